@@ -1,0 +1,379 @@
+#include "app/form1.h"
+
+#include "basis/demo_basis.h"
+#include "platform/canvas.h"
+#include "platform/comport.h"
+#include "platform/error_report.h"
+#include "platform/media_player.h"
+#include "platform/memo.h"
+#include "platform/radio_group.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+
+#include <cfenv>
+
+TForm1* Form1 = nullptr;
+
+QColor ToQColor(TColor c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+namespace {
+
+QFont CalibriFont(int pixelSize, bool bold = false)
+{
+    QFont f(QStringLiteral("Calibri"));
+    f.setPixelSize(pixelSize);
+    f.setBold(bold);
+    return f;
+}
+
+template <class W>
+W* Place(W* w, int x, int y, int width, int height)
+{
+    w->setGeometry(x, y, width, height);
+    return w;
+}
+
+// The picture of the GPS image: a satellite over a small dish, 64 x 64 pixels.
+QPixmap GpsPicture()
+{
+    QPixmap pm(64, 64);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(20, 60, 120), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(QColor(120, 170, 230));
+    p.save();
+    p.translate(32, 24);
+    p.rotate(-35);
+    p.drawRect(-22, -6, 14, 12);
+    p.drawRect(8, -6, 14, 12);
+    p.setBrush(QColor(230, 200, 60));
+    p.drawRect(-7, -8, 14, 16);
+    p.restore();
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(200, 40, 40), 3, Qt::SolidLine, Qt::RoundCap));
+    p.drawArc(QRectF(14, 38, 16, 16), 200 * 16, 100 * 16);
+    p.drawArc(QRectF(6, 30, 32, 32), 200 * 16, 100 * 16);
+    return pm;
+}
+
+} // namespace
+
+TForm1::TForm1(QWidget* parent) : QWidget(parent)
+{
+    Form1 = this;
+    BuildControls();
+    WireEvents();
+    RunGuarded([this] { FormCreate(this); });
+}
+
+TForm1::~TForm1()
+{
+    if (Form1 == this) Form1 = nullptr;
+}
+
+QString TForm1::SettingsFile() { return AppFolder() + QStringLiteral("Kurslyn.ini"); }
+QString TForm1::LanguageFile() { return AppFolder() + QStringLiteral("Kurslyn-languages.txt"); }
+
+void TForm1::BuildControls()
+{
+    setWindowTitle(QStringLiteral("Form1"));
+    setFont(CalibriFont(16));
+    setAutoFillBackground(true);
+    setFocusPolicy(Qt::StrongFocus);
+    resize(1252, 747);
+
+    Panel1 = Place(new QWidget(this), 19, 21, 1158, 660);
+    Panel1->setAttribute(Qt::WA_NoMousePropagation); // clicks on the panel are not window clicks
+
+    auto bigLabel = [this](const QString& text, int x, int y, int w, int h) {
+        auto* l = Place(new QLabel(text, Panel1), x, y, w, h);
+        l->setFont(CalibriFont(32, true));
+        return l;
+    };
+    Label1 = bigLabel(QStringLiteral("Label1"), 24, 10, 87, 39);
+    Label11 = bigLabel(QStringLiteral("Label11"), 24, 55, 103, 39);
+    Label2 = bigLabel(QStringLiteral("Label2"), 24, 100, 87, 39);
+    Label3 = bigLabel(QStringLiteral("Label3"), 133, 100, 87, 39);
+    for (QLabel* l : {Label1, Label11, Label2, Label3}) l->setMinimumWidth(l->width()), l->adjustSize();
+    for (QLabel* l : {Label1, Label11, Label2, Label3}) l->resize(qMax(l->width(), 87), 39);
+
+    GPSImg = Place(new QLabel(Panel1), 174, 13, 64, 64);
+    GPSImg->setPixmap(GpsPicture());
+    GPSImg->setCursor(Qt::PointingHandCursor);
+    GPSImg->hide();
+
+    BtnFullScreen = Place(new QPushButton(QStringLiteral("Show &Instrument"), Panel1), 256, 13, 153, 96);
+    BtnFullScreen->setFont(CalibriFont(21, true));
+    BtnFullScreen->setDefault(true);
+    BtnFullScreen->setEnabled(false);
+
+    CBRandom = Place(new QCheckBox(QStringLiteral("&Random SOG/COG"), Panel1), 256, 121, 153, 33);
+
+    BtnStartStop = Place(new QPushButton(QStringLiteral("&Stop GPS"), Panel1), 423, 13, 130, 45);
+    BtnResetMaxSpeed = Place(new QPushButton(QStringLiteral("Reset &MAX speed"), Panel1), 423, 64, 130, 45);
+    BtnTest360 = Place(new QPushButton(QStringLiteral("&Test (0-360)"), Panel1), 423, 115, 130, 45);
+    BtnTest360->setFont(CalibriFont(16, true));
+
+    PBar1 = Place(new QProgressBar(Panel1), 16, 169, 537, 17);
+    PBar1->setTextVisible(false);
+
+    Memo1Lb = Place(new QLabel(QStringLiteral("Memo1Lb"), Panel1), 16, 144, 200, 19);
+    Memo1 = Place(new TMemo(Panel1), 16, 192, 537, 201);
+    Memo1->SetText(QStringLiteral("Memo1"));
+    Memo2Lb = Place(new QLabel(QStringLiteral("Memo2Lb"), Panel1), 16, 399, 300, 19);
+    Memo2 = Place(new TMemo(Panel1), 16, 424, 537, 209);
+    Memo2->SetText(QStringLiteral("Memo2"));
+    for (TMemo* m : {Memo1, Memo2}) {
+        m->setFont(CalibriFont(15, true));
+        m->setReadOnly(true);
+        m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        m->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    }
+    Memo3 = Place(new TMemo(Panel1), 64, 343, 473, 250);
+    Memo3->SetText(QStringLiteral("Memo3"));
+    Memo3->hide();
+
+    ComboBoxPorts = Place(new QComboBox(Panel1), 575, 13, 163, 27);
+    ComboBoxPorts->setEditable(true);
+    ComboBoxPorts->setInsertPolicy(QComboBox::NoInsert);
+    ComboBoxPorts->setEditText(QStringLiteral("Select COM port"));
+    BtnRefreshCOM = Place(new QPushButton(QStringLiteral("Update COM port list"), Panel1), 574, 46, 164, 27);
+    CBSkibsUrAktivt = Place(new QCheckBox(QStringLiteral("ShipBell &ENABLED"), Panel1), 577, 107, 152, 25);
+    BtnSoundTest = Place(new QPushButton(QStringLiteral("Test ShipBell (.wav)"), Panel1), 575, 141, 164, 27);
+
+    MemoINI = Place(new TMemo(Panel1), 575, 192, 354, 441);
+    MemoINI->SetText(QStringLiteral("MemoINI"));
+    MemoINI->setFont(CalibriFont(15, true));
+    MemoINI->setReadOnly(true);
+    MemoINI->setFrameShape(QFrame::NoFrame);
+    MemoINI->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    {
+        QPalette p = MemoINI->palette();
+        p.setColor(QPalette::Base, QColor(227, 227, 227)); // cl3DLight
+        MemoINI->setPalette(p);
+    }
+
+    MP1 = new TMediaPlayer(this);
+    MP2 = new TMediaPlayer(this);
+
+    auto group = [this](const QString& caption, const QStringList& items, int x, int y, int w, int h) {
+        auto* g = Place(new TRadioGroup(caption, items, Panel1), x, y, w, h);
+        g->setAutoFillBackground(true);
+        QPalette p = g->palette();
+        p.setColor(QPalette::Window, QColor(227, 227, 227)); // cl3DLight
+        g->setPalette(p);
+        g->SetItemIndex(0);
+        return g;
+    };
+    RGNorthIndicator = group(QStringLiteral("North indicator:"), {QStringLiteral("Arrow"), QStringLiteral("Needle")}, 786, 13, 143, 73);
+    RGCompassUp = group(QStringLiteral("Compass:"), {QStringLiteral("North UP"), QStringLiteral("Ship course UP")}, 786, 97, 143, 73);
+    RGColors = group(QStringLiteral("Instrument colors BG/FG:"),
+                     {QStringLiteral("Day White/Colors"), QStringLiteral("Day White/Greytones"), QStringLiteral("Day White/Black"),
+                      QStringLiteral("Day Black/Colors"), QStringLiteral("Day Black/Greytones"), QStringLiteral("Day Black/White"),
+                      QStringLiteral("Night Black/Red"), QStringLiteral("Night Black/Green"), QStringLiteral("Night Black/Blue"),
+                      QStringLiteral("Night Black/Pink"), QStringLiteral("Custom colors")},
+                     952, 13, 183, 284);
+    RGDirections = group(QStringLiteral("Directions:"), {QStringLiteral("English (NESW)"), QStringLiteral("Local")}, 952, 303, 183, 64);
+    LbLocal = Place(new QLabel(QStringLiteral("LbLocal"), Panel1), 952, 372, 200, 19);
+    RGTopSpeedLimit = group(QStringLiteral("TopSpeed limit:"), {QStringLiteral("10 knots"), QStringLiteral("20 knots"), QStringLiteral("80 knots")}, 952, 400, 183, 90);
+    RGSpeedUnit = group(QStringLiteral("Speed unit:"), {QStringLiteral("Knots"), QStringLiteral("Kmh"), QStringLiteral("Mph")}, 952, 496, 185, 90);
+    BtnReadmeFile = Place(new QPushButton(QStringLiteral("&Open README pdf"), Panel1), 952, 592, 183, 40);
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setSizeGripEnabled(false);
+    StatusBar1->setFont(CalibriFont(16));
+    StatusBar1->setAttribute(Qt::WA_NoMousePropagation);
+    StatusBar1->showMessage(QStringLiteral("SimpleText"));
+
+    ComPort = new TComPort(this);
+    ComPort->SetDeviceName(QStringLiteral("COM2"));
+}
+
+void TForm1::WireEvents()
+{
+    auto on = [this](QPushButton* b, void (TForm1::*handler)(QObject*)) {
+        connect(b, &QPushButton::clicked, this, [this, b, handler] { RunGuarded([&] { (this->*handler)(b); }); });
+    };
+    on(BtnFullScreen, &TForm1::BtnFullScreenClick);
+    on(BtnStartStop, &TForm1::BtnStartStopClick);
+    on(BtnResetMaxSpeed, &TForm1::BtnResetMaxSpeedClick);
+    on(BtnTest360, &TForm1::BtnTest360Click);
+    on(BtnRefreshCOM, &TForm1::BtnRefreshCOMClick);
+    on(BtnSoundTest, &TForm1::BtnSoundTestClick);
+    on(BtnReadmeFile, &TForm1::BtnReadmeFileClick);
+
+    // The bell box's handler runs on a click and whenever code changes its state.
+    connect(CBSkibsUrAktivt, &QCheckBox::toggled, this, [this] { RunGuarded([this] { CBSkibsUrAktivtClick(CBSkibsUrAktivt); }); });
+
+    // A pick from the list or typing in the box's edit field; not text set by code.
+    connect(ComboBoxPorts, &QComboBox::activated, this, [this] { RunGuarded([this] { ComboBoxPortsChange(ComboBoxPorts); }); });
+    connect(ComboBoxPorts->lineEdit(), &QLineEdit::textEdited, this, [this] { RunGuarded([this] { ComboBoxPortsChange(ComboBoxPorts); }); });
+
+    auto group = [this](TRadioGroup* g, void (TForm1::*handler)(QObject*)) {
+        g->OnClick = [this, g, handler] { RunGuarded([&] { (this->*handler)(g); }); };
+    };
+    group(RGColors, &TForm1::RGColorsClick);
+    group(RGCompassUp, &TForm1::RGCompassUpClick);
+    group(RGNorthIndicator, &TForm1::RGNorthIndicatorClick);
+    group(RGDirections, &TForm1::RGDirectionsClick);
+    group(RGSpeedUnit, &TForm1::RGSpeedUnitClick);
+    group(RGTopSpeedLimit, &TForm1::RGTopSpeedLimitClick);
+
+    ComPort->OnRxChar = [this] { RunGuarded([this] { ComPortRxChar(ComPort); }); };
+    GPSImg->installEventFilter(this);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == GPSImg && event->type() == QEvent::MouseButtonRelease) {
+        RunGuarded([this] { BtnFullScreenClick(GPSImg); });
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::FormCreate(QObject*)
+{
+    // 1. Round to nearest: halves of reals converted to integers go to the even neighbour.
+    std::fesetround(FE_TONEAREST);
+    // 2.
+    LoadLanguage();
+    // 3.
+    SetCaption(TitleText + QStringLiteral(" [") + LanguageStr + QStringLiteral("]"));
+    // 4.
+    {
+        QStringList ports;
+        TComPort::EnumComDevicesFromRegistry(ports);
+        ComboBoxPorts->addItems(ports);
+        ComboBoxPorts->setCurrentIndex(-1);
+        ComboBoxPorts->setEditText(LangSelectComPortStr);
+    }
+    // 5. Panel1 fills the client area (see resizeEvent).
+    Panel1->setGeometry(0, 0, width(), height() - StatusBar1->height());
+    // 6.
+    MaxSpeed = 0.0;
+    SmallCharSize = 4.2;
+    SOGstr.clear();
+    // 7.
+    for (QLabel* l : {Label1, Label11, Label2, Label3}) l->setText(QString());
+    // 8.
+    InstrumentScreen = false;
+    // 9.
+    BtnStartStop->setText(LangBtnCloseStr);
+    // 10.
+    if (!FileReadable(QStringLiteral("Kurslyn-for-Windows-README.pdf"))) BtnReadmeFile->hide();
+    // 11.
+    resize(PanelWidth, PanelHeight);
+    // 12. Centred horizontally, a third down the primary screen.
+    {
+        const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry() : QRect(0, 0, 1024, 768);
+        move((screen.width() - width()) / 2, (screen.height() - height()) / 3);
+    }
+    // 13.
+    FLeft = x();
+    FTop = y();
+    FWidth = width();
+    FHeight = height();
+    // 14.
+    LeaveInstrumentScreen();
+    // 15.
+    PBar1->setMinimum(0);
+    PBar1->setMaximum(LogLineLimit);
+    // 16.
+    Memo1->Clear();
+    Memo2->Clear();
+    PBar1->setValue(Memo1->LineCount());
+    // 17.
+    Memo1Lb->setText(IntToText(Memo1->LineCount()) + QLatin1Char(' ') + LangLinesStr);
+    Memo1->SetFontColor(ToQColor(clGreen));
+    // 18.
+    Memo2Lb->setText(IntToText(Memo2->LineCount()) + QStringLiteral(" $GPRMC ") + LangFilteredLinesStr);
+    Memo2->SetFontColor(ToQColor(clMaroon));
+    // 19.
+    Memo3->hide();
+    // 20.
+    BtnFullScreen->setEnabled(false);
+    BtnTest360->setEnabled(false);
+    GPSImg->hide();
+    // 21.
+    StatusBar1->showMessage(QStringLiteral("No COM-port selected!"));
+    // 22.
+    LoadSettings();
+    // 23.
+    if constexpr (ScreenshotMode) {
+        NextScreenshotBmpNumber = 1;
+        ScreenshotSaved = false;
+        CBRandom->setText(QStringLiteral(">>SCREENSHOTS<<"));
+        QFont f = CBRandom->font();
+        f.setBold(true);
+        CBRandom->setFont(f);
+        CBRandom->setChecked(true);
+    }
+}
+
+void TForm1::FormClose(QObject*)
+{
+    // The settings view holds the file as last read; it is written back as shown.
+    MemoINI->SaveToFile(SettingsFile());
+    ShowTaskbar();
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    RunGuarded([this] { FormClose(this); });
+    // A task bar hidden by the instrument comes back even when the save failed.
+    RunGuarded([this] { ShowTaskbar(); });
+    event->accept();
+}
+
+void TForm1::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const int sb = StatusBar1->isVisible() || !InstrumentScreen ? 27 : 0;
+    StatusBar1->setGeometry(0, height() - 27, width(), 27);
+    Panel1->setGeometry(0, 0, width(), height() - sb);
+}
+
+void TForm1::paintEvent(QPaintEvent* event)
+{
+    if (InstrumentScreen && !FrameImage.isNull()) {
+        QPainter p(this);
+        p.drawImage(0, 0, FrameImage);
+        return;
+    }
+    QWidget::paintEvent(event);
+}
+
+void TForm1::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) RunGuarded([this] { BtnFullScreenClick(this); });
+}
+
+void TForm1::keyReleaseEvent(QKeyEvent* event)
+{
+    if (event->isAutoRepeat()) return;
+    // The window sees key releases only while none of its controls holds the focus.
+    QWidget* focus = QApplication::focusWidget();
+    if (!InstrumentScreen && focus && focus != this && isAncestorOf(focus)) {
+        QWidget::keyReleaseEvent(event);
+        return;
+    }
+    const int key = event->key();
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    RunGuarded([this, key, mods] { FormKeyUp(this, key, mods); });
+}

@@ -1,0 +1,252 @@
+// The program's one window: the control panel, the drawing surface of the
+// full-screen instrument, and the holder of the whole application state.
+// Its operations live in the folders of their subsystems.
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QStatusBar;
+class TCanvas;
+class TComPort;
+class TMediaPlayer;
+class TMemo;
+class TRadioGroup;
+
+using TColor = std::uint32_t; // red + 256 * green + 65536 * blue
+
+// Build-time constants.
+inline const QString TitleText = QStringLiteral("Kurslyn ver2.2 12.06.2022 \u00B7 Kurslyn crew");
+constexpr bool ScreenshotMode = KURSLYN_SCREENSHOT_MODE_ON;
+constexpr bool GlyphTestMode = KURSLYN_GLYPH_TEST_MODE_ON;
+constexpr bool RandomColorMode = KURSLYN_RANDOM_COLOR_MODE_ON;
+constexpr int PanelWidth = 1160;
+constexpr int PanelHeight = 700;
+constexpr int LogLineLimit = 512;
+constexpr int StatusField = 3;
+constexpr int SOGField = 8;
+constexpr int COGField = 9;
+constexpr int ChecksumField = 13;
+constexpr int LatitudeField = 4;
+constexpr int LongitudeField = 6;
+
+constexpr TColor clBlack = 0x000000;
+constexpr TColor clGreen = 0x008000;
+constexpr TColor clMaroon = 0x000080;
+constexpr TColor clGray = 0x808080;
+constexpr TColor clWhite = 0xFFFFFF;
+QColor ToQColor(TColor c);
+
+class TForm1 : public QWidget {
+    Q_OBJECT
+public:
+    // Builds the controls, then runs FormCreate, as creating the window does.
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // ---- Controls -------------------------------------------------------
+    QWidget* Panel1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label11 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* GPSImg = nullptr;
+    QPushButton* BtnFullScreen = nullptr;
+    QCheckBox* CBRandom = nullptr;
+    QPushButton* BtnStartStop = nullptr;
+    QPushButton* BtnResetMaxSpeed = nullptr;
+    QPushButton* BtnTest360 = nullptr;
+    QProgressBar* PBar1 = nullptr;
+    QLabel* Memo1Lb = nullptr;
+    TMemo* Memo1 = nullptr;
+    QLabel* Memo2Lb = nullptr;
+    TMemo* Memo2 = nullptr;
+    TMemo* Memo3 = nullptr;
+    QComboBox* ComboBoxPorts = nullptr;
+    QPushButton* BtnRefreshCOM = nullptr;
+    QCheckBox* CBSkibsUrAktivt = nullptr;
+    QPushButton* BtnSoundTest = nullptr;
+    TMemo* MemoINI = nullptr;
+    TMediaPlayer* MP1 = nullptr;
+    TMediaPlayer* MP2 = nullptr;
+    TRadioGroup* RGNorthIndicator = nullptr;
+    TRadioGroup* RGCompassUp = nullptr;
+    TRadioGroup* RGColors = nullptr;
+    TRadioGroup* RGDirections = nullptr;
+    QLabel* LbLocal = nullptr;
+    TRadioGroup* RGTopSpeedLimit = nullptr;
+    TRadioGroup* RGSpeedUnit = nullptr;
+    QPushButton* BtnReadmeFile = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
+    TComPort* ComPort = nullptr;
+
+    // The window's drawing surface in instrument mode: the frame image and its canvas.
+    QImage FrameImage;
+    std::unique_ptr<TCanvas> Canvas;
+
+    // ---- Texts of the language -------------------------------------------
+    QString LanguageStr = QStringLiteral("ENGLISH");
+    QString LangBtnCloseStr = QStringLiteral("Close GPS-port");
+    QString LangBtnOpenStr = QStringLiteral("Open GPS port");
+    QString LangMaxStr = QStringLiteral("max");
+    QString LangLinesStr = QStringLiteral("lines:");
+    QString LangFilteredLinesStr = QStringLiteral("filtered lines:");
+    QString LangSelectComPortStr = QStringLiteral("Select COM port");
+    QString LangKnotsStr = QStringLiteral("Knots");
+    QString LangKmhStr = QStringLiteral("Kmh");
+    QString LangMphStr = QStringLiteral("Mph");
+
+    // ---- Received values ---------------------------------------------------
+    QString STATUSstr, SOGstr, COGstr, CHECKSUMstr, LATITUDEstr, LONGITUDEstr;
+    double SOGreal = 0.0;
+    double MaxSpeed = 0.0;
+    QString TimeStr;
+
+    // ---- Speed unit and scale ----------------------------------------------
+    QString SpeedUnitStr;
+    double SpeedUnitFactorReal = 0.0;
+    int TopSpeedLimit = 0;
+    std::array<int, 3> TopSpeedLimitSetting{};
+
+    // ---- Instrument geometry -----------------------------------------------
+    int SOGx = 0, SOGy = 0, SOGhsize = 0, SOGvsize = 0;
+    int COGx = 0, COGy = 0, COGhsize = 0, COGvsize = 0;
+    int COMPx = 0, COMPy = 0, COMPa = 0, COMPr = 0, COMPpw = 0;
+    int POSx = 0, POSy1 = 0, POSy2 = 0, POSy3 = 0, POShsize = 0, POSvsize = 0;
+    int DIRx = 0, DIRy = 0, DIRhsize = 0, DIRvsize = 0;
+    int OPPx = 0, OPPy = 0, OPPhsize = 0, OPPvsize = 0;
+    int SBARb = 0, SBARhsize = 0, SBARvsize = 0;
+    int LeftMargin = 0;
+    double SmallCharSize = 0.0;
+
+    // ---- Colours -------------------------------------------------------------
+    TColor BGcol = 0, SOGcol = 0, COGcol = 0, NORTHcol = 0, ROSEcol = 0, POScol = 0, TOPcol = 0, TIMEcol = 0, BELLcol = 0;
+    TColor CustomBGcol = 0, CustomSOGcol = 0, CustomCOGcol = 0, CustomNORTHcol = 0, CustomROSEcol = 0,
+           CustomPOScol = 0, CustomTOPcol = 0, CustomTIMEcol = 0, CustomBELLcol = 0;
+
+    // ---- Ship's bell ---------------------------------------------------------
+    int LastBellIndex = 0;
+    QString BellIconStr;
+
+    // ---- Direction names -------------------------------------------------------
+    std::array<QString, 8> CDstr;
+    bool LocalDanish = false;
+
+    // ---- Window and mode -----------------------------------------------------------
+    bool InstrumentScreen = false;
+    int FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
+    int NextScreenshotBmpNumber = 0;
+    bool ScreenshotSaved = false;
+
+    // ---- Window (app) ------------------------------------------------------------
+    void FormCreate(QObject* Sender = nullptr);
+    void FormClose(QObject* Sender = nullptr);
+    void SetCaption(const QString& caption) { setWindowTitle(caption); }
+    QString Caption() const { return windowTitle(); }
+
+    // ---- Sentence intake (gps) ---------------------------------------------------
+    void ComPortRxChar(QObject* Sender = nullptr);
+    void BtnResetMaxSpeedClick(QObject* Sender = nullptr);
+    // Serial port selection and control (gps)
+    void BtnRefreshCOMClick(QObject* Sender = nullptr);
+    void ComboBoxPortsChange(QObject* Sender = nullptr);
+    void BtnStartStopClick(QObject* Sender = nullptr);
+    void ShowPortInfo();
+
+    // ---- Stroke font (instrument) --------------------------------------------------
+    void GlyphMoveTo(TCanvas* canvas, int X, int Y, int gx, int gy, int HSize, int VSize);
+    void GlyphLineTo(TCanvas* canvas, int X, int Y, int gx, int gy, int HSize, int VSize);
+    void DrawGlyph(int X, int Y, QChar Ch, TColor Color, int HSize, int VSize, TCanvas* canvas, int& Advance);
+    void DrawGlyphText(int X, int Y, const QString& Text, TColor Color, int HSize, int VSize, TCanvas* canvas);
+    void DrawDecimalText(int X, int Y, const QString& Text, TColor Color, int HSize, int VSize);
+    // Instrument screen and layout
+    void EnterInstrumentScreen();
+    void LeaveInstrumentScreen();
+    void ComputeLayout();
+    void ClearInstrument();
+    void HideTaskbar();
+    void ShowTaskbar();
+    void BtnFullScreenClick(QObject* Sender = nullptr);
+    void FormKeyUp(QObject* Sender = nullptr, int Key = 0, Qt::KeyboardModifiers Shift = {});
+    // Colour schemes
+    void ApplyColorScheme();
+    void RandomizeColors();
+    static TColor PercentRGB(int R, int G, int B);
+    static TColor GreyTone(int p);
+    static TColor RedTone(int p);
+    static TColor GreenTone(int p);
+    static TColor CyanTone(int p);
+    static TColor MagentaTone(int p);
+    static TColor RandomRGB(int Lo, int Hi);
+    // Compass rose and north indicator
+    static QPoint RotatePoint(QPoint point, double angle);
+    void RotatedMoveTo(int centreX, int offsetX, int centreY, int offsetY, double angle);
+    void RotatedLineTo(int centreX, int offsetX, int centreY, int offsetY, double angle);
+    void DrawCompass(int centreX, int centreY, int needleLength, int radius, int penWidth, int course);
+    void DrawCourseArrow(int centreX, int centreY, int size, int penWidth, int angle);
+    // Speed bar
+    void DrawSpeedBar(double speed);
+    // Instrument frame
+    void DrawInstrument(const QString& sogText, const QString& cogText, const QString& latitudeText,
+                        const QString& longitudeText, const QString& timeText);
+    QString CourseToDirection(const QString& cogText) const;
+    static QString OppositeCourse(const QString& cogText);
+    void DrawRoundedText(int x, int y, const QString& text, TColor colour, int hsize, int vsize);
+
+    // ---- Ship's bell (bell) ----------------------------------------------------------
+    static void BellStrikesAt(const QString& time, int& count);
+    void CheckShipBell(const QString& time);
+    void PlayBell(int doubles, int singles);
+    void BtnSoundTestClick(QObject* Sender = nullptr);
+    void CBSkibsUrAktivtClick(QObject* Sender = nullptr);
+
+    // ---- Settings and localization (settings) ---------------------------------------
+    void LoadSettings();
+    void FindPortIndex(const QString& portName, int& position) const;
+    TColor ReadCustomColor(const QString& key, const QString& defaultText);
+    void LoadLanguage();
+    bool FileContainsLine(const QString& fileName, const QString& lineText);
+    void SetDirectionNames();
+    static QString DecodeCharCodes(const QString& text);
+    void RGColorsClick(QObject* Sender = nullptr);
+    void RGCompassUpClick(QObject* Sender = nullptr);
+    void RGNorthIndicatorClick(QObject* Sender = nullptr);
+    void RGDirectionsClick(QObject* Sender = nullptr);
+    void RGSpeedUnitClick(QObject* Sender = nullptr);
+    void RGTopSpeedLimitClick(QObject* Sender = nullptr);
+
+    // ---- Tools ----------------------------------------------------------------------
+    void BtnTest360Click(QObject* Sender = nullptr);
+    void RunCompassTest();
+    void SaveScreenshot();
+    void OpenDocument(const QString& fileName);
+    void BtnReadmeFileClick(QObject* Sender = nullptr);
+
+    // The settings file and the language file in the program's folder.
+    static QString SettingsFile();
+    static QString LanguageFile();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildControls();
+    void WireEvents();
+};
+
+extern TForm1* Form1;

@@ -1,0 +1,22 @@
+// Program entry: the application titled "Kurslyn", the main window, the message loop.
+#include "app/form1.h"
+#include "app/startup.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    StartupOptions options;
+    if (const int rc = ParseCommandLine(argc, argv, options); rc >= 0) return rc;
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Kurslyn"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Kurslyn"));
+    QApplication::setApplicationVersion(QStringLiteral(KURSLYN_VERSION));
+    SeedRandomFromClock();
+
+    TForm1 form;
+    form.show();
+    ApplyStartupOptions(form, options);
+    return app.exec();
+}

@@ -1,0 +1,66 @@
+#include "app/startup.h"
+
+#include "app/form1.h"
+#include "basis/demo_basis.h"
+#include "platform/error_report.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+const char* const Usage =
+    "Usage: kurslyn [OPTION]...\n"
+    "Show speed, course and position from a GPS receiver on a serial port,\n"
+    "on a control panel and on a full-screen instrument.\n"
+    "\n"
+    "  --port PATH   add PATH (for example a pseudo-terminal) to the port list and open it\n"
+    "  -h, --help    display this help and exit\n"
+    "  -V, --version output version information and exit\n"
+    "\n"
+    "Settings are kept in Kurslyn.ini beside the program.\n";
+}
+
+int ParseCommandLine(int argc, char* argv[], StartupOptions& options)
+{
+    for (int i = 1; i < argc; ++i) {
+        const char* a = argv[i];
+        if (!std::strcmp(a, "--help") || !std::strcmp(a, "-h")) {
+            std::fputs(Usage, stdout);
+            return 0;
+        }
+        if (!std::strcmp(a, "--version") || !std::strcmp(a, "-V")) {
+            std::printf("kurslyn %s\n", KURSLYN_VERSION);
+            return 0;
+        }
+        if (!std::strcmp(a, "--port")) {
+            if (i + 1 >= argc) {
+                std::fputs("kurslyn: option '--port' requires an argument\n"
+                           "Try 'kurslyn --help' for more information.\n", stderr);
+                return 2;
+            }
+            options.Port = QString::fromLocal8Bit(argv[++i]);
+            continue;
+        }
+        if (!std::strncmp(a, "--port=", 7)) {
+            options.Port = QString::fromLocal8Bit(a + 7);
+            continue;
+        }
+        // Qt's own options (-platform, -display ...) are left to QApplication.
+        if (a[0] == '-' && a[1] == '-') {
+            std::fprintf(stderr, "kurslyn: unrecognized option '%s'\n"
+                                 "Try 'kurslyn --help' for more information.\n", a);
+            return 2;
+        }
+    }
+    return -1;
+}
+
+void SeedRandomFromClock()
+{
+    SeedRandom(static_cast<unsigned>(std::chrono::system_clock::now().time_since_epoch().count()));
+}
+
+void ApplyStartupOptions(TForm1&, const StartupOptions&)
+{
+}

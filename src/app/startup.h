@@ -1,0 +1,17 @@
+// The command line of the program: --help, --version and --port PATH.
+#pragma once
+
+#include <QString>
+
+class TForm1;
+
+struct StartupOptions {
+    QString Port; // a port to add to the list and open, such as a pseudo-terminal's path
+};
+
+// Returns an exit code when the program should end at once (help, version, bad
+// arguments), or -1 to go on.
+int ParseCommandLine(int argc, char* argv[], StartupOptions& options);
+void SeedRandomFromClock();
+// Adds and opens the port given with --port, as a restored port is opened.
+void ApplyStartupOptions(TForm1& form, const StartupOptions& options);

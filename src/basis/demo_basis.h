@@ -1,0 +1,40 @@
+// The helper unit: text, number, file and settings-file helpers shared by the
+// whole program, and the one field table that SplitFields fills.
+#pragma once
+
+#include <QChar>
+#include <QString>
+
+// Fields of the last split, 1-based: Slots[1] .. Slots[Count]. Slot 0 is unused.
+struct FieldTableType {
+    static constexpr int Capacity = 512;
+    QString Slots[Capacity + 1];
+    int Count = 0;
+};
+extern FieldTableType FieldTable;
+
+void TrimSpaces(QString& text);
+void RemoveChar(QString& text, QChar ch);
+
+bool IsIntText(const QString& text);
+int TextToInt(const QString& text);
+double TextToReal(QString text);
+QString IntToText(int value);
+QString IntToZeroPadded(int value, int width);
+QString RealToText(int decimals, double value);
+
+void SplitFields(QString text, const QString& separators);
+
+int RandomBetween(int low, int high);
+void SeedRandom(unsigned seed);
+
+bool FileReadable(const QString& fileName);
+QString AppFolder();
+// Tests point the program's folder elsewhere; an empty path restores the real one.
+void SetAppFolderForTesting(const QString& folder);
+
+void IniWriteString(const QString& file, const QString& section, const QString& key, const QString& value);
+QString IniReadString(const QString& file, const QString& section, const QString& key, const QString& defaultValue);
+
+// Conversion of a real to an integer: nearest, halves to the even neighbour.
+int RoundHalfEven(long double value);

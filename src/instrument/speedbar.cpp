@@ -1,0 +1,5 @@
+#include "app/form1.h"
+
+// Filled in with its subsystem; until then each operation does the least it can.
+
+void TForm1::DrawSpeedBar(double) {}

@@ -1,0 +1,42 @@
+// A text log with the line access the program uses: insertion at the end (as at
+// an untouched caret), line count, a line by index, append a line, clear, load
+// and save. The lines are kept in a store of their own; the widget shows them.
+// A line ends at CR LF, LF or CR; a last line break adds no empty line.
+#pragma once
+
+#include <QPlainTextEdit>
+#include <QStringList>
+
+class TMemo : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit TMemo(QWidget* parent = nullptr);
+
+    int LineCount() const;
+    QString Line(int index) const;
+    QStringList Lines() const;
+    QString Text() const;
+    int TextLength() const { return Length; }
+
+    void InsertText(const QString& text);   // at the end, as typed at the caret
+    void AppendLine(const QString& line);
+    void SetText(const QString& text);
+    void Clear();
+
+    // Raises EPlatformError naming the file when it cannot be read or written.
+    void LoadFromFile(const QString& fileName);
+    void SaveToFile(const QString& fileName) const;
+
+    void SetFontColor(const QColor& color);
+
+private:
+    void Append(const QString& text);
+    void ScheduleView();
+    void UpdateView();
+
+    QStringList Parts{QString()}; // text split at line breaks; the last part is the open line
+    bool PendingCR = false;       // the text ended with CR: a following LF belongs to it
+    int Length = 0;
+    bool ViewDirty = false;
+    bool ViewScheduled = false;
+};

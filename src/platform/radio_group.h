@@ -1,0 +1,39 @@
+// A group box of radio buttons with an item index. OnClick runs whenever the
+// selection changes, from a user's click or from code, and not when the group is
+// set to the item already selected or when only an item's text changes.
+#pragma once
+
+#include <QGroupBox>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+class QRadioButton;
+class QButtonGroup;
+class QVBoxLayout;
+
+class TRadioGroup : public QGroupBox {
+    Q_OBJECT
+public:
+    TRadioGroup(const QString& caption, const QStringList& items, QWidget* parent = nullptr);
+
+    int ItemIndex() const { return Index; }
+    // A negative index selects nothing; an index past the end selects the last item.
+    void SetItemIndex(int index);
+
+    QStringList Items() const;
+    void SetItem(int index, const QString& text);
+    void SetItems(const QStringList& items);
+    QString Caption() const { return title(); }
+    void SetCaption(const QString& caption) { setTitle(caption); }
+
+    std::function<void()> OnClick;
+
+private:
+    void Rebuild(const QStringList& items);
+    std::vector<QRadioButton*> Buttons;
+    QButtonGroup* Group = nullptr;
+    QVBoxLayout* Layout = nullptr;
+    int Index = -1;
+};

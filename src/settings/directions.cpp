@@ -1,0 +1,6 @@
+#include "app/form1.h"
+
+// Filled in with its subsystem; until then each operation does the least it can.
+
+void TForm1::SetDirectionNames() {}
+QString TForm1::DecodeCharCodes(const QString& text) { return text; }

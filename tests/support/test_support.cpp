@@ -1,0 +1,65 @@
+#include "support/test_support.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+
+ErrorRecorder::ErrorRecorder()
+{
+    ErrorReport::SetDisplay([this](const QString& m) { Messages << m; });
+}
+
+ErrorRecorder::~ErrorRecorder() { ErrorReport::SetDisplay({}); }
+
+TempAppFolder::TempAppFolder()
+{
+    OldCurrent = QDir::currentPath();
+    SetAppFolderForTesting(Dir.path());
+    QDir::setCurrent(Dir.path());
+}
+
+TempAppFolder::~TempAppFolder()
+{
+    QDir::setCurrent(OldCurrent);
+    SetAppFolderForTesting(QString());
+}
+
+QString TempAppFolder::Path(const QString& name) const { return Dir.path() + QLatin1Char('/') + name; }
+
+void TempAppFolder::Write(const QString& name, const QByteArray& bytes) const
+{
+    QFile f(Path(name));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) ADD_FAILURE() << "cannot write " << name.toStdString();
+    f.write(bytes);
+}
+
+QByteArray TempAppFolder::Read(const QString& name) const
+{
+    QFile f(Path(name));
+    if (!f.open(QIODevice::ReadOnly)) return QByteArray();
+    return f.readAll();
+}
+
+void FormTest::TearDown() { Form.reset(); }
+
+TForm1& FormTest::MakeForm()
+{
+    Form = std::make_unique<TForm1>();
+    return *Form;
+}
+
+void FormTest::ProcessEvents(int milliseconds)
+{
+    QElapsedTimer t;
+    t.start();
+    do {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    } while (t.elapsed() < milliseconds);
+}
+
+QString SharedNmeaFolder()
+{
+    const QByteArray env = qgetenv("KURSLYN_SHARED_NMEA");
+    if (!env.isEmpty()) return QString::fromLocal8Bit(env);
+    return QStringLiteral(KURSLYN_SOURCE_DIR "/../shared/nmea");
+}

@@ -1,0 +1,51 @@
+// Shared test fixtures: a temporary program folder, an error recorder, the window.
+#pragma once
+
+#include "app/form1.h"
+#include "basis/demo_basis.h"
+#include "platform/error_report.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// Collects what the error display would show.
+class ErrorRecorder {
+public:
+    ErrorRecorder();
+    ~ErrorRecorder();
+    QStringList Messages;
+};
+
+// A temporary program folder (AppFolder points at it) that is also the current folder.
+class TempAppFolder {
+public:
+    TempAppFolder();
+    ~TempAppFolder();
+    QString Path(const QString& name = QString()) const;
+    void Write(const QString& name, const QByteArray& bytes) const;
+    QByteArray Read(const QString& name) const;
+    QTemporaryDir Dir;
+private:
+    QString OldCurrent;
+};
+
+// A test with a program folder, an error recorder and (on demand) the window.
+class FormTest : public ::testing::Test {
+protected:
+    void TearDown() override;
+    // Constructs the window (which runs FormCreate) in the temporary folder.
+    TForm1& MakeForm();
+    // Lets queued events (delivered sentences, deferred updates) run.
+    static void ProcessEvents(int milliseconds = 0);
+    TempAppFolder Folder;
+    ErrorRecorder Errors;
+    std::unique_ptr<TForm1> Form;
+};
+
+QString SharedNmeaFolder();
