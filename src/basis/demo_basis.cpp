@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <random>
 #include <unistd.h>
 
@@ -268,10 +269,17 @@ bool FileReadable(const QString& fileName)
     if (fileName.isEmpty()) return false;
     // Open for reading and writing without creating or truncating, close at once.
     const QByteArray path = QFile::encodeName(fileName);
-    const int fd = ::open(path.constData(), O_RDWR | O_CLOEXEC | O_NOCTTY);
+    struct stat before {};
+    if (::stat(path.constData(), &before) != 0 || !S_ISREG(before.st_mode)) return false; // never open devices or pipes
+    const int fd = ::open(path.constData(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) return false;
+    struct stat st {};
+    const bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)
+        // A file marked read-only (no write permission for anybody) counts as not
+        // openable for writing, also for the superuser who could open it anyway.
+        && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
     ::close(fd);
-    return QFileInfo(fileName).isFile();
+    return ok;
 }
 
 void SetAppFolderForTesting(const QString& folder)
