@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 // Collects what the error display would show.
@@ -49,3 +50,10 @@ protected:
 };
 
 QString SharedNmeaFolder();
+
+// Runs body in a child process that has given up the superuser's rights (tests run
+// as root in CI, and root may write anywhere). Returns the child's exit code, or -1.
+// The body must not touch widgets; files and the helper unit are fine.
+int RunUnprivileged(const std::function<int()>& body);
+// Makes a folder (and the files in it) readable but not writable for others.
+void MakeReadOnlyForOthers(const QString& folder);
