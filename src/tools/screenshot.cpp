@@ -1,7 +1,80 @@
+// Screenshots of the instrument (screenshot builds) and the documentation button.
 #include "app/form1.h"
 
-// Filled in with its subsystem; until then each operation does the least it can.
+#include "basis/demo_basis.h"
+#include "platform/error_report.h"
 
-void TForm1::SaveScreenshot() {}
-void TForm1::OpenDocument(const QString&) {}
-void TForm1::BtnReadmeFileClick(QObject*) {}
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QImageWriter>
+#include <QPainter>
+#include <QSaveFile>
+#include <QUrl>
+
+namespace {
+
+const QString ScreenshotPrefix = QStringLiteral("krlnscreenshot-");
+const QString DocumentationFile = QStringLiteral("Kurslyn-for-Windows-README.pdf");
+
+} // namespace
+
+// The first frame of every visit to the instrument goes to krlnscreenshot-NNN.jpg in
+// the current folder. A save that fails leaves the number and the flag alone, so the
+// next frame of the same visit tries again.
+void TForm1::SaveScreenshot()
+{
+    if (ScreenshotSaved) return;
+
+    // A picture of the window's size, copied pixel for pixel from its drawing surface:
+    // the instrument's frame image in instrument mode, the rendered widgets otherwise.
+    QImage bitmap(width(), height(), QImage::Format_RGB32);
+    bitmap.fill(Qt::black);
+    {
+        QPainter p(&bitmap);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        if (InstrumentScreen && !FrameImage.isNull())
+            p.drawImage(0, 0, FrameImage);
+        else
+            p.drawPixmap(0, 0, grab());
+    }
+
+    const QString name = ScreenshotPrefix + IntToZeroPadded(NextScreenshotBmpNumber, 3) + QStringLiteral(".jpg");
+    const QString path = QDir::current().absoluteFilePath(name);
+
+    // Written beside the target and renamed over it at the end: a failed save never
+    // leaves half a picture, and an existing file of that name is replaced.
+    QSaveFile file(path);
+    QString reason;
+    if (!file.open(QIODevice::WriteOnly)) {
+        reason = file.errorString();
+    } else {
+        QImageWriter writer(&file, "JPG");
+        writer.setQuality(100);
+        if (!writer.write(bitmap)) {
+            reason = writer.errorString();
+            file.cancelWriting();
+        } else if (!file.commit()) {
+            reason = file.errorString();
+        }
+    }
+    if (!reason.isEmpty())
+        throw EPlatformError(QStringLiteral("Unable to save the screenshot %1: %2").arg(QDir::toNativeSeparators(path), reason));
+
+    NextScreenshotBmpNumber = NextScreenshotBmpNumber + 1;
+    ScreenshotSaved = true;
+}
+
+// Hands the file to whatever program the desktop associates with it. The name is
+// passed as a file address, never as a command line, and the result is not examined:
+// with no viewer on the system nothing happens.
+void TForm1::OpenDocument(const QString& fileName)
+{
+    if (fileName.isEmpty()) return;
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(fileName).absoluteFilePath()));
+}
+
+void TForm1::BtnReadmeFileClick(QObject*)
+{
+    OpenDocument(DocumentationFile);
+}
