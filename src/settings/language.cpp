@@ -1,6 +1,118 @@
+// The language file "Kurslyn-languages.txt" in the program's folder: the texts of
+// the control panel in the translation that LOCALIZATION/LANGUAGE names.
 #include "app/form1.h"
 
-// Filled in with its subsystem; until then each operation does the least it can.
+#include "basis/demo_basis.h"
+#include "platform/memo.h"
+#include "platform/radio_group.h"
 
-void TForm1::LoadLanguage() {}
-bool TForm1::FileContainsLine(const QString&, const QString&) { return false; }
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+
+#include <functional>
+
+namespace {
+
+// Letters a to z upper-cased; every other character stays as it is.
+QString UpperAZ(QString text)
+{
+    for (QChar& c : text)
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z')) c = QChar(c.unicode() - 'a' + 'A');
+    return text;
+}
+
+} // namespace
+
+bool TForm1::FileContainsLine(const QString& fileName, const QString& lineText)
+{
+    QString wanted = lineText;
+    TrimSpaces(wanted);
+    wanted = UpperAZ(wanted);
+    // The lines are read as the INI reader reads them (same decoding, same line breaks).
+    Memo3->LoadFromFile(fileName);
+    bool found = false;
+    for (QString line : Memo3->Lines()) {
+        TrimSpaces(line); // blanks only: a tab in front of a header keeps it from matching
+        if (UpperAZ(line) == wanted) found = true;
+    }
+    return found;
+}
+
+void TForm1::LoadLanguage()
+{
+    // 1. English defaults.
+    LanguageStr = QStringLiteral("ENGLISH");
+    LangMaxStr = QStringLiteral("max");
+    LangLinesStr = QStringLiteral("lines:");
+    LangFilteredLinesStr = QStringLiteral("filtered lines:");
+    LangBtnCloseStr = QStringLiteral("Close GPS-port");
+    LangBtnOpenStr = QStringLiteral("Open GPS port");
+    LangSelectComPortStr = QStringLiteral("Select COM port");
+    LangKnotsStr = QStringLiteral("Knots");
+    LangKmhStr = QStringLiteral("Kmh");
+    LangMphStr = QStringLiteral("Mph");
+
+    // 2. No usable file: the design captions stay.
+    const QString file = LanguageFile();
+    if (!FileReadable(file)) return;
+
+    // 3. The translation's name, shown in the caption whatever follows.
+    LanguageStr = UpperAZ(IniReadString(file, QStringLiteral("LOCALIZATION"), QStringLiteral("LANGUAGE"), QString()));
+
+    // 4. Only a section whose header line is in the file is used.
+    if (!FileContainsLine(file, QLatin1Char('[') + LanguageStr + QLatin1Char(']'))) return;
+
+    // 5. Keys 01 to 40 in order; a missing key gives an empty text.
+    using Setter = std::function<void(const QString&)>;
+    const auto caption = [](auto* control) { return Setter([control](const QString& t) { control->setText(t); }); };
+    const auto field = [](QString& target) { return Setter([&target](const QString& t) { target = t; }); };
+    const auto groupCaption = [](TRadioGroup* g) { return Setter([g](const QString& t) { g->SetCaption(t); }); };
+    const auto item = [](TRadioGroup* g, int i) { return Setter([g, i](const QString& t) { g->SetItem(i, t); }); };
+
+    const Setter setters[40] = {
+        caption(BtnFullScreen),                                     // 01
+        caption(CBRandom),                                          // 02
+        field(LangMaxStr),                                          // 03
+        field(LangLinesStr),                                        // 04
+        field(LangFilteredLinesStr),                                // 05
+        field(LangBtnCloseStr),                                     // 06
+        field(LangBtnOpenStr),                                      // 07
+        caption(BtnResetMaxSpeed),                                  // 08
+        caption(BtnTest360),                                        // 09
+        [this](const QString& t) {                                  // 10: also the port box at once
+            LangSelectComPortStr = t;
+            ComboBoxPorts->setEditText(t);
+        },
+        caption(BtnRefreshCOM),                                     // 11
+        caption(CBSkibsUrAktivt),                                   // 12
+        caption(BtnSoundTest),                                      // 13
+        groupCaption(RGNorthIndicator),                             // 14
+        item(RGNorthIndicator, 0),                                  // 15
+        item(RGNorthIndicator, 1),                                  // 16
+        groupCaption(RGCompassUp),                                  // 17
+        item(RGCompassUp, 0),                                       // 18
+        item(RGCompassUp, 1),                                       // 19
+        groupCaption(RGColors),                                     // 20
+        item(RGColors, 0), item(RGColors, 1), item(RGColors, 2),    // 21 - 23
+        item(RGColors, 3), item(RGColors, 4), item(RGColors, 5),    // 24 - 26
+        item(RGColors, 6), item(RGColors, 7), item(RGColors, 8),    // 27 - 29
+        item(RGColors, 9), item(RGColors, 10),                      // 30 - 31
+        groupCaption(RGDirections),                                 // 32
+        item(RGDirections, 0),                                      // 33
+        item(RGDirections, 1),                                      // 34
+        groupCaption(RGTopSpeedLimit),                              // 35
+        groupCaption(RGSpeedUnit),                                  // 36
+        field(LangKnotsStr),                                        // 37
+        field(LangKmhStr),                                          // 38
+        [this](const QString& t) {                                  // 39, then the unit items
+            LangMphStr = t;
+            RGSpeedUnit->SetItem(0, LangKnotsStr);
+            RGSpeedUnit->SetItem(1, LangKmhStr);
+            RGSpeedUnit->SetItem(2, LangMphStr);
+        },
+        caption(BtnReadmeFile),                                     // 40
+    };
+    for (int k = 1; k <= 40; ++k)
+        setters[k - 1](IniReadString(file, LanguageStr, IntToZeroPadded(k, 2), QString()));
+}
