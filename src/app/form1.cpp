@@ -263,8 +263,8 @@ void TForm1::FormCreate(QObject*)
         ComboBoxPorts->setCurrentIndex(-1);
         ComboBoxPorts->setEditText(LangSelectComPortStr);
     }
-    // 5. Panel1 fills the client area (see resizeEvent).
-    Panel1->setGeometry(0, 0, width(), height() - StatusBar1->height());
+    // 5.
+    AlignPanel();
     // 6.
     MaxSpeed = 0.0;
     SmallCharSize = 4.2;
@@ -279,6 +279,7 @@ void TForm1::FormCreate(QObject*)
     if (!FileReadable(QStringLiteral("Kurslyn-for-Windows-README.pdf"))) BtnReadmeFile->hide();
     // 11.
     resize(PanelWidth, PanelHeight);
+    AlignPanel();
     // 12. Centred horizontally, a third down the primary screen.
     {
         const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry() : QRect(0, 0, 1024, 768);
@@ -344,9 +345,14 @@ void TForm1::closeEvent(QCloseEvent* event)
 void TForm1::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    const int sb = StatusBar1->isVisible() || !InstrumentScreen ? 27 : 0;
-    StatusBar1->setGeometry(0, height() - 27, width(), 27);
-    Panel1->setGeometry(0, 0, width(), height() - sb);
+    AlignPanel();
+}
+
+void TForm1::AlignPanel()
+{
+    constexpr int statusHeight = 27;
+    StatusBar1->setGeometry(0, height() - statusHeight, width(), statusHeight);
+    Panel1->setGeometry(0, 0, width(), height() - statusHeight);
 }
 
 void TForm1::paintEvent(QPaintEvent* event)

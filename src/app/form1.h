@@ -153,6 +153,8 @@ public:
     void FormClose(QObject* Sender = nullptr);
     void SetCaption(const QString& caption) { setWindowTitle(caption); }
     QString Caption() const { return windowTitle(); }
+    // Panel1 fills the client area above the status bar (runs on every resize).
+    void AlignPanel();
 
     // ---- Sentence intake (gps) ---------------------------------------------------
     void ComPortRxChar(QObject* Sender = nullptr);
@@ -170,6 +172,8 @@ public:
     void DrawGlyphText(int X, int Y, const QString& Text, TColor Color, int HSize, int VSize, TCanvas* canvas);
     void DrawDecimalText(int X, int Y, const QString& Text, TColor Color, int HSize, int VSize);
     // Instrument screen and layout
+    // The window canvas: paints into FrameImage, kept at the window's size (made on first use).
+    TCanvas& WindowCanvas();
     void EnterInstrumentScreen();
     void LeaveInstrumentScreen();
     void ComputeLayout();

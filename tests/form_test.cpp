@@ -1,0 +1,135 @@
+// The main window: caption, size and place, control states after creation,
+// the error guard, and the settings file written at close.
+#include "support/test_support.h"
+
+#include "platform/memo.h"
+#include "platform/radio_group.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+
+#include <cfenv>
+
+namespace {
+
+using FormWindow = FormTest;
+
+TEST_F(FormWindow, CreationSetsCaptionSizePlaceAndStartValues)
+{
+    Folder.Write(QStringLiteral("Kurslyn.ini"), "");
+    TForm1& f = MakeForm();
+    EXPECT_EQ(f.Caption(), TitleText + QStringLiteral(" [ENGLISH]"));
+    EXPECT_TRUE(TitleText.startsWith(QStringLiteral("Kurslyn ver2.2 12.06.2022 ")));
+    EXPECT_EQ(f.width(), PanelWidth);
+    EXPECT_EQ(f.height(), PanelHeight);
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_EQ(f.FLeft, (screen.width() - PanelWidth) / 2);
+    EXPECT_EQ(f.FTop, (screen.height() - PanelHeight) / 3);
+    EXPECT_EQ(f.FWidth, PanelWidth);
+    EXPECT_EQ(f.FHeight, PanelHeight);
+    EXPECT_EQ(std::fegetround(), FE_TONEAREST);
+
+    EXPECT_DOUBLE_EQ(f.MaxSpeed, 0.0);
+    EXPECT_DOUBLE_EQ(f.SmallCharSize, 4.2);
+    EXPECT_TRUE(f.SOGstr.isEmpty());
+    EXPECT_FALSE(f.InstrumentScreen);
+    for (QLabel* l : {f.Label1, f.Label11, f.Label2, f.Label3}) EXPECT_TRUE(l->text().isEmpty());
+    EXPECT_EQ(f.BtnStartStop->text(), f.LangBtnCloseStr);
+    EXPECT_EQ(f.PBar1->minimum(), 0);
+    EXPECT_EQ(f.PBar1->maximum(), LogLineLimit);
+    EXPECT_EQ(f.PBar1->value(), 0);
+    EXPECT_EQ(f.Memo1->LineCount(), 0);
+    EXPECT_EQ(f.Memo2->LineCount(), 0);
+    EXPECT_EQ(f.Memo1Lb->text(), QStringLiteral("0 lines:"));
+    EXPECT_EQ(f.Memo2Lb->text(), QStringLiteral("0 $GPRMC filtered lines:"));
+    EXPECT_TRUE(f.Memo3->isHidden());
+    EXPECT_FALSE(f.BtnFullScreen->isEnabled());
+    EXPECT_FALSE(f.BtnTest360->isEnabled());
+    EXPECT_TRUE(f.GPSImg->isHidden());
+    EXPECT_FALSE(f.CBRandom->isChecked());
+    EXPECT_EQ(f.CBRandom->text(), QStringLiteral("&Random SOG/COG"));
+    EXPECT_FALSE(f.Panel1->isHidden());
+    EXPECT_FALSE(f.StatusBar1->isHidden());
+}
+
+TEST_F(FormWindow, ControlsStandAtTheirPlaces)
+{
+    Folder.Write(QStringLiteral("Kurslyn.ini"), "");
+    TForm1& f = MakeForm();
+    const struct {
+        QWidget* w;
+        QRect place;
+    } cases[] = {
+        {f.BtnFullScreen, {256, 13, 153, 96}},  {f.CBRandom, {256, 121, 153, 33}},
+        {f.BtnStartStop, {423, 13, 130, 45}},   {f.BtnResetMaxSpeed, {423, 64, 130, 45}},
+        {f.BtnTest360, {423, 115, 130, 45}},    {f.PBar1, {16, 169, 537, 17}},
+        {f.Memo1, {16, 192, 537, 201}},         {f.Memo2, {16, 424, 537, 209}},
+        {f.ComboBoxPorts, {575, 13, 163, 27}},  {f.BtnRefreshCOM, {574, 46, 164, 27}},
+        {f.CBSkibsUrAktivt, {577, 107, 152, 25}}, {f.BtnSoundTest, {575, 141, 164, 27}},
+        {f.MemoINI, {575, 192, 354, 441}},      {f.RGNorthIndicator, {786, 13, 143, 73}},
+        {f.RGCompassUp, {786, 97, 143, 73}},    {f.RGColors, {952, 13, 183, 284}},
+        {f.RGDirections, {952, 303, 183, 64}},  {f.RGTopSpeedLimit, {952, 400, 183, 90}},
+        {f.RGSpeedUnit, {952, 496, 185, 90}},   {f.BtnReadmeFile, {952, 592, 183, 40}},
+        {f.GPSImg, {174, 13, 64, 64}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.w->geometry(), c.place) << c.w->metaObject()->className();
+        EXPECT_EQ(c.w->parentWidget(), f.Panel1);
+    }
+    EXPECT_EQ(f.Panel1->geometry(), QRect(0, 0, PanelWidth, PanelHeight - f.StatusBar1->height()));
+    EXPECT_EQ(f.Label1->font().pixelSize(), 32);
+    EXPECT_TRUE(f.Label1->font().bold());
+    EXPECT_EQ(f.BtnFullScreen->font().pixelSize(), 21);
+    EXPECT_EQ(f.Memo1->font().pixelSize(), 15);
+    EXPECT_EQ(f.RGColors->Items().size(), 11);
+    EXPECT_EQ(f.RGColors->ItemIndex(), 0);
+}
+
+TEST_F(FormWindow, ReadmeButtonFollowsTheDocumentInTheCurrentFolder)
+{
+    Folder.Write(QStringLiteral("Kurslyn.ini"), "");
+    EXPECT_TRUE(MakeForm().BtnReadmeFile->isHidden());
+    Form.reset();
+    Folder.Write(QStringLiteral("Kurslyn-for-Windows-README.pdf"), "%PDF-1.4\n");
+    EXPECT_FALSE(MakeForm().BtnReadmeFile->isHidden());
+}
+
+TEST_F(FormWindow, CloseWritesTheSettingsViewAsTheWholeFile)
+{
+    Folder.Write(QStringLiteral("Kurslyn.ini"), "[INSTRUMENT]\r\nCOLORINDEX=0\r\n");
+    TForm1& f = MakeForm();
+    f.MemoINI->SetText(QStringLiteral("[INSTRUMENT]\r\nCOLORINDEX=4\r\n"));
+    f.close();
+    EXPECT_EQ(Folder.Read(QStringLiteral("Kurslyn.ini")), QByteArray("[INSTRUMENT]\r\nCOLORINDEX=4\r\n"));
+    EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
+}
+
+TEST_F(FormWindow, CloseIntoAFolderThatCannotBeWrittenShowsTheErrorAndKeepsTheFile)
+{
+    TForm1& f = MakeForm();
+    // The settings "file" is a folder: the save fails and is reported.
+    QDir(Folder.Dir.path()).mkdir(QStringLiteral("Kurslyn.ini"));
+    Errors.Messages.clear();
+    f.close();
+    ASSERT_EQ(Errors.Messages.size(), 1);
+    EXPECT_EQ(Errors.Messages[0], QStringLiteral("Unable to write to %1").arg(Folder.Path(QStringLiteral("Kurslyn.ini"))));
+}
+
+TEST_F(FormWindow, ErrorsInHandlersAreShownAndTheProgramGoesOn)
+{
+    int after = 0;
+    RunGuarded([] { throw EPlatformError(QStringLiteral("Cannot open /dev/ttyUSB7")); });
+    RunGuarded([] { throw std::runtime_error("plain failure"); });
+    RunGuarded([&] { ++after; });
+    EXPECT_EQ(Errors.Messages, (QStringList{QStringLiteral("Cannot open /dev/ttyUSB7"), QStringLiteral("plain failure")}));
+    EXPECT_EQ(after, 1);
+}
+
+} // namespace
