@@ -30,14 +30,14 @@ build() { # dir, extra cmake args...
 
 case "$action" in
   build)
-    build build
+    build build -DKURSLYN_BUILD_TESTS=ON -DKURSLYN_BUILD_BENCHMARKS=ON
     ;;
   run)
     build build -DKURSLYN_BUILD_TESTS=OFF -DKURSLYN_BUILD_BENCHMARKS=OFF
     exec ./scripts/run-with-simulator.sh build "$@"
     ;;
   test)
-    build build
+    build build -DKURSLYN_BUILD_TESTS=ON -DKURSLYN_BUILD_BENCHMARKS=ON
     (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs")
     echo "== the same tests under AddressSanitizer and UndefinedBehaviorSanitizer =="
     build build-sanitize -DKURSLYN_SANITIZE=ON -DKURSLYN_BUILD_BENCHMARKS=OFF
