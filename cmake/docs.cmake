@@ -1,0 +1,18 @@
+# The user guide as the PDF that the README button opens, placed beside the program.
+set(KURSLYN_GUIDE_MD ${CMAKE_CURRENT_SOURCE_DIR}/docs/user-guide.md)
+if(EXISTS ${KURSLYN_GUIDE_MD} AND TARGET make_guide_pdf)
+  # The folder of the program (an output path may not name a target's folder by expression).
+  get_target_property(KURSLYN_PROGRAM_DIR kurslyn RUNTIME_OUTPUT_DIRECTORY)
+  if(NOT KURSLYN_PROGRAM_DIR)
+    set(KURSLYN_PROGRAM_DIR ${CMAKE_CURRENT_BINARY_DIR})
+  endif()
+  set(KURSLYN_GUIDE_PDF ${KURSLYN_PROGRAM_DIR}/Kurslyn-for-Windows-README.pdf)
+  add_custom_command(
+    OUTPUT ${KURSLYN_GUIDE_PDF}
+    COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
+            $<TARGET_FILE:make_guide_pdf> ${KURSLYN_GUIDE_MD} ${KURSLYN_GUIDE_PDF}
+    DEPENDS ${KURSLYN_GUIDE_MD} make_guide_pdf
+    COMMENT "Making Kurslyn-for-Windows-README.pdf from the user guide"
+    VERBATIM)
+  add_custom_target(kurslyn_guide_pdf ALL DEPENDS ${KURSLYN_GUIDE_PDF})
+endif()

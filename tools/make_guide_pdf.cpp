@@ -1,0 +1,89 @@
+// Turns the user guide (Markdown) into the PDF that the program's README button opens.
+//   make_guide_pdf docs/user-guide.md build/Kurslyn-for-Windows-README.pdf
+// Needs no display: without a platform chosen it uses the offscreen one.
+#include <QFile>
+#include <QFileInfo>
+#include <QFont>
+#include <QGuiApplication>
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFragment>
+#include <QTextStream>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: make_guide_pdf GUIDE.md OUTPUT.pdf\n");
+        return 2;
+    }
+    const QString input = QString::fromLocal8Bit(argv[1]);
+    const QString output = QString::fromLocal8Bit(argv[2]);
+
+    QFile source(input);
+    if (!source.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        std::fprintf(stderr, "make_guide_pdf: cannot read %s: %s\n", argv[1], qPrintable(source.errorString()));
+        return 1;
+    }
+    const QString markdown = QString::fromUtf8(source.readAll());
+
+    QTextDocument document;
+    QFont font(QStringLiteral("Carlito"));
+    font.setPointSizeF(10.5);
+    document.setDefaultFont(font);
+    document.setDocumentMargin(0);
+    document.setDefaultStyleSheet(QString());
+    document.setMarkdown(markdown, QTextDocument::MarkdownDialectGitHub);
+    if (document.isEmpty()) {
+        std::fprintf(stderr, "make_guide_pdf: %s is empty\n", argv[1]);
+        return 1;
+    }
+    // Code and file names come in the system's fixed font at its own size: bring them
+    // down to the size of the text around them.
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.isValid() || !fragment.charFormat().fontFixedPitch()) continue;
+            QTextCursor cursor(&document);
+            cursor.setPosition(fragment.position());
+            cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
+            QTextCharFormat smaller;
+            smaller.setFontPointSize(9);
+            cursor.mergeCharFormat(smaller);
+        }
+    }
+
+    // Written to a temporary name and renamed at the end: a failed run leaves no half file.
+    const QString partial = output + QStringLiteral(".part");
+    QFile::remove(partial);
+    {
+        QPdfWriter writer(partial);
+        writer.setTitle(QStringLiteral("Kurslyn user guide"));
+        writer.setCreator(QStringLiteral("Kurslyn"));
+        writer.setResolution(300);
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                         QMarginsF(20, 18, 20, 18), QPageLayout::Millimeter));
+        document.print(&writer);
+    }
+    if (QFileInfo(partial).size() == 0) {
+        std::fprintf(stderr, "make_guide_pdf: could not write %s\n", qPrintable(partial));
+        QFile::remove(partial);
+        return 1;
+    }
+    QFile::remove(output);
+    if (!QFile::rename(partial, output)) {
+        std::fprintf(stderr, "make_guide_pdf: could not write %s\n", argv[2]);
+        QFile::remove(partial);
+        return 1;
+    }
+    return 0;
+}
