@@ -1,9 +1,219 @@
+// The instrument's stroke font: every character is a fixed list of straight pen
+// strokes on a small integer grid (x 0..6, y 0..10 for digits and letters), drawn
+// at any size by multiplying the grid coordinates.
 #include "app/form1.h"
 
-// Filled in with its subsystem; until then each operation does the least it can.
+#include "basis/demo_basis.h"
+#include "platform/canvas.h"
 
-void TForm1::GlyphMoveTo(TCanvas*, int, int, int, int, int, int) {}
-void TForm1::GlyphLineTo(TCanvas*, int, int, int, int, int, int) {}
-void TForm1::DrawGlyph(int, int, QChar, TColor, int, int, TCanvas*, int& Advance) { Advance = 6; }
-void TForm1::DrawGlyphText(int, int, const QString&, TColor, int, int, TCanvas*) {}
-void TForm1::DrawDecimalText(int, int, const QString&, TColor, int, int) {}
+#include <array>
+#include <vector>
+
+namespace {
+
+// Pen width per unit of HSize; also part of every character step.
+constexpr long double GlyphPenFactor = 2.5L;
+// Extra gap between characters, in grid units.
+constexpr long double GlyphGap = 2.0L;
+// The step of a 6-unit glyph: 6 + 2.5 + 2.0.
+constexpr long double GlyphPitch = 10.5L;
+
+struct Stroke {
+    enum Kind : unsigned char { Move, Line, Narrow, Restore } kind;
+    signed char x = 0, y = 0;
+    long double factor = 1.0L; // for Narrow
+};
+
+struct Glyph {
+    std::vector<Stroke> strokes;
+    int advance = 6;
+    bool defined = false;
+};
+
+// Strokes in the notation "Mx,y Lx,y"; "n66:" and "n50:" start a part drawn with a
+// narrower pen (0.66 or 0.5 of the glyph's width), which lasts to the end of the glyph.
+struct GlyphSource {
+    int code;
+    const char* strokes;
+    int advance;
+};
+
+constexpr GlyphSource Sources[] = {
+    {31, "", -1},
+    {35, "M0,5 L0,3 L2,3 L5,0 L6,0 L6,10 L5,10 L2,7 L0,7 L0,5 M10,2 L11,3 L11,7 L10,8 M13,0 L15,2 L15,8 L13,10", 15},
+    {36, "M5,0 L5,2 L4,2 L2,3 L1,6 L1,8 L0,9 L5,9 L5,10 L5,9 L10,9 L9,8 L9,6 L8,3 L6,2 L5,2 M3,9 L3,6 L4,3 L6,3 L7,6 L7,9", 10},
+    {37, "M16,6 L20,10 L12,18 L8,14 L16,6 M12,4 L8,0 L2,6 L6,10 L12,4 M5,3 L11,9 M22,14 L26,18 L20,24 L16,20 L22,14 "
+         "M17,15 L23,21 M4,15 L4,18 L5,21 L8,22 L11,22 M0,16 L0,20 L2,24 L6,26 L10,26", 26},
+    {44, "M2,9 L3,9 L3,10 L2,10 L2,9 M3,10 L3,11 L2,12", 6},
+    {45, "M1,5 L5,5", 6},
+    {46, "M2,9 L3,9 L3,10 L2,10 L2,9", 6},
+    {47, "M1,10 L5,0", 6},
+    {48, "M1,0 L5,0 L6,1 L6,9 L5,10 L1,10 L0,9 L0,1 L1,0 n66: M3,5 L3,5", 6},
+    {49, "M0,0 L3,0 L3,10 M0,10 L6,10", 6},
+    {50, "M0,0 L5,0 L6,1 L6,4 L5,5 L1,5 L0,6 L0,10 L6,10", 6},
+    {51, "M0,0 L5,0 L6,1 L6,4 L5,5 L1,5 M5,5 L6,6 L6,9 L5,10 L0,10", 6},
+    {52, "M0,0 L0,5 L6,5 M6,0 L6,10", 6},
+    {53, "M5,0 L0,0 L0,5 L5,5 L6,6 L6,9 L5,10 L0,10", 6},
+    {54, "M5,0 L1,0 L0,1 L0,9 M1,5 L5,5 L6,6 L6,9 L5,10 L1,10 L0,9", 6},
+    {55, "M0,1 L0,0 L6,0 L4,10", 6},
+    {56, "M1,0 L5,0 L6,1 L6,4 L5,5 L1,5 L0,4 L0,1 L1,0 M5,5 L6,6 L6,9 L5,10 L1,10 L0,9 L0,6 L1,5", 6},
+    {57, "M6,5 L1,5 L0,4 L0,1 L1,0 L5,0 L6,1 L6,9 L5,10 L1,10", 6},
+    {58, "M2,2 L3,2 L3,3 L2,3 L2,2 M2,7 L3,7 L3,8 L2,8 L2,7", 6},
+    {65, "M0,10 L0,1 L1,0 L5,0 L6,1 L6,10 M0,6 L6,6", 6},
+    {66, "M0,0 L5,0 L6,1 L6,4 L5,5 L1,5 L5,5 L6,6 L6,9 L5,10 L0,10 L0,0", 6},
+    {67, "M6,0 L2,0 L0,2 L0,8 L2,10 L6,10", 6},
+    {68, "M0,0 L4,0 L6,2 L6,8 L4,10 L0,10 L0,0", 6},
+    {69, "M6,0 L0,0 L0,10 L6,10 M0,5 L5,5", 6},
+    {70, "M6,0 L0,0 L0,10 M0,5 L5,5", 6},
+    {71, "M5,0 L1,0 L0,1 L0,9 L1,10 L6,10 L6,5 L3,5", 6},
+    {72, "M0,0 L0,10 M6,0 L6,10 M0,5 L6,5", 6},
+    {73, "M1,0 L5,0 M3,0 L3,10 M1,10 L5,10", 6},
+    {74, "M2,0 L6,0 L6,8 L4,10 L2,10 L0,8", 6},
+    {75, "M0,0 L0,10 M1,5 L6,0 M1,5 L6,10", 6},
+    {76, "M0,0 L0,10 L6,10", 6},
+    {77, "M0,10 L0,0 L4,7 L8,0 L8,10", 8},
+    {78, "M0,10 L0,0 L6,10 L6,0", 6},
+    {79, "M1,0 L5,0 L6,1 L6,9 L5,10 L1,10 L0,9 L0,1 L1,0", 6},
+    {80, "M0,10 L0,0 L5,0 L6,1 L6,4 L5,5 L0,5", 6},
+    {81, "M1,0 L5,0 L6,1 L6,9 L5,10 L1,10 L0,9 L0,1 L1,0 M3,7 L6,10", 6},
+    {82, "M0,10 L0,0 L5,0 L6,1 L6,4 L5,5 L0,5 M4,5 L6,10", 6},
+    {83, "M6,1 L5,0 L1,0 L0,1 L0,4 L1,5 L5,5 L6,6 L6,9 L5,10 L1,10 L0,9", 6},
+    {84, "M0,0 L6,0 M3,0 L3,10", 6},
+    {85, "M0,0 L0,9 L1,10 L5,10 L6,9 L6,0", 6},
+    {86, "M0,0 L3,10 L6,0", 6},
+    {87, "M0,0 L3,10 L5,2 L8,10 L10,0", 10},
+    {88, "M0,0 L6,10 M0,10 L6,0", 6},
+    {89, "M0,0 L3,6 L6,0 M3,6 L3,10", 6},
+    {90, "M0,0 L6,0 L0,10 L6,10", 6},
+    {176, "n66: M1,0 L3,0 L4,1 L4,3 L3,4 L1,4 L0,3 L0,1 L1,0", 6},
+    {197, "M0,10 L0,2 L1,1 L5,1 L6,2 L6,10 M0,6 L6,6 n50: M2,-1 L2,-3 L4,-3 L4,-1 L2,-1", 6},
+    {198, "M0,10 L0,1 L1,0 L5,0 L5,10 M0,5 L5,5 M5,0 L8,0 M5,5 L8,5 M5,10 L8,10", 8},
+    {216, "M1,0 L4,0 L6,2 L6,9 L5,10 L2,10 L0,8 L0,1 L1,0 M6,0 L0,10", 6},
+};
+
+std::vector<Stroke> ParseStrokes(const char* text)
+{
+    std::vector<Stroke> out;
+    bool narrow = false;
+    const char* p = text;
+    auto number = [&p] {
+        int sign = 1;
+        if (*p == '-') sign = -1, ++p;
+        int v = 0;
+        while (*p >= '0' && *p <= '9') v = v * 10 + (*p++ - '0');
+        return sign * v;
+    };
+    while (*p) {
+        if (*p == ' ') {
+            ++p;
+        } else if (*p == 'n') {
+            ++p;
+            const int percent = number();
+            ++p; // ':'
+            Stroke s{Stroke::Narrow};
+            s.factor = percent == 66 ? 0.66L : 0.5L;
+            out.push_back(s);
+            narrow = true;
+        } else {
+            const Stroke::Kind kind = *p == 'M' ? Stroke::Move : Stroke::Line;
+            ++p;
+            Stroke s{kind};
+            s.x = static_cast<signed char>(number());
+            ++p; // ','
+            s.y = static_cast<signed char>(number());
+            out.push_back(s);
+        }
+    }
+    if (narrow) out.push_back(Stroke{Stroke::Restore});
+    return out;
+}
+
+const std::array<Glyph, 249>& GlyphTable()
+{
+    static const std::array<Glyph, 249> table = [] {
+        std::array<Glyph, 249> t{};
+        for (const GlyphSource& g : Sources) {
+            t[g.code].strokes = ParseStrokes(g.strokes);
+            t[g.code].advance = g.advance;
+            t[g.code].defined = true;
+        }
+        return t;
+    }();
+    return table;
+}
+
+// Upper and lower case share one glyph.
+int GlyphCode(QChar ch)
+{
+    int code = ch.unicode();
+    if (code >= 'a' && code <= 'z') return code - 32;
+    if (code == 229 || code == 230 || code == 248) return code - 32; // å æ ø
+    return code;
+}
+
+} // namespace
+
+void TForm1::GlyphMoveTo(TCanvas* canvas, int X, int Y, int gx, int gy, int HSize, int VSize)
+{
+    canvas->MoveTo(X + gx * HSize, Y + gy * VSize);
+}
+
+void TForm1::GlyphLineTo(TCanvas* canvas, int X, int Y, int gx, int gy, int HSize, int VSize)
+{
+    canvas->LineTo(X + gx * HSize, Y + gy * VSize);
+}
+
+void TForm1::DrawGlyph(int X, int Y, QChar Ch, TColor Color, int HSize, int VSize, TCanvas* canvas, int& Advance)
+{
+    canvas->SetPenWidth(RoundHalfEven(GlyphPenFactor * HSize));
+    canvas->SetPenColor(Color);
+    canvas->SetBrushStyle(TBrushStyle::bsSolid);
+    Advance = 6;
+    const int code = GlyphCode(Ch);
+    if (code < 31 || code > 248) return;
+    const Glyph& glyph = GlyphTable()[code];
+    if (!glyph.defined) return;
+    int normalWidth = canvas->PenWidth();
+    for (const Stroke& s : glyph.strokes) {
+        switch (s.kind) {
+        case Stroke::Move: GlyphMoveTo(canvas, X, Y, s.x, s.y, HSize, VSize); break;
+        case Stroke::Line: GlyphLineTo(canvas, X, Y, s.x, s.y, HSize, VSize); break;
+        case Stroke::Narrow:
+            normalWidth = canvas->PenWidth();
+            canvas->SetPenWidth(RoundHalfEven(normalWidth * s.factor));
+            break;
+        case Stroke::Restore: canvas->SetPenWidth(normalWidth); break;
+        }
+    }
+    Advance = glyph.advance;
+}
+
+void TForm1::DrawGlyphText(int X, int Y, const QString& Text, TColor Color, int HSize, int VSize, TCanvas* canvas)
+{
+    int x = X;
+    for (const QChar ch : Text) {
+        int advance = 6;
+        DrawGlyph(x, Y, ch, Color, HSize, VSize, canvas, advance);
+        x += RoundHalfEven((advance + GlyphPenFactor + GlyphGap) * HSize);
+    }
+}
+
+void TForm1::DrawDecimalText(int X, int Y, const QString& Text, TColor Color, int HSize, int VSize)
+{
+    TCanvas& canvas = WindowCanvas();
+    int pitch = RoundHalfEven(static_cast<long double>(HSize + VSize) / 2.2L * GlyphPitch);
+    int x = X, y = Y, h = HSize, v = VSize;
+    for (const QChar c : Text) {
+        if (c == QLatin1Char('.')) {
+            h = RoundHalfEven(h * 0.6L);
+            v = RoundHalfEven(v * 0.6L);
+            y += RoundHalfEven(v * 12 * 0.4L);
+            // Decimals after the point step like ordinary characters of the reduced size.
+            pitch = RoundHalfEven(GlyphPitch * h);
+            continue;
+        }
+        DrawGlyphText(x, y, QString(c), Color, h, v, &canvas);
+        x += pitch;
+    }
+    canvas.SetPenWidth(1);
+}

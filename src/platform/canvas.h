@@ -1,7 +1,131 @@
-// The window canvas used by the instrument drawing. (Filled in with the instrument.)
+// The window canvas the instrument is drawn on: a pen (width, colour), a brush
+// (colour, solid or clear), a font (name, size in points, style, colour), a pen
+// position, and the drawing operations MoveTo, LineTo, Rectangle, Ellipse,
+// Polygon and TextOut. It paints with QPainter into an image (the window's frame
+// image); wide pens have round caps and joins, pen width 0 is the thinnest line.
+//
+// Rectangle and Ellipse take two corners (x1, y1), (x2, y2) of a box whose right
+// and bottom edges are exclusive: Rectangle(0, 0, 10, 10) covers pixels 0..9.
+//
+// TRecordingCanvas also keeps a list of every operation with its points, pen,
+// brush and font, so tests can check a drawing against exact coordinates.
 #pragma once
+
+#include <QImage>
+#include <QPoint>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class QPainter;
+
+using TCanvasColor = std::uint32_t; // red + 256 * green + 65536 * blue, as TColor
+
+enum class TBrushStyle { bsSolid, bsClear };
+
+struct TFontStyles {
+    bool Bold = false;
+    bool Italic = false;
+    bool Underline = false;
+    bool StrikeOut = false;
+    bool operator==(const TFontStyles&) const = default;
+};
+
+enum class TCanvasOpKind { MoveTo, LineTo, Rectangle, Ellipse, Polygon, TextOut };
+
+// One recorded operation. Points: MoveTo one (the new position), LineTo two (from,
+// to), Rectangle and Ellipse two (the corners), Polygon its corners, TextOut one.
+struct TCanvasOp {
+    TCanvasOpKind Kind = TCanvasOpKind::MoveTo;
+    std::vector<QPoint> Points;
+    int PenWidth = 1;
+    TCanvasColor PenColor = 0;
+    TCanvasColor BrushColor = 0;
+    TBrushStyle BrushStyle = TBrushStyle::bsSolid;
+    QString Text;
+    QString FontName;
+    int FontSize = 0;
+    TFontStyles FontStyle;
+    TCanvasColor FontColor = 0;
+};
 
 class TCanvas {
 public:
-    virtual ~TCanvas() = default;
+    // Paints into *target (may be null: then the operations only move the pen position).
+    explicit TCanvas(QImage* target = nullptr);
+    virtual ~TCanvas();
+    TCanvas(const TCanvas&) = delete;
+    TCanvas& operator=(const TCanvas&) = delete;
+
+    // The image painted on. Ends any painting in progress on the old one.
+    void SetTarget(QImage* target);
+    QImage* Target() const { return Image; }
+    // Finishes the painting in progress, so the image can be shown, copied or replaced.
+    void EndPaint();
+
+    // Smooth edges (on by default).
+    void SetAntialiasing(bool on);
+    bool Antialiasing() const { return Smooth; }
+
+    int PenWidth() const { return PenW; }
+    void SetPenWidth(int width) { PenW = width < 0 ? 0 : width; }
+    TCanvasColor PenColor() const { return PenC; }
+    void SetPenColor(TCanvasColor color) { PenC = color; }
+    TCanvasColor BrushColor() const { return BrushC; }
+    void SetBrushColor(TCanvasColor color) { BrushC = color; }
+    TBrushStyle BrushStyle() const { return BrushS; }
+    void SetBrushStyle(TBrushStyle style) { BrushS = style; }
+
+    QString FontName() const { return FontN; }
+    void SetFontName(const QString& name) { FontN = name; }
+    int FontSize() const { return FontPt; }
+    void SetFontSize(int points) { FontPt = points; }
+    TFontStyles FontStyle() const { return FontSt; }
+    void SetFontStyle(TFontStyles style) { FontSt = style; }
+    TCanvasColor FontColor() const { return FontC; }
+    void SetFontColor(TCanvasColor color) { FontC = color; }
+
+    QPoint PenPos() const { return Pos; }
+    void MoveTo(int x, int y);
+    void LineTo(int x, int y);
+    void Rectangle(int x1, int y1, int x2, int y2);
+    void Ellipse(int x1, int y1, int x2, int y2);
+    void Polygon(const std::vector<QPoint>& points);
+    void TextOut(int x, int y, const QString& text);
+
+protected:
+    // Called for every drawing operation before it is painted; the recording canvas keeps it.
+    virtual void Record(const TCanvasOp& op) { (void)op; }
+
+private:
+    TCanvasOp MakeOp(TCanvasOpKind kind, std::vector<QPoint> points) const;
+    QPainter* Painter();
+    void ApplyPen(QPainter& p) const;
+    void ApplyBrush(QPainter& p) const;
+
+    QImage* Image = nullptr;
+    std::unique_ptr<QPainter> ActivePainter;
+    bool Smooth = true;
+    int PenW = 1;
+    TCanvasColor PenC = 0;
+    TCanvasColor BrushC = 0xFFFFFF;
+    TBrushStyle BrushS = TBrushStyle::bsSolid;
+    QString FontN = QStringLiteral("Tahoma");
+    int FontPt = 8;
+    TFontStyles FontSt;
+    TCanvasColor FontC = 0;
+    QPoint Pos;
+};
+
+// A canvas that records every operation (and paints too when it has a target).
+class TRecordingCanvas : public TCanvas {
+public:
+    explicit TRecordingCanvas(QImage* target = nullptr) : TCanvas(target) {}
+    std::vector<TCanvasOp> Ops;
+    void ClearOps() { Ops.clear(); }
+
+protected:
+    void Record(const TCanvasOp& op) override { Ops.push_back(op); }
 };

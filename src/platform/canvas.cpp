@@ -1,0 +1,195 @@
+#include "platform/canvas.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygonF>
+
+#include <cmath>
+
+namespace {
+
+QColor ToColor(TCanvasColor c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+// Integer canvas coordinates name pixels; QPainter's name pixel corners. Painting at
+// the pixel centres makes a 1-pixel line cover exactly one row of pixels.
+constexpr qreal Centre = 0.5;
+
+QPointF At(int x, int y) { return QPointF(x + Centre, y + Centre); }
+
+} // namespace
+
+TCanvas::TCanvas(QImage* target) : Image(target) {}
+
+TCanvas::~TCanvas() { EndPaint(); }
+
+void TCanvas::SetTarget(QImage* target)
+{
+    EndPaint();
+    Image = target;
+}
+
+void TCanvas::EndPaint()
+{
+    if (ActivePainter) {
+        ActivePainter->end();
+        ActivePainter.reset();
+    }
+}
+
+void TCanvas::SetAntialiasing(bool on)
+{
+    Smooth = on;
+    if (ActivePainter) ActivePainter->setRenderHint(QPainter::Antialiasing, Smooth);
+}
+
+QPainter* TCanvas::Painter()
+{
+    if (ActivePainter) return ActivePainter.get();
+    if (!Image || Image->isNull()) return nullptr;
+    ActivePainter = std::make_unique<QPainter>();
+    if (!ActivePainter->begin(Image)) {
+        ActivePainter.reset();
+        return nullptr;
+    }
+    ActivePainter->setRenderHint(QPainter::Antialiasing, Smooth);
+    return ActivePainter.get();
+}
+
+void TCanvas::ApplyPen(QPainter& p) const
+{
+    // Width 0 is a cosmetic pen: the thinnest line the surface draws.
+    QPen pen(ToColor(PenC), PenW, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    if (PenW == 0) pen.setCosmetic(true);
+    p.setPen(pen);
+}
+
+void TCanvas::ApplyBrush(QPainter& p) const
+{
+    if (BrushS == TBrushStyle::bsSolid)
+        p.setBrush(ToColor(BrushC));
+    else
+        p.setBrush(Qt::NoBrush);
+}
+
+TCanvasOp TCanvas::MakeOp(TCanvasOpKind kind, std::vector<QPoint> points) const
+{
+    TCanvasOp op;
+    op.Kind = kind;
+    op.Points = std::move(points);
+    op.PenWidth = PenW;
+    op.PenColor = PenC;
+    op.BrushColor = BrushC;
+    op.BrushStyle = BrushS;
+    return op;
+}
+
+void TCanvas::MoveTo(int x, int y)
+{
+    Pos = QPoint(x, y);
+    Record(MakeOp(TCanvasOpKind::MoveTo, {Pos}));
+}
+
+void TCanvas::LineTo(int x, int y)
+{
+    const QPoint from = Pos;
+    Pos = QPoint(x, y);
+    Record(MakeOp(TCanvasOpKind::LineTo, {from, Pos}));
+    QPainter* p = Painter();
+    if (!p) return;
+    ApplyPen(*p);
+    if (from == Pos) {
+        // A line of no length still puts a dot of the pen's width (round end).
+        if (PenW <= 1) {
+            p->setPen(Qt::NoPen);
+            p->fillRect(QRect(x, y, 1, 1), ToColor(PenC));
+        } else {
+            p->drawPoint(At(x, y));
+        }
+        return;
+    }
+    p->drawLine(At(from.x(), from.y()), At(x, y));
+}
+
+void TCanvas::Rectangle(int x1, int y1, int x2, int y2)
+{
+    Record(MakeOp(TCanvasOpKind::Rectangle, {QPoint(x1, y1), QPoint(x2, y2)}));
+    QPainter* p = Painter();
+    if (!p) return;
+    if (x2 < x1) std::swap(x1, x2);
+    if (y2 < y1) std::swap(y1, y2);
+    if (x2 == x1 || y2 == y1) return;
+    // The fill covers x1..x2-1, y1..y2-1; the pen runs along the outermost pixels.
+    if (BrushS == TBrushStyle::bsSolid) p->fillRect(QRect(x1, y1, x2 - x1, y2 - y1), ToColor(BrushC));
+    ApplyPen(*p);
+    p->setBrush(Qt::NoBrush);
+    if (PenW <= 1) {
+        // A one-pixel outline: the border pixels themselves, without smoothing.
+        const QColor c = ToColor(PenC);
+        p->fillRect(QRect(x1, y1, x2 - x1, 1), c);
+        p->fillRect(QRect(x1, y2 - 1, x2 - x1, 1), c);
+        p->fillRect(QRect(x1, y1, 1, y2 - y1), c);
+        p->fillRect(QRect(x2 - 1, y1, 1, y2 - y1), c);
+        return;
+    }
+    QPen pen = p->pen();
+    pen.setJoinStyle(Qt::MiterJoin);
+    p->setPen(pen);
+    const bool smooth = p->testRenderHint(QPainter::Antialiasing);
+    p->setRenderHint(QPainter::Antialiasing, false); // axis-parallel edges need no smoothing
+    p->drawRect(QRectF(x1 + Centre, y1 + Centre, x2 - x1 - 1, y2 - y1 - 1));
+    p->setRenderHint(QPainter::Antialiasing, smooth);
+}
+
+void TCanvas::Ellipse(int x1, int y1, int x2, int y2)
+{
+    Record(MakeOp(TCanvasOpKind::Ellipse, {QPoint(x1, y1), QPoint(x2, y2)}));
+    QPainter* p = Painter();
+    if (!p) return;
+    if (x2 < x1) std::swap(x1, x2);
+    if (y2 < y1) std::swap(y1, y2);
+    ApplyPen(*p);
+    ApplyBrush(*p);
+    p->drawEllipse(QRectF(x1 + Centre, y1 + Centre, std::max(0, x2 - x1 - 1), std::max(0, y2 - y1 - 1)));
+}
+
+void TCanvas::Polygon(const std::vector<QPoint>& points)
+{
+    Record(MakeOp(TCanvasOpKind::Polygon, points));
+    QPainter* p = Painter();
+    if (!p || points.empty()) return;
+    QPolygonF poly;
+    poly.reserve(static_cast<int>(points.size()));
+    for (const QPoint& pt : points) poly << At(pt.x(), pt.y());
+    ApplyPen(*p);
+    ApplyBrush(*p);
+    p->drawPolygon(poly, Qt::OddEvenFill);
+}
+
+void TCanvas::TextOut(int x, int y, const QString& text)
+{
+    TCanvasOp op = MakeOp(TCanvasOpKind::TextOut, {QPoint(x, y)});
+    op.Text = text;
+    op.FontName = FontN;
+    op.FontSize = FontPt;
+    op.FontStyle = FontSt;
+    op.FontColor = FontC;
+    Record(op);
+    QPainter* p = Painter();
+    if (!p || text.isEmpty()) return;
+    QFont font(FontN);
+    // Points at the screen's 96 dots per inch; a negative size is a pixel height.
+    const int pixels = FontPt >= 0 ? static_cast<int>(std::lround(FontPt * 96.0 / 72.0)) : -FontPt;
+    font.setPixelSize(std::max(1, pixels));
+    font.setBold(FontSt.Bold);
+    font.setItalic(FontSt.Italic);
+    font.setUnderline(FontSt.Underline);
+    font.setStrikeOut(FontSt.StrikeOut);
+    p->setFont(font);
+    const QFontMetrics fm(font);
+    if (BrushS == TBrushStyle::bsSolid)
+        p->fillRect(QRect(x, y, fm.horizontalAdvance(text), fm.height()), ToColor(BrushC));
+    p->setPen(ToColor(FontC));
+    p->drawText(QPointF(x, y + fm.ascent()), text);
+}

@@ -1,0 +1,219 @@
+// The stroke font: glyph strokes and their mapping to the canvas, pen widths,
+// advances, character steps and the smaller decimals of number texts.
+#include "support/instrument_support.h"
+#include "support/test_support.h"
+
+namespace {
+
+class FontTest : public FormTest {
+protected:
+    // The operations of one glyph drawn alone at (X, Y); its advance in *advance.
+    std::vector<TCanvasOp> Glyph(QChar ch, int X, int Y, int h, int v, int* advance = nullptr)
+    {
+        TRecordingCanvas c;
+        int adv = 0;
+        Form->DrawGlyph(X, Y, ch, 0x123456, h, v, &c, adv);
+        if (advance) *advance = adv;
+        return c.Ops;
+    }
+    void SetUp() override { MakeForm(); }
+};
+
+TEST_F(FontTest, PenWidthIsTwoAndAHalfTimesHSizeRoundedHalfToEven)
+{
+    const struct { int hsize, width; } cases[] = {{1, 2}, {2, 5}, {3, 8}, {5, 12}, {7, 18}, {17, 42}, {25, 62}, {41, 102}};
+    for (const auto& c : cases) {
+        TRecordingCanvas canvas;
+        int advance = 0;
+        Form->DrawGlyph(0, 0, QLatin1Char('H'), 0x0000FF, c.hsize, 3, &canvas, advance);
+        EXPECT_EQ(canvas.PenWidth(), c.width) << "HSize " << c.hsize;
+        for (const LineOp& l : LinesOf(canvas.Ops)) EXPECT_EQ(l.Width, c.width) << "HSize " << c.hsize;
+        EXPECT_EQ(canvas.PenColor(), 0x0000FFu);
+        EXPECT_EQ(canvas.BrushStyle(), TBrushStyle::bsSolid);
+    }
+}
+
+TEST_F(FontTest, GridPointsMapWithSeparateHorizontalAndVerticalFactors)
+{
+    // "4": M0,0 L0,5 L6,5 M6,0 L6,10 at (100, 200) with 3 pixels per unit across, 5 down.
+    const auto ops = Glyph(QLatin1Char('4'), 100, 200, 3, 5);
+    ASSERT_EQ(ops.size(), 5u);
+    EXPECT_EQ(ops[0].Kind, TCanvasOpKind::MoveTo);
+    EXPECT_EQ(ops[0].Points[0], QPoint(100, 200));
+    const auto lines = LinesOf(ops);
+    const std::vector<LineOp> expected = {{{100, 200}, {100, 225}, 8, 0x123456},
+                                          {{100, 225}, {118, 225}, 8, 0x123456},
+                                          {{118, 200}, {118, 250}, 8, 0x123456}};
+    EXPECT_EQ(lines, expected);
+}
+
+TEST_F(FontTest, AdvancesOfTheGlyphTable)
+{
+    const struct { char16_t ch; int advance; bool draws; } cases[] = {
+        {u'0', 6, true},  {u'9', 6, true},  {u'A', 6, true},  {u'M', 8, true},  {u'm', 8, true},  {u'W', 10, true},
+        {u'w', 10, true}, {u'#', 15, true}, {u'$', 10, true}, {u'%', 26, true}, {u'\u00C6', 8, true},
+        {u'\u00E6', 8, true}, {u'\u00D8', 6, true}, {u'\u00C5', 6, true}, {u'\u00B0', 6, true}, {u',', 6, true},
+        {31, -1, false},  {u' ', 6, false}, {u'!', 6, false}, {u'+', 6, false}, {u'?', 6, false},
+        {u'\u00E9', 6, false}, {u'\u00D6', 6, false}, {30, 6, false}, {249, 6, false}, {0x20AC, 6, false}};
+    for (const auto& c : cases) {
+        int advance = 0;
+        const auto ops = Glyph(QChar(c.ch), 10, 10, 4, 4, &advance);
+        EXPECT_EQ(advance, c.advance) << "code " << int(c.ch);
+        EXPECT_EQ(!ops.empty(), c.draws) << "code " << int(c.ch);
+    }
+}
+
+TEST_F(FontTest, LowerCaseDrawsExactlyAsUpperCase)
+{
+    for (char16_t lower = u'a'; lower <= u'z'; ++lower)
+        EXPECT_TRUE(SameOps(Glyph(QChar(lower), 7, 9, 3, 4), Glyph(QChar(char16_t(lower - 32)), 7, 9, 3, 4)))
+            << char(lower);
+    for (auto [lower, upper] : {std::pair{u'\u00E5', u'\u00C5'}, {u'\u00E6', u'\u00C6'}, {u'\u00F8', u'\u00D8'}})
+        EXPECT_TRUE(SameOps(Glyph(QChar(lower), 7, 9, 3, 4), Glyph(QChar(upper), 7, 9, 3, 4)));
+}
+
+TEST_F(FontTest, ZeroHasANarrowCentreDotThatTheLetterOLacks)
+{
+    const int h = 10, v = 10; // pen 25; the dot's pen Round(25 * 0.66) = Round(16.5) = 16 or 17 by the constant
+    const auto zero = Glyph(QLatin1Char('0'), 0, 0, h, v);
+    const auto oh = Glyph(QLatin1Char('O'), 0, 0, h, v);
+    ASSERT_EQ(zero.size(), oh.size() + 2);
+    EXPECT_TRUE(SameOps(std::vector<TCanvasOp>(zero.begin(), zero.begin() + oh.size()), oh));
+    const TCanvasOp& dot = zero.back();
+    EXPECT_EQ(dot.Kind, TCanvasOpKind::LineTo);
+    EXPECT_EQ(dot.Points[0], QPoint(30, 50));
+    EXPECT_EQ(dot.Points[1], QPoint(30, 50));
+    EXPECT_LT(dot.PenWidth, 25);
+    EXPECT_GE(dot.PenWidth, 16);
+
+    const struct { int hsize, normal, narrow; } widths[] = {{2, 5, 3}, {4, 10, 7}, {6, 15, 10}, {41, 102, 67}};
+    for (const auto& w : widths) {
+        TRecordingCanvas c;
+        int adv = 0;
+        Form->DrawGlyph(0, 0, QLatin1Char('0'), 0, w.hsize, w.hsize, &c, adv);
+        EXPECT_EQ(c.Ops.back().PenWidth, w.narrow) << "HSize " << w.hsize;
+        EXPECT_EQ(c.PenWidth(), w.normal) << "the width is restored after the dot";
+    }
+}
+
+TEST_F(FontTest, RingOfAAndDegreeSignUseTheNarrowPens)
+{
+    // Å: the ring with half the pen (ties to even), above the cell.
+    const auto ring = Glyph(QChar(u'\u00C5'), 0, 100, 5, 5);
+    const auto ringLines = LinesOf(ring);
+    ASSERT_EQ(ringLines.size(), 10u); // 5 + 1 lines of the letter, 4 of the ring
+    EXPECT_EQ(ringLines.back().Width, 6);            // Round(12 * 0.5)
+    EXPECT_EQ(ringLines.back().To, QPoint(10, 95));  // L2,-1
+    EXPECT_EQ(ringLines.front().Width, 12);
+    const auto degree = Glyph(QChar(u'\u00B0'), 0, 0, 5, 5);
+    for (const LineOp& l : LinesOf(degree)) EXPECT_EQ(l.Width, 8); // Round(12 * 0.66) = Round(7.92)
+}
+
+// Glyph origins of a text: each glyph's operations are those of the glyph drawn alone at that origin.
+::testing::AssertionResult TextIsGlyphsAt(FontTest& t, TForm1& form, const QString& text, int X, int Y, int h, int v,
+                                          const std::vector<int>& xs)
+{
+    TRecordingCanvas c;
+    form.DrawGlyphText(X, Y, text, 0x123456, h, v, &c);
+    std::vector<TCanvasOp> expected;
+    for (int i = 0; i < text.size(); ++i) {
+        TRecordingCanvas one;
+        int adv = 0;
+        form.DrawGlyph(xs[i], Y, text[i], 0x123456, h, v, &one, adv);
+        expected.insert(expected.end(), one.Ops.begin(), one.Ops.end());
+    }
+    (void)t;
+    return SameOps(c.Ops, expected);
+}
+
+TEST_F(FontTest, GlyphTextStepsByAdvancePlusPenAndGap)
+{
+    // A latitude: eleven characters, the separator, the hemisphere letter.
+    const QString latitude = QStringLiteral("12\u00B034.56789") + QChar(31) + QStringLiteral("N");
+    std::vector<int> xs;
+    for (int i = 0; i < 11; ++i) xs.push_back(500 + 63 * i);
+    xs.push_back(500 + 693);
+    xs.push_back(500 + 714);
+    EXPECT_TRUE(TextIsGlyphsAt(*this, *Form, latitude, 500, 40, 6, 6, xs));
+
+    // Wide glyphs: M (8) steps Round(12.5 * h), W (10) Round(14.5 * h), a blank Round(10.5 * h).
+    EXPECT_TRUE(TextIsGlyphsAt(*this, *Form, QStringLiteral("MW A"), 0, 0, 3, 3, {0, 38, 82, 114}));
+    EXPECT_TRUE(TextIsGlyphsAt(*this, *Form, QStringLiteral("MW A"), 0, 0, 5, 2, {0, 62, 134, 186}));
+}
+
+TEST_F(FontTest, EmptyTextLeavesTheCanvasAsItWas)
+{
+    TRecordingCanvas c;
+    c.SetPenWidth(3);
+    c.SetPenColor(0xABCDEF);
+    c.SetBrushStyle(TBrushStyle::bsClear);
+    Form->DrawGlyphText(5, 5, QString(), 0x111111, 9, 9, &c);
+    EXPECT_TRUE(c.Ops.empty());
+    EXPECT_EQ(c.PenWidth(), 3);
+    EXPECT_EQ(c.PenColor(), 0xABCDEFu);
+    EXPECT_EQ(c.BrushStyle(), TBrushStyle::bsClear);
+}
+
+struct DecimalCase {
+    const char* text;
+    int hsize, vsize;
+    // Each drawn character: its index in the text, origin offset, sizes.
+    struct Char { int index, dx, dy, h, v; };
+    std::vector<Char> chars;
+};
+
+TEST_F(FontTest, DecimalTextDrawsTheDecimalsSmallerAndLower)
+{
+    const DecimalCase cases[] = {
+        {"12.5", 41, 46, {{0, 0, 0, 41, 46}, {1, 415, 0, 41, 46}, {3, 830, 134, 25, 28}}},
+        {"12.5", 29, 33, {{0, 0, 0, 29, 33}, {1, 296, 0, 29, 33}, {3, 592, 96, 17, 20}}},
+        {"128", 7, 7, {{0, 0, 0, 7, 7}, {1, 67, 0, 7, 7}, {2, 134, 0, 7, 7}}},
+        {".5", 7, 7, {{1, 0, 19, 4, 4}}},            // Round(4.2), Round(4.2), Round(4 * 12 * 0.4)
+        {"16.0", 7, 7, {{0, 0, 0, 7, 7}, {1, 67, 0, 7, 7}, {3, 134, 19, 4, 4}}},
+    };
+    const int X = 300, Y = 120;
+    for (const DecimalCase& c : cases) {
+        auto& rec = RecordOn(*Form);
+        const QString text = QString::fromLatin1(c.text);
+        Form->DrawDecimalText(X, Y, text, 0x00FF00, c.hsize, c.vsize);
+        std::vector<TCanvasOp> expected;
+        for (const auto& ch : c.chars) {
+            TRecordingCanvas one;
+            int adv = 0;
+            Form->DrawGlyph(X + ch.dx, Y + ch.dy, text[ch.index], 0x00FF00, ch.h, ch.v, &one, adv);
+            expected.insert(expected.end(), one.Ops.begin(), one.Ops.end());
+        }
+        EXPECT_TRUE(SameOps(rec.Ops, expected)) << c.text << " " << c.hsize << "/" << c.vsize;
+        EXPECT_EQ(Form->Canvas->PenWidth(), 1) << c.text;
+    }
+    // The 5 of 12.5 at 41/46 is drawn with Round(62.5) = 62.
+    auto& rec = RecordOn(*Form);
+    Form->DrawDecimalText(0, 0, QStringLiteral("12.5"), 0, 41, 46);
+    EXPECT_EQ(LinesOf(rec.Ops).front().Width, 102);
+    EXPECT_EQ(LinesOf(rec.Ops).back().Width, 62);
+}
+
+TEST_F(FontTest, EmptyDecimalTextStillEndsWithPenWidthOne)
+{
+    auto& rec = RecordOn(*Form);
+    rec.SetPenWidth(9);
+    Form->DrawDecimalText(10, 10, QString(), 0, 20, 20);
+    EXPECT_TRUE(rec.Ops.empty());
+    EXPECT_EQ(rec.PenWidth(), 1);
+}
+
+TEST_F(FontTest, GlyphsPaintTheirStrokesOnTheImage)
+{
+    // A large "1" on a black image: its vertical stroke is painted in the text colour,
+    // the empty right half of the cell is not.
+    QImage image(200, 200, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    TCanvas canvas(&image);
+    Form->DrawGlyphText(20, 20, QStringLiteral("1"), 0x00FFFF, 10, 15, &canvas); // yellow
+    canvas.EndPaint();
+    EXPECT_EQ(image.pixelColor(50, 100), QColor(255, 255, 0)); // x 20 + 3 * 10, half way down
+    EXPECT_EQ(image.pixelColor(75, 100), QColor(0, 0, 0));
+    EXPECT_EQ(image.pixelColor(40, 170), QColor(255, 255, 0)); // the foot at y 20 + 10 * 15
+}
+
+} // namespace

@@ -1,0 +1,112 @@
+#include "support/test_support.h"
+#include "support/instrument_support.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+TRecordingCanvas& RecordOn(TForm1& form)
+{
+    auto canvas = std::make_unique<TRecordingCanvas>();
+    TRecordingCanvas& ref = *canvas;
+    form.Canvas = std::move(canvas);
+    return ref;
+}
+
+std::vector<TCanvasOp> OpsOf(const std::vector<TCanvasOp>& ops, TCanvasOpKind kind)
+{
+    std::vector<TCanvasOp> out;
+    for (const TCanvasOp& op : ops)
+        if (op.Kind == kind) out.push_back(op);
+    return out;
+}
+
+std::vector<LineOp> LinesOf(const std::vector<TCanvasOp>& ops)
+{
+    std::vector<LineOp> out;
+    for (const TCanvasOp& op : ops)
+        if (op.Kind == TCanvasOpKind::LineTo) out.push_back({op.Points[0], op.Points[1], op.PenWidth, op.PenColor});
+    return out;
+}
+
+bool HasLine(const std::vector<LineOp>& lines, QPoint from, QPoint to)
+{
+    for (const LineOp& l : lines)
+        if (l.From == from && l.To == to) return true;
+    return false;
+}
+
+std::vector<TCanvasOp> Shifted(std::vector<TCanvasOp> ops, int dx, int dy)
+{
+    for (TCanvasOp& op : ops)
+        for (QPoint& p : op.Points) p += QPoint(dx, dy);
+    return ops;
+}
+
+::testing::AssertionResult SameOps(const std::vector<TCanvasOp>& a, const std::vector<TCanvasOp>& b)
+{
+    if (a.size() != b.size()) return ::testing::AssertionFailure() << "op counts " << a.size() << " and " << b.size();
+    for (size_t i = 0; i < a.size(); ++i) {
+        const TCanvasOp &x = a[i], &y = b[i];
+        if (x.Kind != y.Kind || x.Points != y.Points || x.PenWidth != y.PenWidth || x.PenColor != y.PenColor ||
+            x.BrushStyle != y.BrushStyle || (x.BrushStyle == TBrushStyle::bsSolid && x.BrushColor != y.BrushColor)) {
+            auto show = [](const TCanvasOp& o) {
+                std::string s = "kind " + std::to_string(int(o.Kind)) + " pen " + std::to_string(o.PenWidth) + " points";
+                for (const QPoint& p : o.Points) s += " (" + std::to_string(p.x()) + "," + std::to_string(p.y()) + ")";
+                return s;
+            };
+            return ::testing::AssertionFailure() << "op " << i << ": " << show(x) << " vs " << show(y);
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+bool UseOffscreenScreen(int width, int height)
+{
+    const QString file = QDir::tempPath() + QStringLiteral("/kurslyn-screen-%1x%2-%3.json").arg(width).arg(height).arg(getpid());
+    QFile f(file);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    f.write(QStringLiteral("{\"screens\":[{\"name\":\"S\",\"x\":0,\"y\":0,\"width\":%1,\"height\":%2,"
+                           "\"logicalDpi\":96,\"logicalBaseDpi\":96,\"dpr\":1}]}")
+                .arg(width)
+                .arg(height)
+                .toUtf8());
+    f.close();
+    qputenv("QT_QPA_PLATFORM", (QStringLiteral("offscreen:configfile=") + file).toLocal8Bit());
+    return true;
+}
+
+InstrumentPty::InstrumentPty()
+{
+    char name[256] = {};
+    if (openpty(&Master, &Slave, name, nullptr, nullptr) != 0) {
+        ADD_FAILURE() << "openpty failed";
+        return;
+    }
+    termios t{};
+    tcgetattr(Slave, &t);
+    cfmakeraw(&t);
+    tcsetattr(Slave, TCSANOW, &t);
+    Path = QString::fromLocal8Bit(name);
+}
+
+InstrumentPty::~InstrumentPty()
+{
+    if (Slave >= 0) ::close(Slave);
+    if (Master >= 0) ::close(Master);
+}
+
+void InstrumentPty::Write(const QByteArray& bytes) const
+{
+    const char* p = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(Master, p, static_cast<size_t>(left));
+        if (n <= 0) return;
+        p += n;
+        left -= n;
+    }
+}
