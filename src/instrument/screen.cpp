@@ -1,24 +1,184 @@
+// The two modes of the window: the control panel and the full-screen instrument,
+// and the geometry of every instrument element, scaled from a design screen of
+// 1368 x 770 units by the window width.
 #include "app/form1.h"
 
+#include "basis/demo_basis.h"
+#include "platform/canvas.h"
+#include "platform/comport.h"
+
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 
-// Filled in with its subsystem; until then each operation does the least it can.
+namespace {
 
-void TForm1::EnterInstrumentScreen() {}
+constexpr long double GlyphPitch = 10.5L; // the step of a 6-unit stroke-font glyph
+
+QRect PrimaryScreenGeometry(const QWidget& w)
+{
+    if (QScreen* s = QGuiApplication::primaryScreen()) return s->geometry();
+    return QRect(QPoint(0, 0), w.size());
+}
+
+} // namespace
+
+TCanvas& TForm1::WindowCanvas()
+{
+    if (!Canvas) Canvas = std::make_unique<TCanvas>();
+    const QSize size(std::max(1, width()), std::max(1, height()));
+    if (FrameImage.size() != size) {
+        Canvas->EndPaint();
+        FrameImage = QImage(size, QImage::Format_RGB32);
+        FrameImage.fill(ToQColor(BGcol));
+    }
+    if (Canvas->Target() != &FrameImage) Canvas->SetTarget(&FrameImage);
+    return *Canvas;
+}
+
+void TForm1::BtnFullScreenClick(QObject*)
+{
+    MaxSpeed = 0;
+    if (InstrumentScreen) {
+        ShowTaskbar();
+        LeaveInstrumentScreen();
+        LastBellIndex = 0;
+    } else {
+        HideTaskbar();
+        EnterInstrumentScreen();
+    }
+}
+
+void TForm1::FormKeyUp(QObject* Sender, int, Qt::KeyboardModifiers)
+{
+    // Every key, a lone shift key too, switches the mode.
+    BtnFullScreenClick(Sender);
+}
+
+void TForm1::EnterInstrumentScreen()
+{
+    StatusBar1->hide();
+    FLeft = x();
+    FTop = y();
+    FWidth = width();
+    FHeight = height();
+    try {
+        ComPort->SetActive(true);
+    } catch (...) {
+        // The port cannot be opened: the error is shown and the panel stays as it was.
+        StatusBar1->show();
+        throw;
+    }
+    BtnStartStop->setText(LangBtnCloseStr);
+    InstrumentScreen = true;
+    Panel1->hide();
+    HideTaskbar();
+
+    // Borderless over the whole primary screen. The geometry is set first: without a
+    // window manager a full-screen request alone leaves the window at its old size.
+    const QRect screen = PrimaryScreenGeometry(*this);
+    if (!(windowFlags() & Qt::FramelessWindowHint)) setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+    setGeometry(screen);
+    showFullScreen();
+    activateWindow();
+    setFocus(Qt::OtherFocusReason);
+
+    ApplyColorScheme();
+    ComputeLayout();
+    ClearInstrument();
+    WindowCanvas().EndPaint();
+    update();
+}
 
 void TForm1::LeaveInstrumentScreen()
 {
     ScreenshotSaved = false;
     StatusBar1->show();
-    setGeometry(FLeft, FTop, FWidth, FHeight);
+    if (Canvas) Canvas->EndPaint();
+    const bool visible = isVisible();
+    if (windowFlags() & Qt::FramelessWindowHint) setWindowFlags(windowFlags() & ~Qt::FramelessWindowHint);
+    if (windowState() & Qt::WindowFullScreen) setWindowState(windowState() & ~Qt::WindowFullScreen);
+    // Shown with its border again before it is placed: x() and y() are the outer
+    // frame's position, width() and height() the inner size.
+    if (visible) show();
+    move(FLeft, FTop);
+    resize(FWidth, FHeight);
     InstrumentScreen = false;
     Panel1->show();
     ShowTaskbar();
+    // The window's colour is the panel's again: the frame image is no longer painted.
+    update();
 }
 
-void TForm1::ComputeLayout() {}
-void TForm1::ClearInstrument() {}
+// There is no task bar window here: the full-screen instrument window covers the
+// desktop's panels, and they come back when the window leaves full screen.
 void TForm1::HideTaskbar() {}
 void TForm1::ShowTaskbar() {}
-void TForm1::BtnFullScreenClick(QObject*) {}
-void TForm1::FormKeyUp(QObject*, int, Qt::KeyboardModifiers) {}
+
+void TForm1::ClearInstrument()
+{
+    TCanvas& c = WindowCanvas();
+    c.SetBrushStyle(TBrushStyle::bsSolid);
+    c.SetBrushColor(BGcol);
+    c.SetPenWidth(0);
+    c.SetPenColor(BGcol);
+    c.Rectangle(0, 0, width(), height());
+    if (ScreenshotMode && BGcol == clWhite) {
+        c.SetBrushStyle(TBrushStyle::bsClear);
+        c.SetPenWidth(6);
+        c.SetPenColor(clGray);
+        c.Rectangle(0, 0, width(), height());
+    }
+}
+
+void TForm1::ComputeLayout()
+{
+    const int W = width();
+    const int H = height();
+    const double hf = W / 1368.0L;
+    const double vf = (W * 0.5625L) / 770;
+    const double avg = (static_cast<long double>(hf) + vf) / 2;
+    const int off = (H - RoundHalfEven(W * 0.5625L)) / 4; // truncates toward zero
+    const long double small = SmallCharSize;
+    const long double h = hf, v = vf, a = avg;
+
+    SBARb = RoundHalfEven(100 * h);
+    SBARhsize = RoundHalfEven((small + 1) * h);
+    SBARvsize = RoundHalfEven((small + 1) * v);
+    LeftMargin = RoundHalfEven(100 * h);
+    if (TopSpeedLimit <= 10) {
+        SOGhsize = RoundHalfEven(29 * h);
+        SOGvsize = RoundHalfEven(33 * v);
+        SOGx = RoundHalfEven(1.33L * SBARb) + LeftMargin;
+        SOGy = LeftMargin + off;
+    } else {
+        SOGhsize = RoundHalfEven(29 * h * 0.8L);
+        SOGvsize = RoundHalfEven(33 * v * 0.8L);
+        SOGx = RoundHalfEven(1.1L * SBARb) + LeftMargin;
+        SOGy = RoundHalfEven(1.4L * LeftMargin) + off;
+    }
+    COGx = RoundHalfEven(840 * h);
+    COGy = RoundHalfEven(590 * v) + off;
+    COGhsize = RoundHalfEven(12 * h);
+    COGvsize = RoundHalfEven(14 * v);
+    DIRx = RoundHalfEven(3.1L * GlyphPitch * COGhsize) + COGx;
+    DIRy = RoundHalfEven(0.98L * COGy) + off;
+    DIRhsize = RoundHalfEven(small * h);
+    DIRvsize = RoundHalfEven(small * v);
+    OPPx = DIRx;
+    OPPy = 20 * DIRhsize + DIRy + off;
+    OPPhsize = RoundHalfEven(small * h);
+    OPPvsize = RoundHalfEven(small * v);
+    COMPx = RoundHalfEven((1368 - 282) * h);
+    COMPy = RoundHalfEven(282 * v) + off;
+    COMPa = RoundHalfEven(230 * a);
+    COMPr = RoundHalfEven(220 * a);
+    COMPpw = RoundHalfEven(5 * a);
+    POShsize = RoundHalfEven(small * h);
+    POSvsize = RoundHalfEven(small * v);
+    POSx = RoundHalfEven(0.8L * SBARb) + LeftMargin;
+    POSy1 = COGy - 14 * POSvsize + off;
+    POSy2 = POSy1 + 18 * POSvsize;
+    POSy3 = POSy2 + 21 * POSvsize;
+}

@@ -1,0 +1,239 @@
+// The two window modes and the instrument geometry computed from the window size.
+#include "support/instrument_support.h"
+#include "support/test_support.h"
+
+#include "platform/comport.h"
+#include "platform/memo.h"
+#include "platform/radio_group.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QStatusBar>
+
+#include <map>
+#include <string>
+
+namespace {
+
+// This binary runs on a 1920 x 1080 screen.
+const bool ScreenSet = UseOffscreenScreen(1920, 1080);
+
+std::map<std::string, int> Geometry(const TForm1& f)
+{
+    return {{"SBARb", f.SBARb},       {"SBARhsize", f.SBARhsize}, {"SBARvsize", f.SBARvsize}, {"LeftMargin", f.LeftMargin},
+            {"SOGx", f.SOGx},         {"SOGy", f.SOGy},           {"SOGhsize", f.SOGhsize},   {"SOGvsize", f.SOGvsize},
+            {"COGx", f.COGx},         {"COGy", f.COGy},           {"COGhsize", f.COGhsize},   {"COGvsize", f.COGvsize},
+            {"DIRx", f.DIRx},         {"DIRy", f.DIRy},           {"DIRhsize", f.DIRhsize},   {"DIRvsize", f.DIRvsize},
+            {"OPPx", f.OPPx},         {"OPPy", f.OPPy},           {"OPPhsize", f.OPPhsize},   {"OPPvsize", f.OPPvsize},
+            {"COMPx", f.COMPx},       {"COMPy", f.COMPy},         {"COMPa", f.COMPa},         {"COMPr", f.COMPr},
+            {"COMPpw", f.COMPpw},     {"POSx", f.POSx},           {"POSy1", f.POSy1},         {"POSy2", f.POSy2},
+            {"POSy3", f.POSy3},       {"POShsize", f.POShsize},   {"POSvsize", f.POSvsize}};
+}
+
+struct LayoutCase {
+    int width, height, top;
+    std::map<std::string, int> expected;
+};
+
+class LayoutTest : public FormTest {
+protected:
+    void SetUp() override
+    {
+        Folder.Write(QStringLiteral("Kurslyn.ini"), "[INSTRUMENT]\r\nCOLORINDEX=0\r\n");
+        MakeForm();
+    }
+    void Layout(int w, int h, int top)
+    {
+        Form->resize(w, h);
+        Form->TopSpeedLimit = top;
+        Form->ComputeLayout();
+    }
+};
+
+TEST_F(LayoutTest, WorkedExamples)
+{
+    const LayoutCase cases[] = {
+        {1920, 1080, 10,
+         {{"SBARb", 140}, {"SBARhsize", 7}, {"SBARvsize", 7}, {"LeftMargin", 140}, {"SOGx", 326}, {"SOGy", 140},
+          {"SOGhsize", 41}, {"SOGvsize", 46}, {"COGx", 1179}, {"COGy", 828}, {"COGhsize", 17}, {"COGvsize", 20},
+          {"DIRx", 1732}, {"DIRy", 811}, {"DIRhsize", 6}, {"DIRvsize", 6}, {"OPPx", 1732}, {"OPPy", 931},
+          {"OPPhsize", 6}, {"OPPvsize", 6}, {"COMPx", 1524}, {"COMPy", 396}, {"COMPa", 323}, {"COMPr", 309},
+          {"COMPpw", 7}, {"POSx", 252}, {"POSy1", 744}, {"POSy2", 852}, {"POSy3", 978}, {"POShsize", 6},
+          {"POSvsize", 6}}},
+        {1920, 1080, 20, {{"SOGx", 294}, {"SOGy", 196}, {"SOGhsize", 33}, {"SOGvsize", 37}, {"COGx", 1179}, {"COMPx", 1524}}},
+        {1920, 1200, 10,
+         {{"SOGx", 326}, {"SOGy", 170}, {"COGx", 1179}, {"COGy", 858}, {"DIRx", 1732}, {"DIRy", 871}, {"OPPy", 1021},
+          {"COMPx", 1524}, {"COMPy", 426}, {"POSx", 252}, {"POSy1", 804}, {"POSy2", 912}, {"POSy3", 1038},
+          {"SOGhsize", 41}, {"COGvsize", 20}, {"POShsize", 6}, {"COMPr", 309}}},
+        {2560, 1080, 10, {{"SOGx", 436}, {"SOGy", 97}, {"COGy", 1013}, {"COMPx", 2032}, {"COMPy", 437}}},
+        {1368, 770, 10,
+         {{"SBARb", 100}, {"SOGx", 233}, {"SOGy", 100}, {"SOGhsize", 29}, {"SOGvsize", 33}, {"COGx", 840}, {"COGy", 590},
+          {"COGhsize", 12}, {"COGvsize", 14}, {"DIRx", 1231}, {"DIRy", 578}, {"OPPy", 658}, {"COMPx", 1086},
+          {"COMPy", 282}, {"COMPa", 230}, {"COMPr", 220}, {"COMPpw", 5}, {"POSx", 180}, {"POSy1", 534},
+          {"POSy2", 606}, {"POSy3", 690}, {"DIRhsize", 4}, {"DIRvsize", 4}, {"POShsize", 4}, {"POSvsize", 4},
+          {"OPPhsize", 4}, {"OPPvsize", 4}}},
+    };
+    for (const LayoutCase& c : cases) {
+        Layout(c.width, c.height, c.top);
+        ASSERT_EQ(Form->width(), c.width);
+        const auto got = Geometry(*Form);
+        for (const auto& [name, value] : c.expected)
+            EXPECT_EQ(got.at(name), value) << name << " at " << c.width << "x" << c.height << " top " << c.top;
+    }
+}
+
+TEST_F(LayoutTest, ExcessHeightIsCutTowardZeroInQuarters)
+{
+    // 1366 wide has the 16:9 height 768: 3 pixels less or more give no offset at all.
+    Layout(1366, 768, 10);
+    const auto base = Geometry(*Form);
+    for (int h : {765, 771}) {
+        Layout(1366, h, 10);
+        EXPECT_EQ(Geometry(*Form), base) << "height " << h;
+    }
+    // 4 more pixels: an offset of 1, entering SOGy, COGy and COMPy once and the rows twice.
+    Layout(1366, 772, 10);
+    const auto more = Geometry(*Form);
+    EXPECT_EQ(more.at("SOGy"), base.at("SOGy") + 1);
+    EXPECT_EQ(more.at("COGy"), base.at("COGy") + 1);
+    EXPECT_EQ(more.at("COMPy"), base.at("COMPy") + 1);
+    EXPECT_EQ(more.at("POSy1"), base.at("POSy1") + 2);
+    EXPECT_EQ(more.at("POSy3"), base.at("POSy3") + 2);
+    Layout(1366, 764, 10);
+    EXPECT_EQ(Geometry(*Form).at("SOGy"), base.at("SOGy") - 1);
+}
+
+TEST_F(LayoutTest, OnlyTheSpeedFiguresDependOnTheTopSpeed)
+{
+    Layout(1920, 1080, 10);
+    auto low = Geometry(*Form);
+    Layout(1920, 1080, 11);
+    auto high = Geometry(*Form);
+    for (const char* name : {"SOGx", "SOGy", "SOGhsize", "SOGvsize"}) {
+        EXPECT_NE(low.at(name), high.at(name)) << name;
+        low.erase(name), high.erase(name);
+    }
+    EXPECT_EQ(low, high);
+}
+
+// ---- The two modes ---------------------------------------------------------------
+
+class ScreenTest : public LayoutTest {
+protected:
+    void SetUp() override
+    {
+        LayoutTest::SetUp();
+        Form->ComPort->SetDeviceName(Pty.SlavePath());
+        Form->TopSpeedLimit = 10;
+        Form->RGColors->SetItemIndex(6); // night red: black background
+        Form->move(120, 90);
+        Form->resize(PanelWidth, PanelHeight);
+        Form->show();
+        ProcessEvents();
+        Before = QRect(Form->x(), Form->y(), Form->width(), Form->height());
+        Errors.Messages.clear();
+    }
+    void TearDown() override
+    {
+        if (Form && Form->ComPort->Active()) Form->ComPort->SetActive(false);
+        LayoutTest::TearDown();
+    }
+    InstrumentPty Pty;
+    QRect Before;
+};
+
+TEST_F(ScreenTest, EnteringCoversTheScreenAndLeavingRestoresThePanel)
+{
+    Form->MaxSpeed = 7.5;
+    Form->BtnFullScreen->setEnabled(true);
+    Form->BtnFullScreen->click();
+    ProcessEvents();
+    ASSERT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(Form->InstrumentScreen);
+    EXPECT_TRUE(Form->ComPort->Active());
+    EXPECT_EQ(Form->BtnStartStop->text(), Form->LangBtnCloseStr);
+    EXPECT_EQ(Form->MaxSpeed, 0.0);
+    EXPECT_FALSE(Form->Panel1->isVisible());
+    EXPECT_FALSE(Form->StatusBar1->isVisible());
+    EXPECT_TRUE(Form->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(Form->geometry(), QRect(0, 0, 1920, 1080));
+    EXPECT_EQ(QRect(Form->FLeft, Form->FTop, Form->FWidth, Form->FHeight), Before);
+    // The scheme is applied and the layout computed for the screen.
+    EXPECT_EQ(Form->SOGcol, TForm1::RedTone(50));
+    EXPECT_EQ(Form->SOGx, 326);
+    EXPECT_EQ(Form->COMPx, 1524);
+    // Only the background so far.
+    ASSERT_EQ(Form->FrameImage.size(), QSize(1920, 1080));
+    EXPECT_EQ(Form->FrameImage.pixelColor(960, 540), QColor(0, 0, 0));
+    EXPECT_EQ(Form->FrameImage.pixelColor(0, 0), QColor(0, 0, 0));
+    EXPECT_EQ(Form->FrameImage.pixelColor(1919, 1079), QColor(0, 0, 0));
+
+    Form->ScreenshotSaved = true;
+    Form->LastBellIndex = 3;
+    Form->MaxSpeed = 4;
+    Form->BtnFullScreenClick(Form.get());
+    ProcessEvents();
+    EXPECT_FALSE(Form->InstrumentScreen);
+    EXPECT_FALSE(Form->ScreenshotSaved);
+    EXPECT_EQ(Form->LastBellIndex, 0);
+    EXPECT_EQ(Form->MaxSpeed, 0.0);
+    EXPECT_TRUE(Form->Panel1->isVisible());
+    EXPECT_TRUE(Form->StatusBar1->isVisible());
+    EXPECT_FALSE(Form->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_FALSE(Form->windowState() & Qt::WindowFullScreen);
+    EXPECT_EQ(QRect(Form->x(), Form->y(), Form->width(), Form->height()), Before);
+    EXPECT_TRUE(Form->ComPort->Active()) << "leaving does not close the port";
+}
+
+TEST_F(ScreenTest, AnyKeyReleaseOrClickSwitchesTheMode)
+{
+    const struct { const char* how; std::function<void()> act; } inputs[] = {
+        {"shift key", [&] { QKeyEvent e(QEvent::KeyRelease, Qt::Key_Shift, Qt::ShiftModifier); QCoreApplication::sendEvent(Form.get(), &e); }},
+        {"letter key", [&] { QKeyEvent e(QEvent::KeyRelease, Qt::Key_Q, Qt::NoModifier, QStringLiteral("q")); QCoreApplication::sendEvent(Form.get(), &e); }},
+        {"click", [&] {
+             QMouseEvent e(QEvent::MouseButtonRelease, QPointF(700, 300), QPointF(700, 300), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+             QCoreApplication::sendEvent(Form.get(), &e);
+         }},
+    };
+    Form->EnterInstrumentScreen();
+    ProcessEvents();
+    ASSERT_TRUE(Form->InstrumentScreen);
+    for (const auto& input : inputs) {
+        input.act();
+        ProcessEvents();
+        EXPECT_FALSE(Form->InstrumentScreen) << input.how;
+        Form->BtnFullScreenClick();
+        ProcessEvents();
+        EXPECT_TRUE(Form->InstrumentScreen) << input.how;
+    }
+    EXPECT_TRUE(Errors.Messages.isEmpty());
+}
+
+TEST_F(ScreenTest, APortThatCannotOpenLeavesThePanelAsItWas)
+{
+    Form->ComPort->SetDeviceName(Folder.Path(QStringLiteral("no-such-port")));
+    Form->BtnFullScreen->setEnabled(true);
+    Form->BtnFullScreen->click();
+    ProcessEvents();
+    EXPECT_EQ(Errors.Messages.size(), 1);
+    EXPECT_FALSE(Form->InstrumentScreen);
+    EXPECT_TRUE(Form->Panel1->isVisible());
+    EXPECT_TRUE(Form->StatusBar1->isVisible());
+    EXPECT_EQ(QRect(Form->x(), Form->y(), Form->width(), Form->height()), Before);
+}
+
+TEST_F(ScreenTest, EveryEntryRewritesTheColourChoice)
+{
+    for (int index : {6, 2, 2}) {
+        Form->RGColors->SetItemIndex(index);
+        Folder.Write(QStringLiteral("Kurslyn.ini"), "[INSTRUMENT]\r\nCOLORINDEX=9\r\n");
+        Form->EnterInstrumentScreen();
+        EXPECT_TRUE(Folder.Read(QStringLiteral("Kurslyn.ini")).contains("COLORINDEX=" + QByteArray::number(index)));
+        EXPECT_TRUE(Form->MemoINI->Text().contains(QStringLiteral("COLORINDEX=%1").arg(index)));
+        Form->LeaveInstrumentScreen();
+    }
+}
+
+} // namespace
