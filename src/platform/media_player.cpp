@@ -8,7 +8,9 @@
 #include <alsa/asoundlib.h>
 #include <sndfile.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <mutex>
 #include <vector>
 
@@ -24,6 +26,13 @@ void SilenceAlsaOnce()
 }
 
 QString AlsaText(int err) { return QString::fromLocal8Bit(snd_strerror(err)); }
+
+// 1.0 is full scale; 16-bit samples of a file come back unchanged.
+short ToSample16(float v)
+{
+    const float scaled = std::nearbyint(v * 32768.0f);
+    return static_cast<short>(std::clamp(scaled, -32768.0f, 32767.0f));
+}
 
 constexpr sf_count_t ChunkFrames = 4096;
 constexpr unsigned int LatencyMicroseconds = 200000;
@@ -105,10 +114,14 @@ void TMediaPlayer::Play()
     if (err < 0) throw fail(err);
 
     const int channels = s.Info.channels;
-    std::vector<short> buffer(static_cast<size_t>(ChunkFrames * channels));
+    std::vector<float> decoded(static_cast<size_t>(ChunkFrames * channels));
+    std::vector<short> buffer(decoded.size());
     for (;;) {
-        const sf_count_t got = sf_readf_short(s.Sound, buffer.data(), ChunkFrames);
+        // Decoded as full-scale -1..1 whatever the file holds (integer or floating-point
+        // samples), then sent as 16-bit samples.
+        const sf_count_t got = sf_readf_float(s.Sound, decoded.data(), ChunkFrames);
         if (got <= 0) break;
+        for (size_t i = 0; i < static_cast<size_t>(got * channels); ++i) buffer[i] = ToSample16(decoded[i]);
         const short* p = buffer.data();
         snd_pcm_uframes_t left = static_cast<snd_pcm_uframes_t>(got);
         while (left > 0) {

@@ -1,0 +1,383 @@
+// The ship's bell: the bell rule as tables, the ringing decision, and the strokes played
+// through the real ALSA path into a file sink, checked by the captured sound.
+#include "platform/media_player.h"
+#include "platform/memo.h"
+#include "support/bell_sound_sink.h"
+#include "support/test_support.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QPushButton>
+#include <QRegularExpression>
+
+#include <sndfile.h>
+
+#include <map>
+#include <set>
+
+namespace {
+
+class SoundSinkEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { InstallSoundSink(); }
+};
+[[maybe_unused]] const auto* const SinkEnvironment = ::testing::AddGlobalTestEnvironment(new SoundSinkEnvironment);
+
+int StrikesAt(const QString& time)
+{
+    int count = 12345;
+    TForm1::BellStrikesAt(time, count);
+    return count;
+}
+
+// ---- The bell rule ---------------------------------------------------------------------
+
+TEST(BellRule, EveryFullAndHalfHourHasTheCountOfTheWatchTable)
+{
+    const std::map<int, QStringList> watch = {
+        {1, {"00:30", "04:30", "08:30", "12:30", "16:30", "20:30"}},
+        {2, {"01:00", "05:00", "09:00", "13:00", "17:00", "21:00"}},
+        {3, {"01:30", "05:30", "09:30", "13:30", "17:30", "21:30"}},
+        {4, {"02:00", "06:00", "10:00", "14:00", "18:00", "22:00"}},
+        {5, {"02:30", "06:30", "10:30", "14:30", "18:30", "22:30"}},
+        {6, {"03:00", "07:00", "11:00", "15:00", "19:00", "23:00"}},
+        {7, {"03:30", "07:30", "11:30", "15:30", "19:30", "23:30"}},
+        {8, {"00:00", "04:00", "08:00", "12:00", "16:00", "20:00"}},
+    };
+    std::set<QString> windows;
+    for (const auto& [count, starts] : watch) {
+        for (const QString& start : starts) {
+            windows.insert(start);
+            for (const char* inside : {":00", ":01", ":03", ":04", ":04.7", ":04.999", ":02 PM", ":00Z"})
+                EXPECT_EQ(StrikesAt(start + QLatin1String(inside)), count) << (start + QLatin1String(inside)).toStdString();
+            for (const char* outside : {":05", ":05.0", ":06", ":10", ":59", ":0", ":"})
+                EXPECT_EQ(StrikesAt(start + QLatin1String(outside)), -1) << (start + QLatin1String(outside)).toStdString();
+        }
+    }
+    EXPECT_EQ(windows.size(), 48u);
+}
+
+TEST(BellRule, TimeTextsOfAnyForm)
+{
+    const struct {
+        const char* Time;
+        int Count;
+    } cases[] = {
+        {"00:30:00", 1},    {"00:30:04", 1},      {"00:30:04.7", 1},  {"00:30:05", -1},  {"00:29:59", -1},
+        {"08:00:02", 8},    {"23:30:04", 7},      {"", -1},           {"4:30:00", -1},   {"01:00:02 PM", 2},
+        {"12:00:00", 8},    {"24:00:00", -1},     {"00:00:00", 8},    {"23:59:59", -1},  {" 00:30:00", -1},
+        {"00:30:0", -1},    {"00:30:0/", -1},     {"00:30:0a", -1},   {"00:30:04a", 1},  {"00:30", -1},
+        {"0:30:00", -1},    {"00-30-00", -1},     {"00:15:00", -1},   {"13:30:03", 3},   {"01:30:02 PM", 3},
+        {"\xC3\x98" "0:30:00", -1},
+    };
+    for (const auto& c : cases) EXPECT_EQ(StrikesAt(QString::fromUtf8(c.Time)), c.Count) << c.Time;
+}
+
+TEST(BellRule, OnlyTheFirstFiveSecondsOfEachFullAndHalfHourBelongToABell)
+{
+    std::map<int, int> secondsPerCount;
+    for (int h = 0; h < 24; ++h)
+        for (int m = 0; m < 60; ++m)
+            for (int s = 0; s < 60; ++s) {
+                const QString t = QStringLiteral("%1:%2:%3").arg(h, 2, 10, QLatin1Char('0')).arg(m, 2, 10, QLatin1Char('0')).arg(s, 2, 10, QLatin1Char('0'));
+                const int count = StrikesAt(t);
+                const bool window = (m == 0 || m == 30) && s < 5;
+                ASSERT_EQ(count != -1, window) << t.toStdString();
+                if (window) ++secondsPerCount[count];
+            }
+    // Six windows of five seconds for each of the eight counts.
+    ASSERT_EQ(secondsPerCount.size(), 8u);
+    for (const auto& [count, seconds] : secondsPerCount) {
+        EXPECT_GE(count, 1);
+        EXPECT_LE(count, 8);
+        EXPECT_EQ(seconds, 30) << count;
+    }
+}
+
+// ---- Ringing and playing ------------------------------------------------------------------
+
+// Records the enabled states a button passes through.
+class EnabledLog : public QObject {
+public:
+    explicit EnabledLog(QWidget* w) : Watched(w) { w->installEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (o == Watched && e->type() == QEvent::EnabledChange) States.push_back(Watched->isEnabled());
+        return false;
+    }
+    QWidget* Watched;
+    std::vector<bool> States;
+};
+
+class ShipBellTest : public FormTest {
+protected:
+    void SetUp() override
+    {
+        InstallSoundSink();
+        ClearCapturedSound();
+        // Test sounds that tell themselves apart: one blow, and two blows of another pitch.
+        ASSERT_TRUE(WriteSoundFile(Folder.Path(QStringLiteral("single.wav")), 44100, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16,
+                                   ToneBursts(44100, 1175.0, {0.02}, 0.3)));
+        ASSERT_TRUE(WriteSoundFile(Folder.Path(QStringLiteral("double.wav")), 44100, 2, SF_FORMAT_WAV | SF_FORMAT_PCM_16,
+                                   Stereo(ToneBursts(44100, 660.0, {0.02, 0.35}, 0.6))));
+        Folder.Write(QStringLiteral("Kurslyn.ini"), "[BELLS]\r\n"
+                                                    "1BELLSOUNDFILE=single.wav\r\n"
+                                                    "2BELLSOUNDFILE=double.wav\r\n"
+                                                    "SHIPBELL=ENABLED\r\n");
+        MakeForm();
+        Errors.Messages.clear();
+        ClearCapturedSound();
+    }
+    static std::vector<double> Stereo(const std::vector<double>& mono)
+    {
+        std::vector<double> out;
+        for (double v : mono) out.insert(out.end(), {v, 0.6 * v});
+        return out;
+    }
+    // One instrument frame's call, guarded as the received-characters event is.
+    void Frame(const QString& time)
+    {
+        RunGuarded([&] { Form->CheckShipBell(time); });
+    }
+    // What was heard, stroke by stroke: which file each capture is, and the blows in it.
+    QStringList Heard(int* blows = nullptr) const
+    {
+        QStringList names;
+        int total = 0;
+        for (const CapturedSound& c : CapturedSounds()) {
+            if (CaptureIsFile(c, Folder.Path(QStringLiteral("double.wav"))))
+                names << QStringLiteral("double");
+            else if (CaptureIsFile(c, Folder.Path(QStringLiteral("single.wav"))))
+                names << QStringLiteral("single");
+            else
+                names << QStringLiteral("unknown sound");
+            total += static_cast<int>(StrikeTimes(c.Samples, c.Channels, c.Rate).size());
+        }
+        if (blows) *blows = total;
+        return names;
+    }
+    QString StoredShipBell() const
+    {
+        return IniReadString(TForm1::SettingsFile(), QStringLiteral("BELLS"), QStringLiteral("SHIPBELL"), QStringLiteral("?"));
+    }
+};
+
+TEST_F(ShipBellTest, EachCountPlaysItsDoubleStrokesFirstThenItsSingleStroke)
+{
+    const struct {
+        const char* Time;
+        int Count;
+        int Doubles;
+        int Singles;
+    } cases[] = {
+        {"00:30:00", 1, 0, 1}, {"01:00:01", 2, 1, 0}, {"01:30:02", 3, 1, 1}, {"02:00:03", 4, 2, 0},
+        {"02:30:04", 5, 2, 1}, {"03:00:00", 6, 3, 0}, {"15:30:01.5", 7, 3, 1}, {"20:00:02 PM", 8, 4, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Time);
+        ClearCapturedSound();
+        Form->LastBellIndex = 0;
+        Frame(QString::fromLatin1(c.Time));
+        QStringList expected;
+        for (int i = 0; i < c.Doubles; ++i) expected << QStringLiteral("double");
+        for (int i = 0; i < c.Singles; ++i) expected << QStringLiteral("single");
+        int blows = 0;
+        EXPECT_EQ(Heard(&blows), expected);
+        EXPECT_EQ(blows, c.Count);
+        EXPECT_EQ(Form->LastBellIndex, c.Count);
+        EXPECT_TRUE(Form->BtnSoundTest->isEnabled());
+    }
+    EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(ShipBellTest, ThreeBellsOfTheShippedSoundsAreOneDoubleThenOneSingleStroke)
+{
+    for (const char* name : {"bell.wav", "bell-bell.wav"})
+        ASSERT_TRUE(QFile::copy(QStringLiteral(KURSLYN_SOURCE_DIR "/data/") + QLatin1String(name), Folder.Path(QLatin1String(name))));
+    Form->MP1->SetFileName(QStringLiteral("bell.wav"));
+    Form->MP2->SetFileName(QStringLiteral("bell-bell.wav"));
+    Frame(QStringLiteral("05:30:02"));
+    const QList<CapturedSound> captured = CapturedSounds();
+    ASSERT_EQ(captured.size(), 2);
+    EXPECT_TRUE(CaptureIsFile(captured[0], Folder.Path(QStringLiteral("bell-bell.wav"))));
+    EXPECT_TRUE(CaptureIsFile(captured[1], Folder.Path(QStringLiteral("bell.wav"))));
+    EXPECT_EQ(StrikeTimes(captured[0].Samples, captured[0].Channels, captured[0].Rate).size(), 2u);
+    EXPECT_EQ(StrikeTimes(captured[1].Samples, captured[1].Channels, captured[1].Rate).size(), 1u);
+    EXPECT_EQ(Form->LastBellIndex, 3);
+    EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(ShipBellTest, OnlyTheFirstFrameOfAWindowRingsAndTheSameCountDoesNotRingAgain)
+{
+    const struct {
+        const char* Time;
+        QStringList Heard;
+        int LastBell;
+    } frames[] = {
+        {"00:29:59", {}, 0},
+        {"00:30:00", {"single"}, 1},
+        {"00:30:01", {}, 1},
+        {"00:30:04.9", {}, 1},
+        {"00:30:05", {}, 1},
+        {"01:00:03", {"double"}, 2},
+        {"01:00:04", {}, 2},
+        {"04:30:00", {"single"}, 1},   // another bell in between: rings
+        {"08:30:00", {}, 1},           // no frame in any window between: the same count stays silent
+        {"09:00:02", {"double"}, 2},
+    };
+    for (const auto& f : frames) {
+        SCOPED_TRACE(f.Time);
+        ClearCapturedSound();
+        Frame(QString::fromLatin1(f.Time));
+        EXPECT_EQ(Heard(), f.Heard);
+        EXPECT_EQ(Form->LastBellIndex, f.LastBell);
+    }
+}
+
+TEST_F(ShipBellTest, WithTheBellOffNothingRingsAndTheLastBellStays)
+{
+    Form->CBSkibsUrAktivt->setChecked(false);
+    Form->LastBellIndex = 5;
+    for (const char* time : {"02:30:01", "04:00:00", "00:30:04"}) {
+        Frame(QString::fromLatin1(time));
+        EXPECT_EQ(Form->LastBellIndex, 5) << time;
+    }
+    EXPECT_TRUE(Heard().isEmpty());
+}
+
+TEST_F(ShipBellTest, SwitchingTheBellOnInsideAWindowRingsItsBellAtTheNextFrame)
+{
+    Frame(QStringLiteral("01:00:00"));
+    ASSERT_EQ(Heard(), QStringList{QStringLiteral("double")});
+    ClearCapturedSound();
+    Form->CBSkibsUrAktivt->setChecked(false);
+    Frame(QStringLiteral("01:00:01"));
+    EXPECT_EQ(Form->LastBellIndex, 2);
+    Form->CBSkibsUrAktivt->setChecked(true);
+    EXPECT_EQ(Form->LastBellIndex, 0);
+    Frame(QStringLiteral("01:00:02"));
+    EXPECT_EQ(Heard(), QStringList{QStringLiteral("double")});
+    EXPECT_EQ(Form->LastBellIndex, 2);
+}
+
+TEST_F(ShipBellTest, AStrokeThatCannotBePlayedShowsTheErrorAndEndsThatBell)
+{
+    Folder.Write(QStringLiteral("readme.wav"), "This is a text, not a sound.\r\n");
+    const struct {
+        const char* What;
+        QString Double;
+        QString Single;
+        QStringList Heard; // the strokes before the failing one
+        QString Named;
+    } cases[] = {
+        {"double missing", QStringLiteral("gone.wav"), QStringLiteral("single.wav"), {}, QStringLiteral("gone.wav")},
+        {"single missing", QStringLiteral("double.wav"), QStringLiteral("gone.wav"), {QStringLiteral("double")}, QStringLiteral("gone.wav")},
+        {"double not a sound", QStringLiteral("readme.wav"), QStringLiteral("single.wav"), {}, QStringLiteral("readme.wav")},
+        {"single without a name", QStringLiteral("double.wav"), QString(), {QStringLiteral("double")}, QStringLiteral("\"\"")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        ClearCapturedSound();
+        Errors.Messages.clear();
+        Form->LastBellIndex = 2;
+        Form->MP2->SetFileName(c.Double);
+        Form->MP1->SetFileName(c.Single);
+        EnabledLog button(Form->BtnSoundTest);
+
+        Frame(QStringLiteral("01:30:01")); // three bells: one double, one single
+        EXPECT_EQ(Heard(), c.Heard);
+        ASSERT_EQ(Errors.Messages.size(), 1);
+        EXPECT_TRUE(Errors.Messages[0].contains(c.Named)) << Errors.Messages[0].toStdString();
+        EXPECT_EQ(Form->LastBellIndex, 2);
+        EXPECT_EQ(button.States, (std::vector<bool>{false, true}));
+        EXPECT_FALSE(Form->MP1->IsOpen());
+        EXPECT_FALSE(Form->MP2->IsOpen());
+
+        // The next frame of the same window tries again; with the files back it rings.
+        Form->MP2->SetFileName(QStringLiteral("double.wav"));
+        Form->MP1->SetFileName(QStringLiteral("single.wav"));
+        ClearCapturedSound();
+        Frame(QStringLiteral("01:30:02"));
+        EXPECT_EQ(Heard(), (QStringList{QStringLiteral("double"), QStringLiteral("single")}));
+        EXPECT_EQ(Form->LastBellIndex, 3);
+        EXPECT_EQ(Errors.Messages.size(), 1);
+    }
+}
+
+TEST_F(ShipBellTest, TheButtonIsDisabledWhilePlayingAndEnabledAfterwards)
+{
+    EnabledLog button(Form->BtnSoundTest);
+    Frame(QStringLiteral("10:00:00"));
+    EXPECT_EQ(Heard().size(), 2);
+    EXPECT_EQ(button.States, (std::vector<bool>{false, true}));
+}
+
+TEST_F(ShipBellTest, TheSoundTestPlaysThreeBellsOnlyWhileTheBellIsOn)
+{
+    Form->LastBellIndex = 6;
+    ASSERT_TRUE(Form->BtnSoundTest->isEnabled());
+    Form->BtnSoundTest->click();
+    int blows = 0;
+    EXPECT_EQ(Heard(&blows), (QStringList{QStringLiteral("double"), QStringLiteral("single")}));
+    EXPECT_EQ(blows, 3);
+    EXPECT_EQ(Form->LastBellIndex, 6);
+    EXPECT_TRUE(Form->BtnSoundTest->isEnabled());
+
+    ClearCapturedSound();
+    Form->CBSkibsUrAktivt->setChecked(false);
+    EXPECT_FALSE(Form->BtnSoundTest->isEnabled());
+    Form->BtnSoundTestClick(Form->BtnSoundTest);
+    EXPECT_TRUE(Heard().isEmpty());
+    EXPECT_FALSE(Form->BtnSoundTest->isEnabled());
+    EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(ShipBellTest, TheBoxStoresItsStateAndShowsTheSettingsAgain)
+{
+    ASSERT_TRUE(Form->CBSkibsUrAktivt->isChecked());
+    const struct {
+        bool Checked;
+        const char* Stored;
+        bool Button;
+    } steps[] = {{false, "DISABLED", false}, {true, "ENABLED", true}, {false, "DISABLED", false}};
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.Stored);
+        Form->LastBellIndex = 4;
+        Form->CBSkibsUrAktivt->setChecked(s.Checked);
+        EXPECT_EQ(StoredShipBell(), QLatin1String(s.Stored));
+        EXPECT_EQ(Form->BtnSoundTest->isEnabled(), s.Button);
+        EXPECT_EQ(Form->LastBellIndex, s.Checked ? 0 : 4);
+        EXPECT_TRUE(Form->MemoINI->Text().contains(QStringLiteral("SHIPBELL=") + QLatin1String(s.Stored)))
+            << Form->MemoINI->Text().toStdString();
+        // The settings view shows the file as it now is.
+        QStringList fileLines = QString::fromLatin1(Folder.Read(QStringLiteral("Kurslyn.ini"))).split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
+        QStringList memoLines = Form->MemoINI->Lines();
+        fileLines.removeAll(QString());
+        memoLines.removeAll(QString());
+        EXPECT_EQ(memoLines, fileLines);
+    }
+    // The other keys of the section are left as they were.
+    EXPECT_EQ(IniReadString(TForm1::SettingsFile(), QStringLiteral("BELLS"), QStringLiteral("1BELLSOUNDFILE"), QString()),
+              QStringLiteral("single.wav"));
+}
+
+TEST_F(ShipBellTest, SoundFileNamesAreUsedAsStored)
+{
+    // A full path for the single stroke, a bare name (the current folder) for the double.
+    QDir(Folder.Path()).mkdir(QStringLiteral("sounds"));
+    ASSERT_TRUE(QFile::copy(Folder.Path(QStringLiteral("single.wav")), Folder.Path(QStringLiteral("sounds/one.wav"))));
+    Folder.Write(QStringLiteral("Kurslyn.ini"), "[BELLS]\r\n"
+                                                "1BELLSOUNDFILE=" + QFile::encodeName(Folder.Path(QStringLiteral("sounds/one.wav"))) + "\r\n"
+                                                "2BELLSOUNDFILE=double.wav\r\n"
+                                                "SHIPBELL=ENABLED\r\n");
+    MakeForm();
+    EXPECT_EQ(Form->MP1->FileName(), Folder.Path(QStringLiteral("sounds/one.wav")));
+    EXPECT_EQ(Form->MP2->FileName(), QStringLiteral("double.wav"));
+    ClearCapturedSound();
+    Frame(QStringLiteral("21:30:00"));
+    EXPECT_EQ(Heard(), (QStringList{QStringLiteral("double"), QStringLiteral("single")}));
+}
+
+} // namespace

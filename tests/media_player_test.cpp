@@ -1,0 +1,216 @@
+// The wave player through the real ALSA path into a file sink.
+#include "platform/error_report.h"
+#include "platform/media_player.h"
+#include "support/bell_sound_sink.h"
+#include "support/test_support.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <sndfile.h>
+#include <sys/stat.h>
+
+namespace {
+
+class SoundSinkEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { InstallSoundSink(); }
+};
+[[maybe_unused]] const auto* const SinkEnvironment = ::testing::AddGlobalTestEnvironment(new SoundSinkEnvironment);
+
+class MediaPlayerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        InstallSoundSink();
+        ClearCapturedSound();
+    }
+    // A sound file of two tone bursts in the program folder.
+    QString MakeTone(const QString& name, int rate, int channels, int format) const
+    {
+        std::vector<double> mono = ToneBursts(rate, 880.0, {0.05, 0.40}, 0.8);
+        std::vector<double> interleaved;
+        for (double v : mono)
+            for (int c = 0; c < channels; ++c) interleaved.push_back(c == 0 ? v : 0.5 * v);
+        EXPECT_TRUE(WriteSoundFile(Folder.Path(name), rate, channels, format, interleaved));
+        return Folder.Path(name);
+    }
+    static QString OpenError(TMediaPlayer& player)
+    {
+        try {
+            player.Open();
+        } catch (const EPlatformError& e) {
+            return e.Message;
+        }
+        return QString();
+    }
+    TempAppFolder Folder;
+};
+
+TEST_F(MediaPlayerTest, PlaysEachFormatFromStartToEndAsOneCapture)
+{
+    struct Case {
+        const char* What;
+        int Rate;
+        int Channels;
+        int Format;
+        bool BareName;
+    };
+    const Case cases[] = {
+        {"16-bit mono, bare name", 44100, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16, true},
+        {"16-bit stereo 48 kHz, full path", 48000, 2, SF_FORMAT_WAV | SF_FORMAT_PCM_16, false},
+        {"float mono 22.05 kHz", 22050, 1, SF_FORMAT_WAV | SF_FORMAT_FLOAT, true},
+        {"8-bit stereo 8 kHz", 8000, 2, SF_FORMAT_WAV | SF_FORMAT_PCM_U8, true},
+        {"24-bit mono 32 kHz", 32000, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_24, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        ClearCapturedSound();
+        const QString name = QStringLiteral("tone.wav");
+        const QString path = MakeTone(name, c.Rate, c.Channels, c.Format);
+        TMediaPlayer player;
+        player.SetFileName(c.BareName ? name : path);
+        player.Open();
+        EXPECT_TRUE(player.IsOpen());
+        player.SetWait(true);
+        player.Play();
+        player.Close();
+        EXPECT_FALSE(player.IsOpen());
+
+        const QList<CapturedSound> captured = CapturedSounds();
+        ASSERT_EQ(captured.size(), 1);
+        EXPECT_TRUE(CaptureIsFile(captured[0], path));
+        // The tone peaks at half of full scale in the file, and so it sounds.
+        short peak = 0;
+        for (short v : captured[0].Samples) peak = std::max<short>(peak, static_cast<short>(std::abs(v)));
+        EXPECT_NEAR(peak, 16384, 16384 * 0.03);
+        const std::vector<double> strikes = StrikeTimes(captured[0].Samples, captured[0].Channels, captured[0].Rate);
+        ASSERT_EQ(strikes.size(), 2u);
+        EXPECT_NEAR(strikes[0], 0.05, 0.011);
+        EXPECT_NEAR(strikes[1], 0.40, 0.011);
+    }
+}
+
+TEST_F(MediaPlayerTest, OpenNamesTheFileAndTheReasonWhenItCannotBeUsed)
+{
+    struct Case {
+        const char* What;
+        QString FileName;
+        std::function<void(const TempAppFolder&)> Prepare;
+        QString Reason;
+    };
+    const QByteArray truncatedHeader("RIFF\x24\x00\x00\x00WAVEfmt ", 16);
+    const Case cases[] = {
+        {"missing", QStringLiteral("nothing.wav"), [](const TempAppFolder&) {}, QStringLiteral("file not found")},
+        {"empty name", QString(), [](const TempAppFolder&) {}, QStringLiteral("no file name given")},
+        {"a folder", QStringLiteral("sounds"), [](const TempAppFolder& f) { QDir(f.Path()).mkdir(QStringLiteral("sounds")); },
+         QStringLiteral("folder")},
+        {"text", QStringLiteral("notes.wav"), [](const TempAppFolder& f) { f.Write(QStringLiteral("notes.wav"), "eight bells\r\n"); },
+         QStringLiteral("not a sound file")},
+        {"header only", QStringLiteral("cut.wav"), [&](const TempAppFolder& f) { f.Write(QStringLiteral("cut.wav"), truncatedHeader); },
+         QStringLiteral("not a sound file")},
+        {"empty file", QStringLiteral("empty.wav"), [](const TempAppFolder& f) { f.Write(QStringLiteral("empty.wav"), QByteArray()); },
+         QStringLiteral("not a sound file")},
+        {"bare name of a file in another folder", QStringLiteral("elsewhere.wav"),
+         [](const TempAppFolder& f) {
+             QDir(f.Path()).mkdir(QStringLiteral("sub"));
+             QFile::copy(QStringLiteral(KURSLYN_SOURCE_DIR "/data/bell.wav"), f.Path(QStringLiteral("sub/elsewhere.wav")));
+         },
+         QStringLiteral("file not found")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        ClearCapturedSound();
+        c.Prepare(Folder);
+        TMediaPlayer player;
+        player.SetFileName(c.FileName);
+        const QString message = OpenError(player);
+        EXPECT_TRUE(message.contains(QLatin1Char('"') + c.FileName + QLatin1Char('"'))) << message.toStdString();
+        EXPECT_TRUE(message.contains(c.Reason)) << message.toStdString();
+        EXPECT_FALSE(player.IsOpen());
+        EXPECT_THROW(player.Play(), EPlatformError);
+        EXPECT_TRUE(CapturedSounds().isEmpty()) << "the device was opened";
+    }
+}
+
+TEST_F(MediaPlayerTest, AFileThatCannotBeReadIsReportedAsSuch)
+{
+    const QString path = MakeTone(QStringLiteral("locked.wav"), 44100, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+    MakeReadOnlyForOthers(Folder.Path());
+    ::chmod(QFile::encodeName(path).constData(), 0);
+    const int rc = RunUnprivileged([&] {
+        TMediaPlayer player;
+        player.SetFileName(path);
+        const QString message = OpenError(player);
+        if (message.isEmpty()) return 1;
+        return message.contains(QStringLiteral("cannot be read")) && message.contains(path) ? 0 : 2;
+    });
+    EXPECT_EQ(rc, 0);
+}
+
+TEST_F(MediaPlayerTest, NoSoundDeviceSaysSoAndThePlayerCanBeUsedAgain)
+{
+    MakeTone(QStringLiteral("tone.wav"), 44100, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+    TMediaPlayer player;
+    player.SetFileName(QStringLiteral("tone.wav"));
+    player.SetDeviceName(QStringLiteral("kurslyn_no_such_device"));
+    const QString message = OpenError(player);
+    EXPECT_TRUE(message.startsWith(QStringLiteral("no sound output: "))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("kurslyn_no_such_device"))) << message.toStdString();
+    EXPECT_FALSE(player.IsOpen());
+
+    player.SetDeviceName(QStringLiteral("default"));
+    player.Open();
+    player.Play();
+    player.Close();
+    const QList<CapturedSound> captured = CapturedSounds();
+    ASSERT_EQ(captured.size(), 1);
+    EXPECT_TRUE(CaptureIsFile(captured[0], Folder.Path(QStringLiteral("tone.wav"))));
+}
+
+TEST_F(MediaPlayerTest, EachOpenIsOneUseOfTheDeviceAndEachPlayStartsAtTheBeginning)
+{
+    const QString path = MakeTone(QStringLiteral("tone.wav"), 44100, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+    const DecodedSound file = DecodeSoundFile(path);
+    ASSERT_TRUE(file.Ok);
+    TMediaPlayer player;
+    player.SetFileName(path);
+
+    // Played twice within one open: the file twice, one after the other.
+    player.Open();
+    player.Play();
+    player.Play();
+    player.Close();
+    player.Close(); // closing a closed player does nothing
+
+    // Opened twice: the first open is closed by the second, unplayed.
+    player.Open();
+    player.Open();
+    player.Play();
+    player.Close();
+
+    const QList<CapturedSound> captured = CapturedSounds();
+    ASSERT_EQ(captured.size(), 3);
+    std::vector<short> twice = file.Samples;
+    twice.insert(twice.end(), file.Samples.begin(), file.Samples.end());
+    ASSERT_GE(captured[0].Samples.size(), twice.size());
+    EXPECT_TRUE(std::equal(twice.begin(), twice.end(), captured[0].Samples.begin()));
+    EXPECT_EQ(StrikeTimes(captured[0].Samples, 1, 44100).size(), 4u);
+    EXPECT_TRUE(captured[1].Samples.empty());
+    EXPECT_TRUE(CaptureIsFile(captured[2], path));
+}
+
+TEST_F(MediaPlayerTest, PlayWithoutOpenIsAnErrorNamingTheFile)
+{
+    TMediaPlayer player;
+    player.SetFileName(QStringLiteral("bell.wav"));
+    try {
+        player.Play();
+        ADD_FAILURE() << "Play without Open did not fail";
+    } catch (const EPlatformError& e) {
+        EXPECT_TRUE(e.Message.contains(QStringLiteral("\"bell.wav\""))) << e.Message.toStdString();
+    }
+    EXPECT_TRUE(CapturedSounds().isEmpty());
+}
+
+} // namespace
