@@ -164,6 +164,9 @@ public:
     void ComboBoxPortsChange(QObject* Sender = nullptr);
     void BtnStartStopClick(QObject* Sender = nullptr);
     void ShowPortInfo();
+    // The port closed itself because its device went away: status bar, error display.
+    void ComPortLost(QObject* Sender, const QString& message);
+    void WatchPortLoss(); // routes the port's loss to ComPortLost
 
     // ---- Stroke font (instrument) --------------------------------------------------
     void GlyphMoveTo(TCanvas* canvas, int X, int Y, int gx, int gy, int HSize, int VSize);

@@ -2,18 +2,145 @@
 
 #include "platform/error_report.h"
 
-TComPort::TComPort(QObject* parent) : QObject(parent) {}
-TComPort::~TComPort() = default;
+#include <QFileInfo>
+#include <QSerialPort>
+#include <QSerialPortInfo>
 
-void TComPort::SetDeviceName(const QString& name) { Name = name; }
-void TComPort::SetBaudRate(int baud) { Baud = baud; }
-bool TComPort::Active() const { return Open; }
+TComPort::TComPort(QObject* parent) : QObject(parent) {}
+
+TComPort::~TComPort()
+{
+    if (Port && Port->isOpen()) Port->close();
+}
+
+QString TComPort::DevicePath(const QString& name)
+{
+    if (name.startsWith(QLatin1Char('/'))) return name;
+    return QStringLiteral("/dev/") + name;
+}
+
+void TComPort::SetDeviceName(const QString& name)
+{
+    if (Active())
+        throw EPlatformError(QStringLiteral("The serial port \"%1\" is open: close it before choosing another one.").arg(Name));
+    Name = name;
+}
+
+void TComPort::SetBaudRate(int baud)
+{
+    Baud = baud;
+    if (Active() && !Port->setBaudRate(baud))
+        throw EPlatformError(QStringLiteral("Cannot set %1 baud on the serial port \"%2\": %3").arg(baud).arg(Name, Port->errorString()));
+}
+
+bool TComPort::Active() const { return Port && Port->isOpen(); }
+
 void TComPort::SetActive(bool active)
 {
-    if (active && !Open) throw EPlatformError(QStringLiteral("Cannot open serial port %1").arg(Name));
-    Open = active;
+    if (active == Active()) return;
+    if (!active) {
+        Port->close();
+        return;
+    }
+    if (Name.isEmpty()) throw EPlatformError(QStringLiteral("Cannot open the serial port: no port name was given."));
+    if (!Port) {
+        Port = new QSerialPort(this);
+        connect(Port, &QSerialPort::readyRead, this, &TComPort::HandleReadyRead);
+        connect(Port, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError e) { HandleError(e); });
+    }
+    const QString path = DevicePath(Name);
+    Port->setPortName(path);
+    // Received bytes wait in the port's buffer until the handler reads them all.
+    Port->setReadBufferSize(0);
+    if (!Port->open(QIODevice::ReadOnly)) {
+        const QSerialPort::SerialPortError error = Port->error();
+        QString message = QStringLiteral("Cannot open the serial port \"%1\" (%2): %3").arg(Name, path, Port->errorString());
+        if (error == QSerialPort::PermissionError) {
+            QString group = QFileInfo(path).group();
+            if (group.isEmpty() || group == QLatin1String("root")) group = QStringLiteral("dialout");
+            message += QStringLiteral("\nYour user may not use serial ports. Add it to the group \"%1\" with\n"
+                                      "    sudo usermod -aG %1 $USER\n"
+                                      "then log out and in again.").arg(group);
+        }
+        Port->clearError();
+        throw EPlatformError(message);
+    }
+    const bool settled = Port->setBaudRate(Baud) && Port->setDataBits(QSerialPort::Data8) &&
+                         Port->setParity(QSerialPort::NoParity) && Port->setStopBits(QSerialPort::OneStop) &&
+                         Port->setFlowControl(QSerialPort::NoFlowControl);
+    if (!settled) {
+        const QString message = QStringLiteral("Cannot set up the serial port \"%1\" (%2): %3").arg(Name, path, Port->errorString());
+        Port->close();
+        Port->clearError();
+        throw EPlatformError(message);
+    }
 }
-QString TComPort::ReadAnsiString() { return QString(); }
+
+QString TComPort::ReadAnsiString()
+{
+    QByteArray bytes;
+    bytes.swap(Injected);
+    if (Active()) bytes += Port->readAll();
+    BytesRead += bytes.size();
+    return QString::fromLatin1(bytes);
+}
+
 void TComPort::WaitForReadCompletion() {}
-void TComPort::EnumComDevicesFromRegistry(QStringList&) {}
-bool TComPort::DeviceInfo(const QString&, TDeviceInfo&) { return false; }
+
+void TComPort::InjectReceived(const QByteArray& bytes)
+{
+    Injected += bytes;
+    if (OnRxChar) OnRxChar();
+}
+
+void TComPort::HandleReadyRead()
+{
+    if (OnRxChar) OnRxChar();
+}
+
+void TComPort::HandleError(int error)
+{
+    if (error != QSerialPort::ReadError && error != QSerialPort::ResourceError) return;
+    if (!Active() || Closing) return;
+    // Left open, a port whose device is gone reports this error without end, at full speed.
+    Closing = true;
+    const QString reason = Port->errorString();
+    Port->close();
+    Port->clearError();
+    Closing = false;
+    const QString message = QStringLiteral("The serial port \"%1\" was closed: its device is gone (%2).").arg(Name, reason);
+    if (OnError)
+        RunGuarded([&] { OnError(message); });
+    else
+        ErrorReport::Show(message);
+}
+
+void TComPort::EnumComDevicesFromRegistry(QStringList& list)
+{
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) list << info.portName();
+}
+
+QString TComPort::FriendlyNameOf(const QString& portName, const QString& description, const QString& manufacturer)
+{
+    QString text = description.trimmed();
+    const QString maker = manufacturer.trimmed();
+    if (text.isEmpty())
+        text = maker;
+    else if (!maker.isEmpty() && !text.contains(maker, Qt::CaseInsensitive))
+        text = maker + QLatin1Char(' ') + text;
+    if (text.isEmpty()) return portName;
+    return text + QStringLiteral(" (") + portName + QLatin1Char(')');
+}
+
+bool TComPort::DeviceInfo(const QString& name, TDeviceInfo& info)
+{
+    if (name.isEmpty()) return false;
+    for (const QSerialPortInfo& p : QSerialPortInfo::availablePorts()) {
+        if (name == p.portName() || name == p.systemLocation()) {
+            info.Name = p.portName();
+            info.FriendlyName = FriendlyNameOf(p.portName(), p.description(), p.manufacturer());
+            return true;
+        }
+    }
+    return false;
+}

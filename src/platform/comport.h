@@ -2,11 +2,14 @@
 // all waiting bytes read at once, and the received-characters event on the main thread.
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+
+class QSerialPort;
 
 struct TDeviceInfo {
     QString Name;         // the port's name, e.g. ttyUSB0
@@ -23,24 +26,53 @@ public:
     static QString PortPrefix() { return QStringLiteral("tty"); }
 
     QString DeviceName() const { return Name; }
+    // A name from the port list ("ttyUSB0", opened as /dev/ttyUSB0) or an absolute
+    // device path (a pseudo-terminal's slave). Refused while the port is open.
     void SetDeviceName(const QString& name);
     int BaudRate() const { return Baud; }
+    // Applied at once to an open port, otherwise at the next opening.
     void SetBaudRate(int baud);
     bool Active() const;
-    // Opening raises EPlatformError with the system's message and stays closed.
+    // Opening (8 data bits, no parity, one stop bit, no flow control) raises
+    // EPlatformError with the system's message and stays closed.
     void SetActive(bool active);
 
+    // Every byte waiting in the input buffer, one character per byte (Latin-1).
     QString ReadAnsiString();
+    // Reads complete before ReadAnsiString returns; kept for the callers' order of steps.
     void WaitForReadCompletion();
 
+    // The received-characters event, run on the main thread.
     std::function<void()> OnRxChar;
+    // Runs after the port closed itself because its device went away (receiver
+    // pulled out, other end of a pseudo-terminal closed); the message says why.
+    // When no one listens, the message goes to the error display.
+    std::function<void(const QString& message)> OnError;
 
     // Appends the system's serial port names to the list (does not clear it).
     static void EnumComDevicesFromRegistry(QStringList& list);
+    // Finds the device whose name ("ttyUSB0") or path ("/dev/ttyUSB0") is given.
     static bool DeviceInfo(const QString& name, TDeviceInfo& info);
+    // The display name built from what the system tells about a device.
+    static QString FriendlyNameOf(const QString& portName, const QString& description, const QString& manufacturer);
+    // The device file a port name stands for.
+    static QString DevicePath(const QString& name);
+
+    // Bytes handed over as if they had arrived on the line: they are read by the
+    // next ReadAnsiString, and the received-characters event runs at once.
+    // For benchmarks and tests that need the intake without a device.
+    void InjectReceived(const QByteArray& bytes);
+    // Number of bytes read so far (from the device and injected).
+    qint64 TotalBytesRead() const { return BytesRead; }
 
 private:
+    void HandleReadyRead();
+    void HandleError(int error);
+
     QString Name = QStringLiteral("COM2");
     int Baud = 4800;
-    bool Open = false;
+    QSerialPort* Port = nullptr;
+    QByteArray Injected;
+    qint64 BytesRead = 0;
+    bool Closing = false;
 };

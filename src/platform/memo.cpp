@@ -10,6 +10,8 @@
 TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent)
 {
     setLineWrapMode(QPlainTextEdit::NoWrap);
+    // A log only grows and is cleared: no undo history to keep.
+    setUndoRedoEnabled(false);
 }
 
 int TMemo::LineCount() const
@@ -38,30 +40,32 @@ QString TMemo::Text() const
 
 void TMemo::Append(const QString& text)
 {
-    int start = 0;
-    const int n = text.size();
-    if (PendingCR && n > 0 && text[0] == QLatin1Char('\n')) start = 1;
+    const int n = static_cast<int>(text.size());
+    const QChar* data = text.constData();
+    int i = 0;
+    if (PendingCR && n > 0 && data[0] == QLatin1Char('\n')) i = 1;
     PendingCR = false;
-    QString& open = Parts.last();
-    QString current = open;
-    for (int i = start; i < n; ++i) {
-        const QChar c = text[i];
-        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-            Parts.last() = current;
-            Parts << QString();
-            current.clear();
-            if (c == QLatin1Char('\r')) {
-                if (i + 1 < n) {
-                    if (text[i + 1] == QLatin1Char('\n')) ++i;
-                } else {
-                    PendingCR = true;
-                }
-            }
-        } else {
-            current += c;
+    const bool view = !ViewReplace;
+    while (i < n) {
+        // The run of ordinary characters up to the next line break goes in one piece.
+        int j = i;
+        while (j < n && data[j] != QLatin1Char('\r') && data[j] != QLatin1Char('\n')) ++j;
+        if (j > i) {
+            Parts.last().append(data + i, j - i);
+            if (view) ViewAppend.append(data + i, j - i);
         }
+        if (j == n) break;
+        Parts << QString();
+        if (view) ViewAppend += QLatin1Char('\n');
+        if (data[j] == QLatin1Char('\r')) {
+            if (j + 1 < n) {
+                if (data[j + 1] == QLatin1Char('\n')) ++j;
+            } else {
+                PendingCR = true;
+            }
+        }
+        i = j + 1;
     }
-    Parts.last() = current;
     Length += n;
     ScheduleView();
 }
@@ -80,6 +84,9 @@ void TMemo::SetText(const QString& text)
     Parts = QStringList{QString()};
     PendingCR = false;
     Length = 0;
+    ++Gen;
+    ViewReplace = true;
+    ViewAppend.clear();
     Append(text);
 }
 
@@ -117,8 +124,7 @@ void TMemo::SetFontColor(const QColor& color)
 void TMemo::ScheduleView()
 {
     // The widget follows the store once the current event is done, so a burst of
-    // small reads costs one redisplay.
-    ViewDirty = true;
+    // small reads costs one redisplay, and adding text costs only the added part.
     if (ViewScheduled) return;
     ViewScheduled = true;
     QTimer::singleShot(0, this, [this] { UpdateView(); });
@@ -127,8 +133,17 @@ void TMemo::ScheduleView()
 void TMemo::UpdateView()
 {
     ViewScheduled = false;
-    if (!ViewDirty) return;
-    ViewDirty = false;
-    setPlainText(Parts.join(QLatin1Char('\n')));
+    if (ViewReplace) {
+        ViewReplace = false;
+        ViewAppend.clear();
+        setPlainText(Parts.join(QLatin1Char('\n')));
+        moveCursor(QTextCursor::End);
+        return;
+    }
+    if (ViewAppend.isEmpty()) return;
+    QTextCursor cursor(document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(ViewAppend);
+    ViewAppend.clear();
     moveCursor(QTextCursor::End);
 }

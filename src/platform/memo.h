@@ -17,6 +17,9 @@ public:
     QStringList Lines() const;
     QString Text() const;
     int TextLength() const { return Length; }
+    // Changes whenever the text is replaced or cleared (not when text is added), so
+    // a reader may keep what it learnt about the complete lines until then.
+    quint64 Generation() const { return Gen; }
 
     void InsertText(const QString& text);   // at the end, as typed at the caret
     void AppendLine(const QString& line);
@@ -37,6 +40,10 @@ private:
     QStringList Parts{QString()}; // text split at line breaks; the last part is the open line
     bool PendingCR = false;       // the text ended with CR: a following LF belongs to it
     int Length = 0;
-    bool ViewDirty = false;
+    quint64 Gen = 0;
+    // The widget is brought up to date once per turn of the event loop: either the
+    // text added since (line breaks as LF), or the whole text after a replacement.
+    QString ViewAppend;
+    bool ViewReplace = false;
     bool ViewScheduled = false;
 };

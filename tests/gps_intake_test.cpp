@@ -1,0 +1,405 @@
+// The intake of received sentences, end to end: bytes written into a
+// pseudo-terminal, read by the window's port, logged, accepted and shown.
+#include "support/gps_feed.h"
+
+#include "platform/comport.h"
+#include "platform/memo.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStatusBar>
+
+namespace {
+
+const QChar Deg(0x00B0);
+const QChar Gap(31);
+
+QByteArray Rmc(const QByteArray& time, const QByteArray& status, const QByteArray& speed, const QByteArray& course,
+               const QByteArray& mode = "A")
+{
+    QByteArray body = "GPRMC," + time + "," + status + ",5525.0000,N,01040.0000,E," + speed + "," + course + ",151226,,," + mode;
+    return Nmea(body);
+}
+
+QString Line(const QByteArray& sentence) { return QString::fromLatin1(sentence.trimmed()); }
+
+using IntakeTest = GpsFeedTest;
+
+TEST_F(IntakeTest, SentenceSplitOverSeveralReadsIsTakenWhenComplete)
+{
+    const QByteArray s = Rmc("120000", "A", "4.23", "239.5");
+    Send(s.left(10));
+    Send(s.mid(10, 30));
+    EXPECT_EQ(Form->Memo2->LineCount(), 0);
+    EXPECT_FALSE(Form->BtnFullScreen->isEnabled());
+    Send(s.mid(40, s.size() - 40 - 4)); // up to the "*" and one digit
+    EXPECT_EQ(Form->Memo2->LineCount(), 0);
+    Send(s.right(4));
+    ASSERT_EQ(Form->Memo2->LineCount(), 1);
+    EXPECT_EQ(Form->Memo2->Line(0), Line(s));
+    EXPECT_EQ(Form->Memo1->LineCount(), 1);
+    EXPECT_EQ(Form->Label1->text(), QStringLiteral("4.2 Knots"));
+    EXPECT_EQ(Form->Label2->text(), QStringLiteral("240") + Deg);
+    EXPECT_EQ(Form->Label3->text(), QStringLiteral("A*") + QString::fromLatin1(NmeaChecksum(s.mid(1, s.indexOf('*') - 1))));
+    EXPECT_EQ(Form->Label11->text(), QStringLiteral("4.2 max"));
+    EXPECT_TRUE(Form->BtnFullScreen->isEnabled());
+    EXPECT_TRUE(Form->BtnTest360->isEnabled());
+    EXPECT_FALSE(Form->GPSImg->isHidden());
+    EXPECT_EQ(Form->Memo1Lb->text(), QStringLiteral("1 lines:"));
+    EXPECT_EQ(Form->Memo2Lb->text(), QStringLiteral("1 $GPRMC filtered lines:"));
+    EXPECT_EQ(Form->PBar1->value(), 1);
+    EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
+}
+
+TEST_F(IntakeTest, OfTwoSentencesInOneReadOnlyTheLaterIsTaken)
+{
+    const QByteArray first = Rmc("120000", "A", "3.0", "10.0");
+    const QByteArray second = Rmc("120001", "A", "5.0", "20.0");
+    Send(first + second);
+    ASSERT_EQ(Form->Memo2->LineCount(), 1);
+    EXPECT_EQ(Form->Memo2->Line(0), Line(second));
+    EXPECT_EQ(Form->Memo1->LineCount(), 2);
+    EXPECT_EQ(Form->Label1->text(), QStringLiteral("5.0 Knots"));
+    EXPECT_EQ(Form->Label11->text(), QStringLiteral("5.0 max"));
+}
+
+TEST_F(IntakeTest, RepeatedSentenceIsTakenOnce)
+{
+    const QByteArray s = Rmc("120000", "A", "3.0", "10.0");
+    Send(s);
+    Form->MaxSpeed = 7.0; // a second take would show it in Label11
+    Send(s);
+    EXPECT_EQ(Form->Memo1->LineCount(), 2);
+    EXPECT_EQ(Form->Memo2->LineCount(), 1);
+    EXPECT_EQ(Form->Label11->text(), QStringLiteral("3.0 max"));
+}
+
+TEST_F(IntakeTest, TextInFrontOfTheSentenceIsKeptWithIt)
+{
+    const QByteArray s = "noise #1 " + Rmc("120000", "A", "6.5", "90.0");
+    Send(s);
+    ASSERT_EQ(Form->Memo2->LineCount(), 1);
+    EXPECT_EQ(Form->Memo2->Line(0), Line(s));
+    EXPECT_EQ(Form->Label1->text(), QStringLiteral("6.5 Knots"));
+    EXPECT_EQ(Form->Label2->text(), QStringLiteral("90") + Deg);
+}
+
+TEST_F(IntakeTest, BlanksAroundTheLineAreRemoved)
+{
+    const QByteArray s = Rmc("120000", "A", "6.5", "90.0");
+    Send("   " + s.trimmed() + "  \r\n");
+    ASSERT_EQ(Form->Memo2->LineCount(), 1);
+    EXPECT_EQ(Form->Memo2->Line(0), Line(s));
+}
+
+// Lines that must stay in the raw log only.
+struct Rejected {
+    const char* what;
+    QByteArray line;
+};
+
+class RejectedLineTest : public GpsFeedTest, public ::testing::WithParamInterface<Rejected> {};
+
+TEST_P(RejectedLineTest, StaysInTheRawLogOnly)
+{
+    const QByteArray good = Rmc("115959", "A", "2.0", "45.0");
+    Send(good);
+    ASSERT_EQ(Form->Memo2->LineCount(), 1);
+    Send(GetParam().line);
+    EXPECT_EQ(Form->Memo1->LineCount(), 2);
+    EXPECT_EQ(Form->Memo1->Line(1), QString::fromLatin1(GetParam().line.trimmed()));
+    EXPECT_EQ(Form->Memo2->LineCount(), 1);
+    EXPECT_EQ(Form->Memo2->Line(0), Line(good));
+    EXPECT_EQ(Form->Label1->text(), QStringLiteral("2.0 Knots"));
+    EXPECT_EQ(Form->Label2->text(), QStringLiteral("45") + Deg);
+}
+
+QByteArray WithChecksumText(const QByteArray& sentence, const QByteArray& checksum)
+{
+    return sentence.left(sentence.indexOf('*') + 1) + checksum + "\r\n";
+}
+
+const QByteArray Valid = Rmc("120000", "A", "9.0", "180.0");
+const QByteArray ValidSum = Valid.mid(Valid.indexOf('*') + 1, 2);
+
+QByteArray WrongSum()
+{
+    QByteArray wrong = QByteArray::number(ValidSum.toInt(nullptr, 16) ^ 0x01, 16).toUpper().rightJustified(2, '0');
+    return WithChecksumText(Valid, wrong);
+}
+
+QByteArray Damaged()
+{
+    // One character changed on the line: 9.0 knots became 8.0, the checksum stayed.
+    QByteArray d = Valid;
+    d.replace(",9.0,", ",8.0,");
+    return d;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, RejectedLineTest,
+    ::testing::Values(Rejected{"checksum of one character", WithChecksumText(Valid, ValidSum.left(1))},
+                      Rejected{"checksum of three characters", WithChecksumText(Valid, ValidSum + "0")},
+                      Rejected{"wrong checksum", WrongSum()},
+                      Rejected{"damaged byte", Damaged()},
+                      Rejected{"checksum not hex", WithChecksumText(Valid, "G0")},
+                      Rejected{"other talker", Nmea("GNRMC,120000,A,5525.0000,N,01040.0000,E,9.0,180.0,151226,,,A")},
+                      Rejected{"$GPRMC behind the star", "$GPGGA,1*00$GPRMC,120000,A,,,,,9.0,180.0\r\n"},
+                      Rejected{"no star", "$GPRMC,120000,A,5525.0000,N,01040.0000,E,9.0,180.0,151226,,,A\r\n"}),
+    [](const ::testing::TestParamInfo<Rejected>& info) {
+        std::string n;
+        for (const char* c = info.param.what; *c; ++c) n += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+        return n;
+    });
+
+TEST_F(IntakeTest, ChecksumDigitsAreReadInEitherCase)
+{
+    int withLetters = 0;
+    for (int tenth = 0; tenth < 10; ++tenth) {
+        const QByteArray speed = "1." + QByteArray::number(tenth);
+        const QByteArray s = Rmc("120000", "A", speed, "10.0");
+        const QByteArray digits = s.mid(s.indexOf('*') + 1, 2);
+        if (digits != digits.toLower()) ++withLetters;
+        const QByteArray lower = WithChecksumText(s, digits.toLower());
+        Send(lower);
+        EXPECT_EQ(Form->Label1->text(), QString::fromLatin1(speed) + QStringLiteral(" Knots")) << lower.constData();
+    }
+    EXPECT_GT(withLetters, 0);
+}
+
+TEST_F(IntakeTest, VoidFixIsLoggedAndChangesNothingElse)
+{
+    Send(Rmc("120000", "A", "3.0", "10.0"));
+    Form->BtnFullScreen->setEnabled(false);
+    Form->BtnTest360->setEnabled(false);
+    Form->GPSImg->hide();
+    const QByteArray v = Rmc("120001", "V", "8.0", "200.0", "N");
+    Send(v);
+    EXPECT_EQ(Form->Memo2->LineCount(), 2);
+    EXPECT_EQ(Form->Memo2->Line(1), Line(v));
+    EXPECT_EQ(Form->STATUSstr, QStringLiteral("V"));
+    EXPECT_TRUE(Form->BtnFullScreen->isEnabled());
+    EXPECT_TRUE(Form->BtnTest360->isEnabled());
+    EXPECT_FALSE(Form->GPSImg->isHidden());
+    EXPECT_EQ(Form->Label1->text(), QStringLiteral("3.0 Knots"));
+    EXPECT_EQ(Form->Label2->text(), QStringLiteral("10") + Deg);
+    EXPECT_EQ(Form->Label11->text(), QStringLiteral("3.0 max"));
+    EXPECT_EQ(Form->SOGstr, QStringLiteral("3.0"));
+}
+
+struct SpeedCase {
+    const char* speed;
+    const char* course;
+    double factor;
+    const char* unit;
+    const char* label1;
+    const char* label2;
+};
+
+class SpeedCourseTest : public GpsFeedTest, public ::testing::WithParamInterface<SpeedCase> {};
+
+TEST_P(SpeedCourseTest, ShownInTheChosenUnit)
+{
+    const SpeedCase& c = GetParam();
+    Form->SpeedUnitFactorReal = c.factor;
+    Form->SpeedUnitStr = QString::fromLatin1(c.unit);
+    Send(Rmc("120000", "A", c.speed, c.course));
+    EXPECT_EQ(Form->Label1->text(), QString::fromLatin1(c.label1));
+    EXPECT_EQ(Form->Label2->text(), QString::fromLatin1(c.label2) + Deg);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, SpeedCourseTest,
+    ::testing::Values(SpeedCase{"", "", 1.0, "Knots", "0.0 Knots", "---"},
+                      SpeedCase{"0.04", "123.0", 1.0, "Knots", "0.0 Knots", "---"},
+                      SpeedCase{"0.04", "123.0", 1.852, "Kmh", "0.1 Kmh", "123"},
+                      SpeedCase{"0.05", "123.0", 1.0, "Knots", "0.1 Knots", "123"},
+                      SpeedCase{"5.0", "359.7", 1.0, "Knots", "5.0 Knots", "360"},
+                      SpeedCase{"5.0", "239.5", 1.0, "Knots", "5.0 Knots", "240"},
+                      SpeedCase{"5.0", "238.5", 1.0, "Knots", "5.0 Knots", "239"},
+                      SpeedCase{"5.0", "", 1.0, "Knots", "5.0 Knots", "0"},
+                      SpeedCase{"10.0", "7.2", 1.151, "Mph", "11.5 Mph", "7"},
+                      SpeedCase{"abc", "45", 1.0, "Knots", "0.0 Knots", "---"}));
+
+TEST_F(IntakeTest, SentenceWithoutModeFieldShowsABlankMode)
+{
+    const QByteArray s = Nmea("GPRMC,120000,A,5525.0000,N,01040.0000,E,5.0,90.0,151226,,");
+    Send(s);
+    ASSERT_EQ(Form->Memo2->LineCount(), 1);
+    EXPECT_EQ(Form->CHECKSUMstr, QStringLiteral(" "));
+    EXPECT_EQ(Form->Label3->text(), QStringLiteral(" "));
+    EXPECT_EQ(Form->Label1->text(), QStringLiteral("5.0 Knots"));
+}
+
+struct PositionCase {
+    const char* lat;
+    const char* ns;
+    const char* lon;
+    const char* ew;
+    QString latitude;
+    QString longitude;
+};
+
+class PositionTest : public GpsFeedTest, public ::testing::WithParamInterface<PositionCase> {};
+
+TEST_P(PositionTest, DegreeSignAndHemisphere)
+{
+    const PositionCase& c = GetParam();
+    Send(Nmea(QByteArray("GPRMC,120000,A,") + c.lat + "," + c.ns + "," + c.lon + "," + c.ew + ",1.0,1.0,151226,,,A"));
+    EXPECT_EQ(Form->LATITUDEstr, c.latitude);
+    EXPECT_EQ(Form->LONGITUDEstr, c.longitude);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, PositionTest,
+    ::testing::Values(
+        PositionCase{"5525.00000", "N", "01040.00000", "E", QStringLiteral("55") + Deg + "25.00000" + Gap + "N",
+                     QStringLiteral("10") + Deg + "40.00000" + Gap + "E"},
+        PositionCase{"3352.1234", "S", "12345.678", "W", QStringLiteral("33") + Deg + "52.1234" + Gap + "S",
+                     QStringLiteral("123") + Deg + "45.678" + Gap + "W"},
+        PositionCase{"0001.5", "N", "00512.345", "E", QStringLiteral("00") + Deg + "01.5" + Gap + "N",
+                     QStringLiteral("05") + Deg + "12.345" + Gap + "E"},
+        PositionCase{"4", "N", "01131.000", "E", QStringLiteral("4") + Deg + Gap + "N",
+                     QStringLiteral("11") + Deg + "31.000" + Gap + "E"},
+        PositionCase{"", "", "", "", QString(Deg) + Gap, QString(Deg) + Gap}));
+
+TEST_F(IntakeTest, MaximumFollowsTheShownSpeedAndIsReset)
+{
+    struct Step {
+        const char* speed;
+        const char* maximum;
+    };
+    const Step steps[] = {{"3.04", "3.0 max"}, {"5.96", "6.0 max"}, {"4.0", "6.0 max"}, {"6.0", "6.0 max"}, {"0.0", "6.0 max"}};
+    int t = 0;
+    for (const Step& s : steps) {
+        Send(Rmc(QByteArray::number(120000 + t++), "A", s.speed, "10.0"));
+        EXPECT_EQ(Form->Label11->text(), QString::fromLatin1(s.maximum)) << s.speed;
+    }
+    EXPECT_DOUBLE_EQ(Form->MaxSpeed, 6.0);
+    Form->BtnResetMaxSpeed->click();
+    EXPECT_EQ(Form->MaxSpeed, 0.0);
+    EXPECT_EQ(Form->Label11->text(), QStringLiteral("0.0 max"));
+    Send(Rmc("130000", "A", "1.5", "10.0"));
+    EXPECT_EQ(Form->Label11->text(), QStringLiteral("1.5 max"));
+}
+
+TEST_F(IntakeTest, RandomValuesStayInTheirRanges)
+{
+    Form->CBRandom->setChecked(true);
+    const QRegularExpression speed(QStringLiteral("^[0-9]\\.[0-9]$"));
+    for (int i = 0; i < 40; ++i) {
+        Send(Rmc(QByteArray::number(120000 + i), "A", "0.0", ""));
+        ASSERT_TRUE(speed.match(Form->SOGstr).hasMatch()) << Form->SOGstr.toStdString();
+        bool ok = false;
+        const int course = Form->COGstr.toInt(&ok);
+        ASSERT_TRUE(ok) << Form->COGstr.toStdString();
+        EXPECT_GE(course, 0);
+        EXPECT_LE(course, 360);
+        EXPECT_EQ(Form->Label1->text(), Form->SOGstr + QStringLiteral(" Knots"));
+        EXPECT_EQ(Form->Label2->text(), Form->COGstr + Deg);
+        EXPECT_GE(Form->MaxSpeed, Form->SOGstr.toDouble());
+    }
+}
+
+TEST_F(IntakeTest, InstrumentModeLeavesThePanelLabelsAlone)
+{
+    Send(Rmc("120000", "A", "3.0", "10.0"));
+    Form->InstrumentScreen = true;
+    Send(Rmc("120001", "A", "7.5", "300.0"));
+    Form->InstrumentScreen = false;
+    EXPECT_EQ(Form->Label1->text(), QStringLiteral("3.0 Knots"));
+    EXPECT_EQ(Form->Label2->text(), QStringLiteral("10") + Deg);
+    EXPECT_EQ(Form->SOGstr, QStringLiteral("7.5"));
+    EXPECT_EQ(Form->COGstr, QStringLiteral("300"));
+    EXPECT_DOUBLE_EQ(Form->MaxSpeed, 7.5);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^([01][0-9]|2[0-3]):[0-5][0-9]:[0-5][0-9]$")).match(Form->TimeStr).hasMatch())
+        << Form->TimeStr.toStdString();
+    EXPECT_EQ(Form->Memo2->LineCount(), 2);
+}
+
+TEST_F(IntakeTest, BytesAreOneCharacterEach)
+{
+    QByteArray bytes("ab\xB0\xFF\x01z\r\n", 8);
+    Send(bytes);
+    ASSERT_EQ(Form->Memo1->LineCount(), 1);
+    EXPECT_EQ(Form->Memo1->Line(0), QString(QStringLiteral("ab") + QChar(0xB0) + QChar(0xFF) + QChar(1) + QStringLiteral("z")));
+}
+
+TEST_F(IntakeTest, BothLogsAreClearedAt512Lines)
+{
+    QByteArray other;
+    for (int i = 0; i < 100; ++i) other += Nmea("GPGSA,A,3,01,02,03,,,,,,,,,,1.0,1.0,1.0");
+    const QByteArray rmc = Rmc("120000", "A", "3.0", "10.0");
+    Send(rmc);
+    for (int i = 0; i < 5; ++i) Send(other);
+    Send(Nmea("GPGGA,1").repeated(10));
+    ASSERT_EQ(Form->Memo1->LineCount(), 511);
+    EXPECT_EQ(Form->PBar1->value(), 511);
+    EXPECT_EQ(Form->Memo1Lb->text(), QStringLiteral("511 lines:"));
+    EXPECT_EQ(Form->Memo2->LineCount(), 1);
+    // The 512th line, split: its first half makes the line count 512.
+    const QByteArray last = Rmc("120005", "A", "4.0", "20.0");
+    Send(last.left(20));
+    EXPECT_EQ(Form->Memo1->LineCount(), 0);
+    EXPECT_EQ(Form->Memo2->LineCount(), 0);
+    EXPECT_EQ(Form->PBar1->value(), 0);
+    EXPECT_EQ(Form->Memo1Lb->text(), QStringLiteral("0 lines:"));
+    EXPECT_EQ(Form->Memo2Lb->text(), QStringLiteral("0 $GPRMC filtered lines:"));
+    EXPECT_EQ(Form->Label1->text(), QStringLiteral("3.0 Knots"));
+    // The rest of the cut sentence is not a sentence; the next one is taken.
+    Send(last.mid(20));
+    EXPECT_EQ(Form->Memo2->LineCount(), 0);
+    Send(rmc);
+    EXPECT_EQ(Form->Memo2->LineCount(), 1);
+    EXPECT_EQ(Form->Label1->text(), QStringLiteral("3.0 Knots"));
+}
+
+TEST_F(IntakeTest, RawLogWithoutLineBreaksIsBoundedInCharacters)
+{
+    Send(Rmc("120000", "A", "3.0", "10.0"));
+    const int first = Form->Memo1->TextLength();
+    // Binary noise without CR or LF, in reads of 4 KiB.
+    QByteArray noise(4096, '\0');
+    for (int i = 0; i < noise.size(); ++i) noise[i] = char(0x20 + (i * 7) % 90);
+    const int fill = 64 * 1024 - first;
+    for (int sent = 0; sent < fill;) {
+        const int n = qMin<int>(noise.size(), fill - sent);
+        Send(noise.left(n));
+        sent += n;
+    }
+    EXPECT_EQ(Form->Memo1->TextLength(), 64 * 1024);
+    EXPECT_EQ(Form->Memo1->LineCount(), 2);
+    EXPECT_EQ(Form->Memo2->LineCount(), 1);
+    Send("x");
+    EXPECT_EQ(Form->Memo1->LineCount(), 0);
+    EXPECT_EQ(Form->Memo2->LineCount(), 0);
+    EXPECT_EQ(Form->PBar1->value(), 0);
+    // A receiver that recovers is heard again.
+    Send("\r\n" + Rmc("120010", "A", "4.5", "10.0"));
+    EXPECT_EQ(Form->Memo2->LineCount(), 1);
+    EXPECT_EQ(Form->Label1->text(), QStringLiteral("4.5 Knots"));
+}
+
+TEST_F(IntakeTest, PortIsClosedOnceWhenTheReceiverGoesAway)
+{
+    Send(Rmc("120000", "A", "3.0", "10.0"));
+    Form->ShowPortInfo(); // the window listens for the port's loss from the first port shown on
+    Pty.CloseMaster();
+    ProcessEvents(300);
+    EXPECT_FALSE(Form->ComPort->Active());
+    ASSERT_EQ(Errors.Messages.size(), 1) << Errors.Messages.join('\n').toStdString();
+    EXPECT_TRUE(Errors.Messages[0].contains(Pty.SlavePath())) << Errors.Messages[0].toStdString();
+    EXPECT_TRUE(Errors.Messages[0].contains(QStringLiteral("closed"))) << Errors.Messages[0].toStdString();
+    EXPECT_TRUE(Form->StatusBar1->currentMessage().contains(QStringLiteral("closed"))) << Form->StatusBar1->currentMessage().toStdString();
+    EXPECT_EQ(Form->BtnStartStop->text(), Form->LangBtnOpenStr);
+    // Nothing more happens while the port is closed; the logs are kept.
+    ProcessEvents(200);
+    EXPECT_EQ(Errors.Messages.size(), 1);
+    EXPECT_EQ(Form->Memo2->LineCount(), 1);
+    EXPECT_EQ(Form->Label1->text(), QStringLiteral("3.0 Knots"));
+}
+
+} // namespace
