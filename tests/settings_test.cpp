@@ -1,0 +1,476 @@
+// Loading the settings file into the window, on real files in a temporary program folder.
+#include "support/settings_rights.h"
+#include "support/test_support.h"
+
+#include "platform/comport.h"
+#include "platform/inifile.h"
+#include "platform/media_player.h"
+#include "platform/memo.h"
+#include "platform/radio_group.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QStatusBar>
+
+#include <functional>
+
+namespace {
+
+QString IniFile() { return TForm1::SettingsFile(); }
+
+class SettingsTest : public FormTest {
+protected:
+    // Writes the settings file and builds the window, which loads it.
+    TForm1& Start(const QByteArray& ini)
+    {
+        Folder.Write(QStringLiteral("Kurslyn.ini"), ini);
+        return MakeForm();
+    }
+    QByteArray Ini() const { return Folder.Read(QStringLiteral("Kurslyn.ini")); }
+    QString Stored(const char* section, const char* key) const
+    {
+        return IniReadString(IniFile(), QLatin1String(section), QLatin1String(key), QStringLiteral("<absent>"));
+    }
+};
+
+QStringList Items(const TRadioGroup* g) { return g->Items(); }
+
+constexpr TColor Rgb(unsigned r, unsigned g, unsigned b) { return r | (g << 8) | (b << 16); }
+
+// What a window shows after loading a file that sets nothing.
+void ExpectDefaults(const TForm1& f)
+{
+    EXPECT_EQ(f.ComboBoxPorts->currentText(), QStringLiteral("Select COM port"));
+    EXPECT_FALSE(f.ComPort->Active());
+    EXPECT_EQ(f.MP1->FileName(), QStringLiteral("bell.wav"));
+    EXPECT_EQ(f.MP2->FileName(), QStringLiteral("bell-bell.wav"));
+    EXPECT_FALSE(f.CBSkibsUrAktivt->isChecked());
+    EXPECT_FALSE(f.BtnSoundTest->isEnabled());
+    EXPECT_EQ(f.LastBellIndex, 0);
+    EXPECT_EQ(f.BellIconStr, QStringLiteral("#"));
+    EXPECT_EQ(f.RGColors->ItemIndex(), 0);
+    EXPECT_EQ(f.RGNorthIndicator->ItemIndex(), 0);
+    EXPECT_EQ(f.RGCompassUp->ItemIndex(), 0);
+    EXPECT_EQ(f.RGDirections->ItemIndex(), 0);
+    EXPECT_EQ(f.RGSpeedUnit->ItemIndex(), 0);
+    EXPECT_EQ(f.SpeedUnitStr, QStringLiteral("Knots"));
+    EXPECT_EQ(f.SpeedUnitFactorReal, 1.0);
+    EXPECT_EQ(f.TopSpeedLimitSetting, (std::array<int, 3>{8, 16, 32}));
+    EXPECT_EQ(Items(f.RGTopSpeedLimit), (QStringList{"8 Knots", "16 Knots", "32 Knots"}));
+    EXPECT_EQ(f.RGTopSpeedLimit->ItemIndex(), 0);
+    EXPECT_EQ(f.TopSpeedLimit, 8);
+    EXPECT_EQ(f.CustomBGcol, Rgb(0, 40, 30));
+    EXPECT_EQ(f.CustomSOGcol, Rgb(255, 200, 0));
+    EXPECT_EQ(f.CustomCOGcol, Rgb(0, 200, 255));
+    EXPECT_EQ(f.CustomNORTHcol, Rgb(255, 0, 40));
+    EXPECT_EQ(f.CustomROSEcol, Rgb(120, 80, 0));
+    EXPECT_EQ(f.CustomPOScol, Rgb(180, 120, 60));
+    EXPECT_EQ(f.CustomTOPcol, Rgb(0, 80, 60));
+    EXPECT_EQ(f.CustomTIMEcol, Rgb(200, 140, 80));
+    EXPECT_EQ(f.CustomBELLcol, Rgb(160, 0, 40));
+}
+
+TEST_F(SettingsTest, EmptyFileGivesEveryDefaultAndWritesNothing)
+{
+    TForm1& f = Start(QByteArray());
+    EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
+    ExpectDefaults(f);
+    EXPECT_EQ(Ini(), QByteArray());
+    EXPECT_EQ(f.MemoINI->LineCount(), 0);
+    EXPECT_EQ(f.StatusBar1->currentMessage(), QStringLiteral("No COM-port selected!"));
+}
+
+TEST_F(SettingsTest, FilesWithoutUsableSectionsGiveTheDefaults)
+{
+    const QByteArray files[] = {
+        "SPEEDUNIT=KMH\nCOLORINDEX=4\nSHIPBELL=ENABLED\n",                    // keys outside any section
+        "[INSTRUMENTS]\nSPEEDUNIT=KMH\n[BELL]\nSHIPBELL=ENABLED\n",          // sections of other names
+        "\n\n   \n[\n]\n[]\n=\n==\n=KMH\n",                                    // bare punctuation
+        QByteArray("\0\0\0[INSTRUMENT\0]\nSPEEDUNIT\0=KMH\n", 32),             // NUL bytes
+        "[INSTRUMENT]\nSPEEDUNIT KMH\nCOLORINDEX:4\n",                         // no "="
+    };
+    for (const QByteArray& ini : files) {
+        SCOPED_TRACE(ini.toStdString());
+        TForm1& f = Start(ini);
+        EXPECT_TRUE(Errors.Messages.isEmpty());
+        ExpectDefaults(f);
+        EXPECT_EQ(Ini(), ini) << "loading wrote into the file";
+        Form.reset();
+    }
+}
+
+TEST_F(SettingsTest, MissingFileEndsLoadingWithTheErrorAndTheWindowOpens)
+{
+    TForm1& f = MakeForm();
+    ASSERT_EQ(Errors.Messages.size(), 1);
+    EXPECT_TRUE(Errors.Messages[0].contains(IniFile())) << Errors.Messages[0].toStdString();
+    // Nothing after the first step ran, and nothing was written.
+    EXPECT_TRUE(f.BellIconStr.isEmpty());
+    EXPECT_TRUE(f.SpeedUnitStr.isEmpty());
+    EXPECT_FALSE(QFile::exists(IniFile()));
+    EXPECT_EQ(f.StatusBar1->currentMessage(), QStringLiteral("No COM-port selected!"));
+}
+
+TEST_F(SettingsTest, UnreadableFileEndsLoadingWithTheError)
+{
+    Folder.Write(QStringLiteral("Kurslyn.ini"), "[INSTRUMENT]\nSPEEDUNIT=MPH\n");
+    SetMode(IniFile(), 0000);
+    WithoutFileOverride rights;
+    ASSERT_TRUE(rights.Active());
+    TForm1& f = MakeForm();
+    ASSERT_EQ(Errors.Messages.size(), 1);
+    EXPECT_TRUE(Errors.Messages[0].contains(IniFile()));
+    EXPECT_EQ(f.RGSpeedUnit->ItemIndex(), 0);
+    EXPECT_TRUE(f.SpeedUnitStr.isEmpty());
+}
+
+// One stored value, what loading makes of it, and what the file holds afterwards.
+struct ValueCase {
+    const char* ini;
+    std::function<void(const TForm1&)> check;
+    const char* section; // the key the handler rewrites, or nullptr when the file must stay as written
+    const char* key;
+    const char* rewritten;
+};
+
+TEST_F(SettingsTest, ValuesOfEveryForm)
+{
+    const ValueCase cases[] = {
+        // Speed unit.
+        {"[INSTRUMENT]\nSPEEDUNIT=km/h\n",
+         [](const TForm1& f) {
+             EXPECT_EQ(f.RGSpeedUnit->ItemIndex(), 1);
+             EXPECT_EQ(f.SpeedUnitFactorReal, 1.852);
+             EXPECT_EQ(f.SpeedUnitStr, QStringLiteral("Kmh"));
+             EXPECT_EQ(Items(f.RGTopSpeedLimit), (QStringList{"8 Kmh", "16 Kmh", "32 Kmh"}));
+         },
+         "INSTRUMENT", "SPEEDUNIT", "KMH"},
+        {"[INSTRUMENT]\nSPEEDUNIT=KTS\n",
+         [](const TForm1& f) {
+             EXPECT_EQ(f.RGSpeedUnit->ItemIndex(), 0);
+             EXPECT_EQ(f.SpeedUnitStr, QStringLiteral("Knots"));
+             EXPECT_EQ(f.SpeedUnitFactorReal, 1.0);
+         },
+         nullptr, nullptr, nullptr},
+        {"[instrument]\nspeedunit=  mph  \n",
+         [](const TForm1& f) {
+             EXPECT_EQ(f.RGSpeedUnit->ItemIndex(), 2);
+             EXPECT_EQ(f.SpeedUnitFactorReal, 1.151);
+             EXPECT_EQ(f.SpeedUnitStr, QStringLiteral("Mph"));
+         },
+         "INSTRUMENT", "SPEEDUNIT", "MPH"},
+        {"[INSTRUMENT]\nSPEEDUNIT=furlongs\n",
+         [](const TForm1& f) {
+             EXPECT_EQ(f.RGSpeedUnit->ItemIndex(), 0);
+             EXPECT_EQ(f.SpeedUnitFactorReal, 1.0);
+             EXPECT_EQ(f.SpeedUnitStr, QStringLiteral("KNOTS"));
+             EXPECT_EQ(Items(f.RGTopSpeedLimit), (QStringList{"8 KNOTS", "16 KNOTS", "32 KNOTS"}));
+         },
+         nullptr, nullptr, nullptr},
+        {"[INSTRUMENT]\nSPEEDUNIT=K M H\n",
+         [](const TForm1& f) { EXPECT_EQ(f.SpeedUnitStr, QStringLiteral("KNOTS")); }, nullptr, nullptr, nullptr},
+        // Speed limits and the top of the scale.
+        {"[SPEEDLIMITS]\nSPEEDLIMIT1=3\nSPEEDLIMIT2=201\nSPEEDLIMIT3=-40\n",
+         [](const TForm1& f) { EXPECT_EQ(f.TopSpeedLimitSetting, (std::array<int, 3>{8, 16, 32})); }, nullptr, nullptr, nullptr},
+        {"[SPEEDLIMITS]\nSPEEDLIMIT1=4\nSPEEDLIMIT2=200\nSPEEDLIMIT3=fast\n",
+         [](const TForm1& f) {
+             EXPECT_EQ(f.TopSpeedLimitSetting, (std::array<int, 3>{4, 200, 32}));
+             EXPECT_EQ(Items(f.RGTopSpeedLimit), (QStringList{"4 Knots", "200 Knots", "32 Knots"}));
+         },
+         nullptr, nullptr, nullptr},
+        {"[SPEEDLIMITS]\nSPEEDLIMIT1= 10 \n",
+         [](const TForm1& f) { EXPECT_EQ(Items(f.RGTopSpeedLimit)[0], QStringLiteral("10 Knots")); }, nullptr, nullptr, nullptr},
+        {"[SPEEDLIMITS]\nSPEEDLIMIT2=10\n[INSTRUMENT]\nTOPSPEEDLIMIT=10\n",
+         [](const TForm1& f) {
+             EXPECT_EQ(f.RGTopSpeedLimit->ItemIndex(), 1);
+             EXPECT_EQ(f.TopSpeedLimit, 10);
+         },
+         "INSTRUMENT", "TOPSPEEDLIMIT", "10"},
+        {"[INSTRUMENT]\nTOPSPEEDLIMIT=12\n",
+         [](const TForm1& f) {
+             EXPECT_EQ(f.RGTopSpeedLimit->ItemIndex(), 0);
+             EXPECT_EQ(f.TopSpeedLimit, 8);
+         },
+         nullptr, nullptr, nullptr},
+        {"[INSTRUMENT]\nTOPSPEEDLIMIT= 32 \n",
+         [](const TForm1& f) {
+             EXPECT_EQ(f.RGTopSpeedLimit->ItemIndex(), 2);
+             EXPECT_EQ(f.TopSpeedLimit, 32);
+         },
+         "INSTRUMENT", "TOPSPEEDLIMIT", "32"},
+        {"[SPEEDLIMITS]\nSPEEDLIMIT1=16\nSPEEDLIMIT2=16\n[INSTRUMENT]\nTOPSPEEDLIMIT=16\n",
+         [](const TForm1& f) {
+             EXPECT_EQ(f.RGTopSpeedLimit->ItemIndex(), 1); // the last equal limit stays selected
+             EXPECT_EQ(f.TopSpeedLimit, 16);
+         },
+         "INSTRUMENT", "TOPSPEEDLIMIT", "16"},
+        {"[SPEEDLIMITS]\nSPEEDLIMIT1=20\nSPEEDLIMIT2=20\nSPEEDLIMIT3=20\n[INSTRUMENT]\nTOPSPEEDLIMIT=20\n",
+         [](const TForm1& f) {
+             EXPECT_EQ(f.RGTopSpeedLimit->ItemIndex(), 2);
+             EXPECT_EQ(f.TopSpeedLimit, 20);
+         },
+         "INSTRUMENT", "TOPSPEEDLIMIT", "20"},
+        // A first limit other than 8 and a top that matches none: the scale is the first item's.
+        {"[SPEEDLIMITS]\nSPEEDLIMIT1=10\n[INSTRUMENT]\nTOPSPEEDLIMIT=99\n",
+         [](const TForm1& f) {
+             EXPECT_EQ(f.RGTopSpeedLimit->ItemIndex(), 0);
+             EXPECT_EQ(f.TopSpeedLimit, 10);
+         },
+         nullptr, nullptr, nullptr},
+        // Colour scheme.
+        {"[INSTRUMENT]\nCOLORINDEX=15\n", [](const TForm1& f) { EXPECT_EQ(f.RGColors->ItemIndex(), 10); },
+         "INSTRUMENT", "COLORINDEX", "10"},
+        {"[INSTRUMENT]\nCOLORINDEX= 7 \n", [](const TForm1& f) { EXPECT_EQ(f.RGColors->ItemIndex(), 7); },
+         "INSTRUMENT", "COLORINDEX", "7"},
+        {"[INSTRUMENT]\nCOLORINDEX=-3\n", [](const TForm1& f) { EXPECT_EQ(f.RGColors->ItemIndex(), -1); },
+         "INSTRUMENT", "COLORINDEX", "-1"},
+        {"[INSTRUMENT]\nCOLORINDEX=night\n", [](const TForm1& f) { EXPECT_EQ(f.RGColors->ItemIndex(), 0); },
+         nullptr, nullptr, nullptr},
+        // North indicator and compass.
+        {"[INSTRUMENT]\nNORTHINDICATOR=  needle \n", [](const TForm1& f) { EXPECT_EQ(f.RGNorthIndicator->ItemIndex(), 1); },
+         "INSTRUMENT", "NORTHINDICATOR", "NEEDLE"},
+        {"[INSTRUMENT]\nNORTHINDICATOR=NEEDLES\n", [](const TForm1& f) { EXPECT_EQ(f.RGNorthIndicator->ItemIndex(), 0); },
+         nullptr, nullptr, nullptr},
+        {"[INSTRUMENT]\nCOMPASSUP=ShipCourseUp\n", [](const TForm1& f) { EXPECT_EQ(f.RGCompassUp->ItemIndex(), 1); },
+         "INSTRUMENT", "COMPASSUP", "SHIPCOURSEUP"},
+        {"[INSTRUMENT]\nCOMPASSUP=SHIP COURSE UP\n", [](const TForm1& f) { EXPECT_EQ(f.RGCompassUp->ItemIndex(), 0); },
+         nullptr, nullptr, nullptr},
+        {"[INSTRUMENT]\nDIRECTIONS=english\n", [](const TForm1& f) { EXPECT_EQ(f.RGDirections->ItemIndex(), 0); },
+         nullptr, nullptr, nullptr},
+        // Bell.
+        {"[BELLS]\nSHIPBELL= enabled \n",
+         [](const TForm1& f) {
+             EXPECT_TRUE(f.CBSkibsUrAktivt->isChecked());
+             EXPECT_TRUE(f.BtnSoundTest->isEnabled());
+             EXPECT_EQ(f.LastBellIndex, 0);
+         },
+         "BELLS", "SHIPBELL", "ENABLED"},
+        {"[BELLS]\nSHIPBELL=yes\n",
+         [](const TForm1& f) {
+             EXPECT_FALSE(f.CBSkibsUrAktivt->isChecked());
+             EXPECT_FALSE(f.BtnSoundTest->isEnabled());
+         },
+         nullptr, nullptr, nullptr},
+        {"[BELLS]\nBELLICON= bell\n", [](const TForm1& f) { EXPECT_EQ(f.BellIconStr, QStringLiteral("$")); }, nullptr, nullptr, nullptr},
+        {"[BELLS]\nBELLICON=BELLS\n", [](const TForm1& f) { EXPECT_EQ(f.BellIconStr, QStringLiteral("#")); }, nullptr, nullptr, nullptr},
+        // Sound files are used as stored.
+        {"[BELLS]\n1BELLSOUNDFILE= /opt/sounds/one stroke.wav \n2BELLSOUNDFILE=BELL2.WAV\n",
+         [](const TForm1& f) {
+             EXPECT_EQ(f.MP1->FileName(), QStringLiteral("/opt/sounds/one stroke.wav"));
+             EXPECT_EQ(f.MP2->FileName(), QStringLiteral("BELL2.WAV"));
+         },
+         nullptr, nullptr, nullptr},
+        {"[BELLS]\n1BELLSOUNDFILE=\n",
+         [](const TForm1& f) { EXPECT_EQ(f.MP1->FileName(), QString()); }, nullptr, nullptr, nullptr},
+    };
+    for (const ValueCase& c : cases) {
+        SCOPED_TRACE(c.ini);
+        const QByteArray ini(c.ini);
+        TForm1& f = Start(ini);
+        EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
+        c.check(f);
+        if (c.section) {
+            EXPECT_EQ(Stored(c.section, c.key), QLatin1String(c.rewritten));
+            // The view shows the file as the handlers left it.
+            EXPECT_EQ(f.MemoINI->Lines(), ReadTextLines(IniFile()));
+        } else {
+            EXPECT_EQ(Ini(), ini) << "loading wrote into the file";
+        }
+        Form.reset();
+        Errors.Messages.clear();
+    }
+}
+
+TEST_F(SettingsTest, CustomColours)
+{
+    const struct {
+        const char* value; // nullptr: the key is absent
+        TColor expected;
+    } cases[] = {
+        {nullptr, Rgb(0, 40, 30)},
+        {" 0 , 40 , 30 ", Rgb(0, 40, 30)},
+        {"300,0,0", Rgb(44, 0, 0)},
+        {"256,512,257", Rgb(0, 0, 1)},
+        {"255", Rgb(255, 0, 0)},
+        {"1,2", Rgb(1, 2, 0)},
+        {"", 0},
+        {"1,2,3,4,5", Rgb(1, 2, 3)},
+        {"red,green,blue", 0},
+        {"-1,0,0", Rgb(255, 0, 0)},
+        {",,9", Rgb(0, 0, 9)},
+        {"1 2 8", Rgb(128, 0, 0)}, // blanks go first: the text 128
+        {"$10,x20,0x30", Rgb(16, 32, 48)},
+        {"12.7,3,4", Rgb(12, 3, 4)},
+    };
+    TForm1& f = Start("[CUSTOMCOLORS]\n");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value ? c.value : "(absent)");
+        Folder.Write(QStringLiteral("Kurslyn.ini"),
+                     c.value ? QByteArray("[CUSTOMCOLORS]\nBG=") + c.value + "\n" : QByteArray("[CUSTOMCOLORS]\n"));
+        EXPECT_EQ(f.ReadCustomColor(QStringLiteral("BG"), QStringLiteral("0,40,30")), c.expected);
+    }
+}
+
+TEST_F(SettingsTest, AllNineCustomColoursComeFromTheirKeys)
+{
+    TForm1& f = Start("[customcolors]\nbg=1,2,3\nSOG=4,5,6\nCOG=7,8,9\nNORTH=10,11,12\nROSE=13,14,15\n"
+                      "POS=16,17,18\nTOP=19,20,21\nTIME=22,23,24\nBELL=25,26,27\n");
+    const TColor got[] = {f.CustomBGcol, f.CustomSOGcol, f.CustomCOGcol, f.CustomNORTHcol, f.CustomROSEcol,
+                          f.CustomPOScol, f.CustomTOPcol, f.CustomTIMEcol, f.CustomBELLcol};
+    for (unsigned i = 0; i < 9; ++i) EXPECT_EQ(got[i], Rgb(3 * i + 1, 3 * i + 2, 3 * i + 3)) << i;
+}
+
+TEST_F(SettingsTest, FindPortIndexIgnoresCaseOfAToZAndTakesTheLastMatch)
+{
+    TForm1& f = Start(QByteArray());
+    f.ComboBoxPorts->clear();
+    f.ComboBoxPorts->addItems({"ttyS0", "ttyUSB0", "TTYusb0", "ttyACM1", "ttyÅ1", "ttyUSB01"});
+    const struct {
+        const char* name;
+        int position;
+    } cases[] = {
+        {"ttyS0", 0}, {"TTYS0", 0}, {"ttyusb0", 2}, {"ttyUSB0", 2}, {"ttyAcm1", 3},
+        {"ttyUSB1", -1}, {"ttyUSB", -1}, {"", -1}, {" ttyS0", -1}, {"ttyUSB01", 5},
+        {"ttyÅ1", 4}, {"ttyå1", -1}, // only a to z are compared without regard to case
+    };
+    for (const auto& c : cases) {
+        int position = 99;
+        f.FindPortIndex(QString::fromUtf8(c.name), position);
+        EXPECT_EQ(position, c.position) << c.name;
+    }
+    f.ComboBoxPorts->clear();
+    int position = 99;
+    f.FindPortIndex(QStringLiteral("ttyS0"), position);
+    EXPECT_EQ(position, -1);
+}
+
+TEST_F(SettingsTest, StoredPortNotInTheListLeavesThePortClosedWithThePrompt)
+{
+    TForm1& f = Start("[COMPORT]\nNUMBER=NoSuchPort9\n[INSTRUMENT]\nSPEEDUNIT=MPH\n");
+    EXPECT_TRUE(Errors.Messages.isEmpty());
+    EXPECT_FALSE(f.ComPort->Active());
+    EXPECT_EQ(f.ComboBoxPorts->currentText(), QStringLiteral("Select COM port"));
+    EXPECT_EQ(f.StatusBar1->currentMessage(), QStringLiteral("No COM-port selected!"));
+    EXPECT_EQ(f.RGSpeedUnit->ItemIndex(), 2); // loading went on
+}
+
+TEST_F(SettingsTest, ListedPortThatCannotBeOpenedEndsLoading)
+{
+    // The stored number names a listed port, in another case, whose device does not exist.
+    TForm1& f = Start("[COMPORT]\nNUMBER=kurslynnosuch7\n");
+    f.ComboBoxPorts->addItems({"ttyS0", "ttyKURSLYNNOSUCH7"});
+    f.ComboBoxPorts->setCurrentIndex(-1);
+    Folder.Write(QStringLiteral("Kurslyn.ini"), "[COMPORT]\nNUMBER=kurslynnosuch7\n[INSTRUMENT]\nSPEEDUNIT=MPH\n");
+    Errors.Messages.clear();
+    RunGuarded([&f] { f.LoadSettings(); });
+    ASSERT_EQ(Errors.Messages.size(), 1);
+    EXPECT_FALSE(f.ComPort->Active());
+    EXPECT_EQ(f.ComPort->DeviceName(), QStringLiteral("ttykurslynnosuch7"));
+    EXPECT_EQ(f.ComPort->BaudRate(), 4800);
+    EXPECT_EQ(f.ComboBoxPorts->currentIndex(), -1) << "the entry is selected only after a successful open";
+    EXPECT_EQ(f.RGSpeedUnit->ItemIndex(), 0) << "the steps after the port do not run";
+}
+
+TEST_F(SettingsTest, LoadingTwiceKeepsEveryStoredChoice)
+{
+    const QByteArray ini = "[BELLS]\nSHIPBELL=ENABLED\n[INSTRUMENT]\nCOLORINDEX=4\nNORTHINDICATOR=NEEDLE\n"
+                           "COMPASSUP=SHIPCOURSEUP\nSPEEDUNIT=KMH\nTOPSPEEDLIMIT=32\n";
+    TForm1& f = Start(ini);
+    f.LoadSettings();
+    EXPECT_TRUE(Errors.Messages.isEmpty());
+    EXPECT_TRUE(f.CBSkibsUrAktivt->isChecked());
+    EXPECT_EQ(f.RGColors->ItemIndex(), 4);
+    EXPECT_EQ(f.RGNorthIndicator->ItemIndex(), 1);
+    EXPECT_EQ(f.RGCompassUp->ItemIndex(), 1);
+    EXPECT_EQ(f.RGSpeedUnit->ItemIndex(), 1);
+    EXPECT_EQ(f.RGTopSpeedLimit->ItemIndex(), 2);
+    EXPECT_EQ(Stored("BELLS", "SHIPBELL"), QStringLiteral("ENABLED"));
+    EXPECT_EQ(Stored("INSTRUMENT", "COLORINDEX"), QStringLiteral("4"));
+    EXPECT_EQ(Stored("INSTRUMENT", "TOPSPEEDLIMIT"), QStringLiteral("32"));
+}
+
+TEST_F(SettingsTest, HandEditIsOverwrittenAtClose)
+{
+    const QByteArray ini = "[INSTRUMENT]\nCOLORINDEX=3\n";
+    TForm1& f = Start(ini);
+    const QStringList shown = f.MemoINI->Lines();
+    // Edited by hand while the program runs, no option changed afterwards.
+    Folder.Write(QStringLiteral("Kurslyn.ini"), "[INSTRUMENT]\nCOLORINDEX=6\nSPEEDUNIT=MPH\n");
+    f.FormClose();
+    EXPECT_TRUE(Errors.Messages.isEmpty());
+    EXPECT_EQ(ReadTextLines(IniFile()), shown);
+    EXPECT_EQ(Stored("INSTRUMENT", "COLORINDEX"), QStringLiteral("3"));
+    EXPECT_EQ(Stored("INSTRUMENT", "SPEEDUNIT"), QStringLiteral("<absent>"));
+}
+
+TEST_F(SettingsTest, HandEditSurvivesWhenAHandlerReloadedTheView)
+{
+    TForm1& f = Start("[INSTRUMENT]\nCOLORINDEX=3\n");
+    Folder.Write(QStringLiteral("Kurslyn.ini"), "[INSTRUMENT]\nCOLORINDEX=3\n[BELLS]\nBELLICON=BELL\n");
+    f.RGCompassUp->SetItemIndex(1);
+    f.FormClose();
+    EXPECT_EQ(Stored("BELLS", "BELLICON"), QStringLiteral("BELL"));
+    EXPECT_EQ(Stored("INSTRUMENT", "COMPASSUP"), QStringLiteral("SHIPCOURSEUP"));
+}
+
+TEST_F(SettingsTest, LargeFileWithJunkAndNonAscii)
+{
+    // About 1 MB of junk lines (some non-ASCII, some very long) around real keys.
+    QByteArray ini = "[BELLS]\n1BELLSOUNDFILE=skibsklokke-ø.wav\n";
+    for (int i = 0; ini.size() < 1024 * 1024; ++i) {
+        ini += "junk line " + QByteArray::number(i) + " æøå ÆØÅ =====\n";
+        if (i % 500 == 0) ini += "[JUNK" + QByteArray::number(i) + "]\n" + QByteArray(5000, 'x') + "=" + QByteArray(5000, 'y') + "\n";
+    }
+    ini += "[INSTRUMENT]\nSPEEDUNIT=KMH\nCOLORINDEX=2\n[CUSTOMCOLORS]\nBG=" + QByteArray(3000, '9') + "\n";
+    TForm1& f = Start(ini);
+    EXPECT_TRUE(Errors.Messages.isEmpty());
+    EXPECT_EQ(f.MP1->FileName(), QStringLiteral("skibsklokke-ø.wav"));
+    EXPECT_EQ(f.RGSpeedUnit->ItemIndex(), 1);
+    EXPECT_EQ(f.RGColors->ItemIndex(), 2);
+    EXPECT_EQ(Stored("INSTRUMENT", "SPEEDUNIT"), QStringLiteral("KMH"));
+    EXPECT_EQ(f.MemoINI->LineCount(), ReadTextLines(IniFile()).size());
+    // The non-ASCII junk is still there, unchanged.
+    EXPECT_TRUE(Ini().contains("junk line 7 æøå ÆØÅ ====="));
+}
+
+TEST_F(SettingsTest, Latin1FileIsReadAsLatin1)
+{
+    TForm1& f = Start("[BELLS]\n1BELLSOUNDFILE=klokke-\xf8.wav\n[INSTRUMENT]\nSPEEDUNIT=MPH\n");
+    EXPECT_EQ(f.MP1->FileName(), QStringLiteral("klokke-ø.wav"));
+    EXPECT_EQ(f.RGSpeedUnit->ItemIndex(), 2);
+    // After the handler's rewrite the hand-made value still reads the same.
+    EXPECT_EQ(Stored("BELLS", "1BELLSOUNDFILE"), QStringLiteral("klokke-ø.wav"));
+    Form.reset();
+    TForm1& again = MakeForm();
+    EXPECT_EQ(again.MP1->FileName(), QStringLiteral("klokke-ø.wav"));
+}
+
+TEST_F(SettingsTest, ShippedDefaultFileLoadsWithoutErrorAndHoldsEveryKey)
+{
+    QFile shipped(QStringLiteral(KURSLYN_SOURCE_DIR "/data/Kurslyn.ini"));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    const QByteArray ini = shipped.readAll();
+    TForm1& f = Start(ini);
+    EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
+    ExpectDefaults(f);
+    EXPECT_EQ(Ini(), ini) << "the defaults run no handler";
+    const struct {
+        const char* section;
+        const char* key;
+    } keys[] = {
+        {"COMPORT", "NUMBER"},          {"BELLS", "1BELLSOUNDFILE"},      {"BELLS", "2BELLSOUNDFILE"},
+        {"BELLS", "SHIPBELL"},          {"BELLS", "BELLICON"},            {"INSTRUMENT", "COLORINDEX"},
+        {"INSTRUMENT", "NORTHINDICATOR"}, {"INSTRUMENT", "COMPASSUP"},    {"INSTRUMENT", "DIRECTIONS"},
+        {"INSTRUMENT", "DIRECTIONSLOCAL"}, {"INSTRUMENT", "TOPSPEEDLIMIT"}, {"INSTRUMENT", "SPEEDUNIT"},
+        {"SPEEDLIMITS", "SPEEDLIMIT1"}, {"SPEEDLIMITS", "SPEEDLIMIT2"},   {"SPEEDLIMITS", "SPEEDLIMIT3"},
+        {"CUSTOMCOLORS", "BG"},         {"CUSTOMCOLORS", "SOG"},          {"CUSTOMCOLORS", "COG"},
+        {"CUSTOMCOLORS", "NORTH"},      {"CUSTOMCOLORS", "ROSE"},         {"CUSTOMCOLORS", "POS"},
+        {"CUSTOMCOLORS", "TOP"},        {"CUSTOMCOLORS", "TIME"},         {"CUSTOMCOLORS", "BELL"},
+    };
+    for (const auto& k : keys) EXPECT_NE(Stored(k.section, k.key), QStringLiteral("<absent>")) << k.section << "/" << k.key;
+    EXPECT_EQ(Stored("COMPORT", "NUMBER"), QStringLiteral("USB0"));
+    EXPECT_EQ(Stored("INSTRUMENT", "DIRECTIONSLOCAL"), QStringLiteral("N,N#216,#216,S#216,S,SV,V,NV"));
+}
+
+} // namespace
