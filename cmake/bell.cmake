@@ -5,3 +5,11 @@ add_custom_target(bell_sounds
   DEPENDS bell_synth
   COMMENT "Synthesising data/bell.wav and data/bell-bell.wav"
   VERBATIM)
+
+# The sound test checks that the synthesis still gives the kept files.
+function(kurslyn_bell_test_needs_synth)
+  if(TARGET bell_sounds_test AND TARGET bell_synth)
+    add_dependencies(bell_sounds_test bell_synth)
+  endif()
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} CALL kurslyn_bell_test_needs_synth)

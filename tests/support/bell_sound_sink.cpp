@@ -212,3 +212,32 @@ double LevelAt(const std::vector<short>& samples, int rate, double frequency, do
     }
     return 2.0 * std::sqrt(re * re + im * im) / windowSum;
 }
+
+std::vector<double> LevelsFrom(const std::vector<short>& samples, int rate, double fromSeconds, double seconds,
+                               double fLow, double fHigh, double step)
+{
+    std::vector<double> levels;
+    const size_t first = static_cast<size_t>(fromSeconds * rate);
+    const size_t n = static_cast<size_t>(seconds * rate);
+    if (first + n > samples.size() || n < 2 || step <= 0) return levels;
+    std::vector<double> windowed(n);
+    double windowSum = 0.0;
+    for (size_t i = 0; i < n; ++i) {
+        const double w = 0.5 - 0.5 * std::cos(2 * Pi * static_cast<double>(i) / static_cast<double>(n - 1));
+        windowed[i] = samples[first + i] / 32768.0 * w;
+        windowSum += w;
+    }
+    // Goertzel: one multiply per sample and frequency.
+    for (double f = fLow; f <= fHigh; f += step) {
+        const double coeff = 2.0 * std::cos(2 * Pi * f / rate);
+        double s1 = 0.0, s2 = 0.0;
+        for (double x : windowed) {
+            const double s0 = x + coeff * s1 - s2;
+            s2 = s1;
+            s1 = s0;
+        }
+        const double power = s1 * s1 + s2 * s2 - coeff * s1 * s2;
+        levels.push_back(2.0 * std::sqrt(std::max(power, 0.0)) / windowSum);
+    }
+    return levels;
+}

@@ -54,3 +54,8 @@ std::vector<double> StrikeTimes(const std::vector<short>& samples, int channels,
 // The level of one frequency in a stretch of mono samples (Hann-windowed single-bin DFT),
 // relative to full scale.
 double LevelAt(const std::vector<short>& samples, int rate, double frequency, double fromSeconds, double seconds);
+
+// Levels (relative to full scale) of the frequencies fLow, fLow + step, ... up to fHigh in a
+// stretch of mono samples, Hann-windowed.
+std::vector<double> LevelsFrom(const std::vector<short>& samples, int rate, double fromSeconds, double seconds,
+                               double fLow, double fHigh, double step);
