@@ -5,6 +5,11 @@
 #include "basis/demo_basis.h"
 #include "platform/comport.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QWidget>
+
 namespace {
 
 // Fixed position and time shown during the sweep; character 31 is the narrow gap
@@ -12,6 +17,34 @@ namespace {
 const QString SweepLatitude = QStringLiteral("12\u00B034.56789") + QChar(31) + QStringLiteral("N");
 const QString SweepLongitude = QStringLiteral("12\u00B034.56789") + QChar(31) + QStringLiteral("E");
 const QString SweepTime = QStringLiteral("12:34:56");
+
+// A window that has just been made full-screen and borderless is put on the screen by
+// the window system a moment later; frames painted before that are never seen. Waits
+// (at most a second) until the window has painted once, handling neither input nor
+// received characters meanwhile.
+class PaintWatch : public QObject {
+public:
+    bool Painted = false;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) Painted = true;
+        return false;
+    }
+};
+
+void WaitUntilOnScreen(QWidget& window)
+{
+    PaintWatch watch;
+    window.installEventFilter(&watch);
+    QElapsedTimer waited;
+    waited.start();
+    window.repaint();
+    while (!watch.Painted && window.isVisible() && waited.elapsed() < 1000) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers, 20);
+        if (!watch.Painted) window.repaint();
+    }
+    window.removeEventFilter(&watch);
+}
 
 } // namespace
 
@@ -26,6 +59,7 @@ void TForm1::RunCompassTest()
     // receiver sends meanwhile waits in the port's buffer until the sweep has ended.
     ComPort->SetActive(false);
     EnterInstrumentScreen();
+    WaitUntilOnScreen(*this);
     MaxSpeed = 0.0;
     for (int i = 1; i <= 360; ++i) {
         // The speed rises in equal steps from a 360th of the top speed to the top speed.

@@ -1,0 +1,34 @@
+// A simulated receiver for the tool tests: a pseudo-terminal whose slave the program's
+// port opens by name, and $GPRMC sentences written into its master.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class TForm1;
+
+class ToolsReceiver {
+public:
+    ToolsReceiver();
+    ~ToolsReceiver();
+    ToolsReceiver(const ToolsReceiver&) = delete;
+    ToolsReceiver& operator=(const ToolsReceiver&) = delete;
+
+    bool Ok() const { return Master >= 0; }
+    // The slave's path, e.g. /dev/pts/3, to give the port as its device name.
+    QString SlavePath() const { return Slave; }
+    // Writes all bytes into the master.
+    bool Write(const QByteArray& bytes);
+    // Writes one sentence (CR LF added) and lets events run until the window has
+    // accepted it as the last line of its filtered log; false after a few seconds.
+    bool Deliver(TForm1& form, const QByteArray& sentence);
+
+private:
+    int Master = -1;
+    int SlaveKeepOpen = -1;
+    QString Slave;
+};
+
+// A $GPRMC sentence with a correct checksum; serial makes the time field (and so the
+// whole line) differ from the sentences before it.
+QByteArray RmcSentence(int serial, const char* status, const QByteArray& speedKnots, const QByteArray& course);

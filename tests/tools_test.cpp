@@ -1,0 +1,463 @@
+// The tools: the 0-360 sweep, random speed and course, screenshots and the
+// documentation button, driven through the window with a receiver on a pseudo-terminal.
+#include "support/test_support.h"
+#include "support/tools_images.h"
+#include "support/tools_pty.h"
+
+#include "platform/comport.h"
+#include "platform/memo.h"
+#include "platform/radio_group.h"
+
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QHash>
+#include <QImageReader>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QUrl>
+
+#include <functional>
+#include <set>
+#include <vector>
+
+namespace {
+
+const QString Readme = QStringLiteral("Kurslyn-for-Windows-README.pdf");
+
+class ToolsTest : public FormTest {
+protected:
+    // The window in a folder with an (empty) settings file, its port on the receiver.
+    TForm1& MakeFormOnReceiver(const QByteArray& settings = QByteArray())
+    {
+        Folder.Write(QStringLiteral("Kurslyn.ini"), settings);
+        TForm1& f = MakeForm();
+        EXPECT_TRUE(Receiver.Ok());
+        f.ComPort->SetDeviceName(Receiver.SlavePath());
+        RunGuarded([&] { f.ComPort->SetActive(true); });
+        EXPECT_TRUE(f.ComPort->Active()) << Errors.Messages.join('\n').toStdString();
+        return f;
+    }
+
+    // Delivers one valid fix (and fails the test when the window does not take it).
+    void Deliver(int serial, const char* status = "A", const QByteArray& speed = "5.0", const QByteArray& course = "90.0")
+    {
+        ASSERT_TRUE(Receiver.Deliver(*Form, RmcSentence(serial, status, speed, course))) << "sentence " << serial;
+    }
+
+    ToolsReceiver Receiver;
+};
+
+size_t FrameHash(const QImage& image)
+{
+    return qHashBits(image.constBits(), size_t(image.sizeInBytes()));
+}
+
+// Watches the window's paint events: every picture of the instrument that reaches the
+// screen, as the hash of the frame image at that moment (repeats of the same picture
+// one after the other counted once).
+class ScreenFrames : public QObject {
+public:
+    explicit ScreenFrames(TForm1& form) : Form(form) { Form.installEventFilter(this); }
+    ~ScreenFrames() override { Form.removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == &Form && event->type() == QEvent::Paint && Form.InstrumentScreen && !Form.FrameImage.isNull()) {
+            const size_t h = FrameHash(Form.FrameImage);
+            if (Hashes.empty() || Hashes.back() != h) Hashes.push_back(h);
+            if (OnPaint) OnPaint(int(Hashes.size()));
+        }
+        return false;
+    }
+    TForm1& Form;
+    std::vector<size_t> Hashes;
+    std::function<void(int)> OnPaint; // runs at every paint with the number of frames seen
+};
+
+// ---- The documentation button ------------------------------------------------------
+
+TEST_F(ToolsTest, ReadmeButtonIsShownOnlyForADocumentReadableAndWritableInTheCurrentFolder)
+{
+    enum Place { InCurrentFolder, Missing, ReadOnly, OnlyBesideTheProgram };
+    struct Case {
+        const char* name;
+        Place place;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"present", InCurrentFolder, true},
+        {"missing", Missing, false},
+        {"read-only", ReadOnly, false},
+        {"beside the program, started from another folder", OnlyBesideTheProgram, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempAppFolder program;
+        program.Write(QStringLiteral("Kurslyn.ini"), "");
+        QTemporaryDir elsewhere;
+        if (c.place != Missing) program.Write(Readme, "%PDF-1.4\n%%EOF\n");
+        if (c.place == ReadOnly)
+            QFile::setPermissions(program.Path(Readme), QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+        if (c.place == OnlyBesideTheProgram) QDir::setCurrent(elsewhere.path());
+        TForm1 f;
+        EXPECT_EQ(!f.BtnReadmeFile->isHidden(), c.shown);
+        QDir::setCurrent(program.Path());
+    }
+}
+
+// Stands in for the desktop's viewer: receives the addresses handed to the desktop.
+class ViewerStandIn : public QObject {
+    Q_OBJECT
+public:
+    ViewerStandIn() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
+    ~ViewerStandIn() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    QList<QUrl> Opened;
+public slots:
+    void open(const QUrl& url) { Opened << url; }
+};
+
+TEST_F(ToolsTest, ReadmeButtonHandsTheDocumentOfTheCurrentFolderToTheViewer)
+{
+    Folder.Write(QStringLiteral("Kurslyn.ini"), "");
+    Folder.Write(Readme, "%PDF-1.4\n%%EOF\n");
+    TForm1& f = MakeForm();
+    ViewerStandIn viewer;
+    f.BtnReadmeFile->click();
+    ASSERT_EQ(viewer.Opened.size(), 1);
+    EXPECT_EQ(viewer.Opened[0].toLocalFile(), Folder.Path(Readme));
+    EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
+}
+
+TEST_F(ToolsTest, DocumentNamesReachTheViewerAsFileAddressesNeverAsCommandText)
+{
+    TForm1& f = MakeForm();
+    ViewerStandIn viewer;
+    const QString names[] = {
+        QStringLiteral("guide with blanks.pdf"),
+        QStringLiteral("a;b$(touch x)`y`.pdf"),
+        QStringLiteral("h\u00E5ndbog #1 & \"quotes\".pdf"),
+    };
+    for (const QString& name : names) {
+        Folder.Write(name, "%PDF-1.4\n");
+        f.OpenDocument(name);
+        ASSERT_FALSE(viewer.Opened.isEmpty());
+        EXPECT_EQ(viewer.Opened.last().toLocalFile(), Folder.Path(name));
+    }
+    EXPECT_EQ(viewer.Opened.size(), int(std::size(names)));
+    EXPECT_FALSE(QFile::exists(Folder.Path(QStringLiteral("x"))));
+}
+
+TEST_F(ToolsTest, WithoutAViewerOpeningTheDocumentDoesNothingAndReportsNothing)
+{
+    Folder.Write(QStringLiteral("Kurslyn.ini"), "");
+    Folder.Write(Readme, "%PDF-1.4\n%%EOF\n");
+    TForm1& f = MakeForm();
+    // The offscreen platform has no desktop viewer; a removed file is not reported either.
+    f.BtnReadmeFile->click();
+    QFile::remove(Folder.Path(Readme));
+    f.BtnReadmeFile->click();
+    EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
+    EXPECT_FALSE(f.InstrumentScreen);
+}
+
+// ---- Screenshots -----------------------------------------------------------------------
+
+TEST_F(ToolsTest, ScreenshotNamesHaveAtLeastThreeDigitsAndOneFileIsWrittenPerVisit)
+{
+    TForm1& f = MakeFormOnReceiver();
+    struct Case {
+        int number;
+        const char* file;
+    };
+    const Case cases[] = {{1, "krlnscreenshot-001.jpg"}, {42, "krlnscreenshot-042.jpg"},
+                          {999, "krlnscreenshot-999.jpg"}, {1000, "krlnscreenshot-1000.jpg"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        f.NextScreenshotBmpNumber = c.number;
+        f.ScreenshotSaved = false; // a new visit
+        RunGuarded([&] { f.SaveScreenshot(); });
+        EXPECT_TRUE(QFile::exists(Folder.Path(QString::fromLatin1(c.file))));
+        EXPECT_EQ(f.NextScreenshotBmpNumber, c.number + 1);
+        EXPECT_TRUE(f.ScreenshotSaved);
+        // Later frames of the same visit write nothing.
+        RunGuarded([&] { f.SaveScreenshot(); });
+        EXPECT_EQ(f.NextScreenshotBmpNumber, c.number + 1);
+    }
+    QStringList jpgs = QDir(Folder.Path()).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name);
+    EXPECT_EQ(jpgs, QStringList({QStringLiteral("krlnscreenshot-001.jpg"), QStringLiteral("krlnscreenshot-042.jpg"),
+                                 QStringLiteral("krlnscreenshot-1000.jpg"), QStringLiteral("krlnscreenshot-999.jpg")}));
+    EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
+}
+
+TEST_F(ToolsTest, ScreenshotIsAJpegOfTheWindowWhosePixelsMatchTheInstrumentFrame)
+{
+    TForm1& f = MakeFormOnReceiver();
+    f.show();
+    Deliver(1);
+    f.BtnFullScreen->click();
+    ASSERT_TRUE(f.InstrumentScreen) << Errors.Messages.join('\n').toStdString();
+    Deliver(2, "A", "6.4", "245.0");
+    ProcessEvents(20);
+    const QImage frame = f.FrameImage.copy();
+    ASSERT_EQ(frame.size(), f.size());
+
+    f.NextScreenshotBmpNumber = 1;
+    f.ScreenshotSaved = false;
+    RunGuarded([&] { f.SaveScreenshot(); });
+    ASSERT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
+
+    const QString file = Folder.Path(QStringLiteral("krlnscreenshot-001.jpg"));
+    QImageReader reader(file);
+    EXPECT_EQ(reader.format(), QByteArray("jpeg"));
+    const QImage saved = reader.read();
+    ASSERT_FALSE(saved.isNull()) << reader.errorString().toStdString();
+    EXPECT_EQ(saved.size(), f.size());
+    const ImageDifference same = CompareImages(saved, frame);
+    EXPECT_TRUE(SamePictureWithinJpegTolerance(saved, frame)) << "mean " << same.Mean << " block " << same.MaxBlock;
+
+    // The tolerance tells frames apart: another course and speed is not the same picture.
+    Deliver(3, "A", "1.2", "12.0");
+    const ImageDifference other = CompareImages(saved, f.FrameImage);
+    EXPECT_FALSE(SamePictureWithinJpegTolerance(saved, f.FrameImage)) << "mean " << other.Mean << " block " << other.MaxBlock;
+}
+
+TEST_F(ToolsTest, AScreenshotThatCannotBeSavedIsReportedAndTriedAgainWithTheSameNumber)
+{
+    TForm1& f = MakeFormOnReceiver();
+    struct Case {
+        const char* name;
+        bool blockWithFolder; // a folder takes the file's name; otherwise a folder nobody may write
+    };
+    const Case cases[] = {{"a folder in the file's place", true}, {"a folder not even the superuser may write", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir target;
+        const QString blocker = target.filePath(QStringLiteral("krlnscreenshot-007.jpg"));
+        if (c.blockWithFolder) {
+            QDir().mkdir(blocker);
+            QDir::setCurrent(target.path());
+        } else {
+            QDir::setCurrent(QStringLiteral("/proc"));
+        }
+        f.NextScreenshotBmpNumber = 7;
+        f.ScreenshotSaved = false;
+        Errors.Messages.clear();
+        RunGuarded([&] { f.SaveScreenshot(); });
+        ASSERT_EQ(Errors.Messages.size(), 1);
+        EXPECT_TRUE(Errors.Messages[0].contains(QStringLiteral("krlnscreenshot-007.jpg"))) << Errors.Messages[0].toStdString();
+        EXPECT_EQ(f.NextScreenshotBmpNumber, 7);
+        EXPECT_FALSE(f.ScreenshotSaved);
+
+        // The folder is put right: the next frame saves under the same number.
+        if (c.blockWithFolder) QDir().rmdir(blocker);
+        else QDir::setCurrent(target.path());
+        RunGuarded([&] { f.SaveScreenshot(); });
+        EXPECT_EQ(Errors.Messages.size(), 1);
+        EXPECT_TRUE(QFileInfo(blocker).isFile());
+        EXPECT_EQ(f.NextScreenshotBmpNumber, 8);
+        EXPECT_TRUE(f.ScreenshotSaved);
+        // No half-written pictures are left behind.
+        EXPECT_EQ(QDir(target.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList{QStringLiteral("krlnscreenshot-007.jpg")});
+        QDir::setCurrent(Folder.Path());
+    }
+}
+
+// ---- The 0-360 sweep ---------------------------------------------------------------------
+
+const QString SweepLat = QStringLiteral("12\u00B034.56789") + QChar(31) + QStringLiteral("N");
+const QString SweepLon = QStringLiteral("12\u00B034.56789") + QChar(31) + QStringLiteral("E");
+
+TEST_F(ToolsTest, SweepShowsEveryFrameFromATenthOfAKnotToTheTopSpeedWithTheMaximumOfTheFrameBefore)
+{
+    TForm1& f = MakeFormOnReceiver("[SPEEDLIMITS]\r\nSPEEDLIMIT1=20\r\n[INSTRUMENT]\r\nTOPSPEEDLIMIT=20\r\n");
+    ASSERT_EQ(f.TopSpeedLimit, 20);
+    f.show();
+    Deliver(1);
+    ASSERT_TRUE(f.BtnTest360->isEnabled());
+    f.MaxSpeed = 7.5;
+
+    std::vector<size_t> sweep;
+    {
+        ScreenFrames frames(f);
+        f.BtnTest360->click();
+        sweep = frames.Hashes;
+    }
+    ASSERT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
+    // Each of the 360 frames has reached the screen.
+    EXPECT_GE(sweep.size(), 360u);
+
+    // After the sweep: instrument shown, port open, maximum back at 0, last frame kept.
+    EXPECT_TRUE(f.InstrumentScreen);
+    EXPECT_TRUE(f.ComPort->Active());
+    EXPECT_EQ(f.BtnStartStop->text(), f.LangBtnCloseStr);
+    EXPECT_EQ(f.MaxSpeed, 0.0);
+    EXPECT_EQ(f.SOGstr, QStringLiteral("20.0"));
+    EXPECT_EQ(f.COGstr, QStringLiteral("360"));
+    const size_t lastShown = FrameHash(f.FrameImage);
+
+    // Frames of the sweep, drawn again on their own with the texts and the maximum they
+    // must have had: each is found among the frames seen, in the order of the sweep.
+    struct Case {
+        int frame;
+        const char* sog;
+        const char* cog;
+        double max;
+    };
+    const Case cases[] = {
+        {1, "0.1", "1", 0.0},       {2, "0.1", "2", 0.1},     {3, "0.2", "3", 0.1},      {18, "1.0", "18", 0.9},
+        {180, "10.0", "180", 9.9},  {359, "19.9", "359", 19.9}, {360, "20.0", "360", 19.9},
+    };
+    std::vector<size_t> references;
+    for (const Case& c : cases) {
+        f.MaxSpeed = c.max;
+        f.DrawInstrument(QString::fromLatin1(c.sog), QString::fromLatin1(c.cog), SweepLat, SweepLon, QStringLiteral("12:34:56"));
+        references.push_back(FrameHash(f.FrameImage));
+    }
+    int previous = -1;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].frame);
+        int at = -1;
+        for (size_t k = 0; k < sweep.size(); ++k)
+            if (sweep[k] == references[i]) at = int(k);
+        ASSERT_GE(at, 0) << "frame not seen on the screen";
+        EXPECT_GT(at, previous);
+        previous = at;
+    }
+    EXPECT_EQ(references.back(), lastShown);
+
+    // The comparison sees the maximum: the last frame with its own speed as the maximum,
+    // or the first with the speed of the second, are other pictures.
+    f.MaxSpeed = 20.0;
+    f.DrawInstrument(QStringLiteral("20.0"), QStringLiteral("360"), SweepLat, SweepLon, QStringLiteral("12:34:56"));
+    EXPECT_NE(FrameHash(f.FrameImage), references.back());
+    f.MaxSpeed = 0.0;
+    f.DrawInstrument(QStringLiteral("0.2"), QStringLiteral("1"), SweepLat, SweepLon, QStringLiteral("12:34:56"));
+    EXPECT_NE(FrameHash(f.FrameImage), references.front());
+}
+
+TEST_F(ToolsTest, SweepWithTheInputStoppedOpensThePortAndASentenceSentMeanwhileIsHandledAfterIt)
+{
+    TForm1& f = MakeFormOnReceiver();
+    f.show();
+    Deliver(1);
+    f.BtnStartStop->click(); // the input stopped
+    ASSERT_FALSE(f.ComPort->Active());
+    ASSERT_EQ(f.BtnStartStop->text(), f.LangBtnOpenStr);
+    ASSERT_EQ(f.TopSpeedLimit, 8);
+    const QByteArray during = RmcSentence(2, "A", "3.3", "33.0");
+    int linesAtTheEnd = -1;
+    {
+        ScreenFrames frames(f);
+        // The receiver sends while the sweep is on the screen.
+        frames.OnPaint = [&](int count) {
+            if (count == 20) {
+                EXPECT_TRUE(Receiver.Write(during + "\r\n"));
+            }
+            if (count >= 20) linesAtTheEnd = f.Memo2->LineCount();
+        };
+        f.BtnTest360->click();
+        EXPECT_GE(frames.Hashes.size(), 360u);
+    }
+    EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
+    EXPECT_TRUE(f.ComPort->Active());
+    EXPECT_EQ(f.BtnStartStop->text(), f.LangBtnCloseStr);
+    EXPECT_EQ(f.SOGstr, QStringLiteral("8.0"));
+    EXPECT_EQ(f.COGstr, QStringLiteral("360"));
+    // Nothing was taken in while the sweep ran; afterwards the waiting sentence is.
+    EXPECT_EQ(linesAtTheEnd, f.Memo2->LineCount());
+    const QString line = QString::fromLatin1(during);
+    for (int i = 0; i < 500 && f.Memo2->Line(f.Memo2->LineCount() - 1) != line; ++i) ProcessEvents(10);
+    EXPECT_EQ(f.Memo2->Line(f.Memo2->LineCount() - 1), line);
+    EXPECT_EQ(f.SOGstr, QStringLiteral("3.3"));
+    EXPECT_EQ(f.COGstr, QStringLiteral("33"));
+}
+
+// ---- Random speed and course -----------------------------------------------------------------
+
+TEST_F(ToolsTest, RandomValuesOnThePanelStayWithinTheirRangesAndOnlyValidFixesGetThem)
+{
+    TForm1& f = MakeFormOnReceiver();
+    f.CBRandom->setChecked(true);
+    // A void fix shows nothing, random or not.
+    Deliver(1, "V", "5.0", "90.0");
+    EXPECT_TRUE(f.SOGstr.isEmpty());
+    EXPECT_TRUE(f.Label1->text().isEmpty());
+
+    const QRegularExpression speedForm(QStringLiteral("^[0-9]\\.[0-9]$"));
+    std::set<int> wholes, tenths, courses;
+    double highest = 0;
+    for (int i = 0; i < 150; ++i) {
+        // Standing still as often as moving: the random course replaces "---" too.
+        Deliver(2 + i, "A", i % 2 ? "6.2" : "0.0", "123.4");
+        ASSERT_TRUE(speedForm.match(f.SOGstr).hasMatch()) << f.SOGstr.toStdString();
+        wholes.insert(f.SOGstr[0].digitValue());
+        tenths.insert(f.SOGstr[2].digitValue());
+        ASSERT_TRUE(IsIntText(f.COGstr)) << f.COGstr.toStdString();
+        const int course = TextToInt(f.COGstr);
+        ASSERT_GE(course, 0);
+        ASSERT_LE(course, 360);
+        courses.insert(course);
+        EXPECT_EQ(f.Label1->text(), f.SOGstr + QStringLiteral(" ") + f.SpeedUnitStr);
+        EXPECT_EQ(f.Label2->text(), f.COGstr + QStringLiteral("\u00B0"));
+        highest = std::max(highest, TextToReal(f.SOGstr));
+    }
+    // Over many draws every digit turns up in both places, and the course spreads out.
+    EXPECT_EQ(wholes.size(), 10u);
+    EXPECT_EQ(tenths.size(), 10u);
+    EXPECT_GT(courses.size(), 60u);
+    // The random speed takes part in the maximum as a received one would.
+    EXPECT_EQ(f.MaxSpeed, highest);
+    EXPECT_EQ(f.Label11->text(), RealToText(1, highest) + QStringLiteral(" ") + f.LangMaxStr);
+}
+
+TEST_F(ToolsTest, RandomSpeedOnTheInstrumentStaysWithinNineTenthsOfTheTopRoundedHalfToEven)
+{
+    TForm1& f = MakeFormOnReceiver("[SPEEDLIMITS]\r\nSPEEDLIMIT1=20\r\nSPEEDLIMIT2=25\r\nSPEEDLIMIT3=8\r\n");
+    f.show();
+    Deliver(1);
+    f.CBRandom->setChecked(true);
+    f.BtnFullScreen->click();
+    ASSERT_TRUE(f.InstrumentScreen) << Errors.Messages.join('\n').toStdString();
+    struct Case {
+        int item; // of the top speed choice
+        int top;
+        int g; // nine tenths of the top, rounded with halves to the even neighbour
+    };
+    const Case cases[] = {{0, 20, 18}, {1, 25, 22}, {2, 8, 7}};
+    const QRegularExpression speedForm(QStringLiteral("^[0-9]+\\.[0-9]$"));
+    int serial = 2;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.top);
+        f.RGTopSpeedLimit->SetItemIndex(c.item);
+        ASSERT_EQ(f.TopSpeedLimit, c.top);
+        ASSERT_EQ(f.MaxSpeed, 0.0);
+        std::set<int> wholes, tenths;
+        double highest = 0;
+        for (int i = 0; i < 150; ++i) {
+            Deliver(serial++, "A", i % 2 ? "3.0" : "0.0", "10.0");
+            ASSERT_TRUE(speedForm.match(f.SOGstr).hasMatch()) << f.SOGstr.toStdString();
+            const double speed = TextToReal(f.SOGstr);
+            ASSERT_GE(speed, 0.0);
+            ASSERT_LE(speed, c.g + 0.9) << f.SOGstr.toStdString();
+            wholes.insert(int(speed));
+            tenths.insert(f.SOGstr.back().digitValue());
+            ASSERT_TRUE(IsIntText(f.COGstr)) << f.COGstr.toStdString();
+            ASSERT_GE(TextToInt(f.COGstr), 0);
+            ASSERT_LE(TextToInt(f.COGstr), 360);
+            highest = std::max(highest, speed);
+        }
+        EXPECT_EQ(tenths.size(), 10u);
+        EXPECT_GT(wholes.size(), size_t(c.g / 2));
+        EXPECT_EQ(f.MaxSpeed, highest);
+    }
+    EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
+}
+
+} // namespace
+
+#include "tools_test.moc"
