@@ -3,19 +3,26 @@
 #include "platform/media_player.h"
 #include "platform/memo.h"
 #include "support/bell_sound_sink.h"
+#include "support/gps_feed.h"
 #include "support/test_support.h"
+
+#include "platform/comport.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QPushButton>
+#include <QElapsedTimer>
 #include <QRegularExpression>
 
 #include <sndfile.h>
 
+#include <atomic>
+#include <chrono>
 #include <map>
 #include <set>
+#include <thread>
 
 namespace {
 
@@ -378,6 +385,83 @@ TEST_F(ShipBellTest, SoundFileNamesAreUsedAsStored)
     ClearCapturedSound();
     Frame(QStringLiteral("21:30:00"));
     EXPECT_EQ(Heard(), (QStringList{QStringLiteral("double"), QStringLiteral("single")}));
+}
+
+// ---- Receiving while the bell plays ----------------------------------------------------
+
+class BellWhileReceivingTest : public GpsFeedTest {
+protected:
+    void SetUp() override
+    {
+        InstallSoundSink();
+        GpsFeedTest::SetUp();
+        if (HasFatalFailure()) return;
+        for (const char* name : {"bell.wav", "bell-bell.wav"})
+            ASSERT_TRUE(QFile::copy(QStringLiteral(KURSLYN_SOURCE_DIR "/data/") + QLatin1String(name), Folder.Path(QLatin1String(name))));
+        Form->MP1->SetFileName(QStringLiteral("bell.wav"));
+        Form->MP2->SetFileName(QStringLiteral("bell-bell.wav"));
+        Form->CBSkibsUrAktivt->setChecked(true);
+        Errors.Messages.clear();
+        ClearCapturedSound();
+    }
+    void TearDown() override
+    {
+        HoldSoundOutput(false);
+        GpsFeedTest::TearDown();
+    }
+};
+
+TEST_F(BellWhileReceivingTest, SentencesSentWhileTheBellPlaysWaitAndAreAllTakenInAfterwards)
+{
+    QList<QByteArray> sentences;
+    QByteArray all;
+    for (int i = 0; i < 20; ++i) {
+        sentences << Nmea("GPRMC,0130" + QByteArray::number(10 + i) + ",A,5525.0000,N,01040.0000,E," + QByteArray::number(i) +
+                          ".5,90.0,151226,,,A");
+        all += sentences.back();
+    }
+    const int linesBefore = Form->Memo1->LineCount();
+    const qint64 readBefore = Form->ComPort->TotalBytesRead();
+
+    // The receiver goes on sending while the bell plays: the sound device is held until
+    // every sentence has been written, so the program is inside its strokes all that time.
+    HoldSoundOutput(true);
+    std::atomic<bool> sawPlaying{false}, wroteAll{false};
+    std::thread receiver([&] {
+        QElapsedTimer safety;
+        safety.start();
+        while (!SoundOutputIsHeld() && safety.elapsed() < 10000) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        sawPlaying = SoundOutputIsHeld();
+        bool ok = true;
+        for (const QByteArray& sentence : sentences) ok = Pty.Write(sentence) && ok;
+        wroteAll = ok;
+        HoldSoundOutput(false);
+    });
+    RunGuarded([&] { Form->CheckShipBell(QStringLiteral("01:30:03")); });
+    receiver.join();
+    EXPECT_TRUE(sawPlaying.load());
+    EXPECT_TRUE(wroteAll.load());
+    EXPECT_EQ(Form->LastBellIndex, 3);
+    const QList<CapturedSound> captured = CapturedSounds();
+    ASSERT_EQ(captured.size(), 2);
+    EXPECT_TRUE(CaptureIsFile(captured[0], Folder.Path(QStringLiteral("bell-bell.wav"))));
+    EXPECT_TRUE(CaptureIsFile(captured[1], Folder.Path(QStringLiteral("bell.wav"))));
+
+    // Nothing was taken in while playing ...
+    EXPECT_EQ(Form->ComPort->TotalBytesRead(), readBefore);
+    EXPECT_EQ(Form->Memo1->LineCount(), linesBefore);
+    // ... and afterwards every byte is, in order.
+    QElapsedTimer safety;
+    safety.start();
+    while (Form->ComPort->TotalBytesRead() < readBefore + all.size() && safety.elapsed() < 10000) ProcessEvents(20);
+    ASSERT_EQ(Form->ComPort->TotalBytesRead(), readBefore + all.size());
+    const QStringList lines = Form->Memo1->Lines();
+    ASSERT_GE(lines.size(), linesBefore + sentences.size());
+    for (int i = 0; i < sentences.size(); ++i)
+        EXPECT_EQ(lines[linesBefore + i], QString::fromLatin1(sentences[i].trimmed())) << i;
+    EXPECT_EQ(Form->Memo2->Line(Form->Memo2->LineCount() - 1), QString::fromLatin1(sentences.back().trimmed()));
+    EXPECT_EQ(Form->SOGstr, QStringLiteral("19.5"));
+    EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace

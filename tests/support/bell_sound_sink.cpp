@@ -46,7 +46,13 @@ void InstallSoundSink()
     // The capture command: the next number in the folder, the rate and channels ALSA passes.
     const QString script = root + QStringLiteral("/capture.sh");
     const QByteArray body = "#!/bin/sh\n"
-                            "dir='" + QFile::encodeName(CaptureFolder()) + "'\n"
+                            "root='" + QFile::encodeName(root) + "'\n"
+                            "dir=\"$root/captures\"\n"
+                            "if [ -e \"$root/hold\" ]; then\n"
+                            "  : > \"$root/waiting\"\n"
+                            "  while [ -e \"$root/hold\" ]; do sleep 0.01; done\n"
+                            "  rm -f \"$root/waiting\"\n"
+                            "fi\n"
                             "n=$(ls \"$dir\" | wc -l)\n"
                             "exec cat > \"$dir/$(printf %03d \"$n\")-$1-$2.raw\"\n";
     if (!WriteText(script, body)) ADD_FAILURE() << "cannot write the capture script";
@@ -241,3 +247,14 @@ std::vector<double> LevelsFrom(const std::vector<short>& samples, int rate, doub
     }
     return levels;
 }
+
+void HoldSoundOutput(bool hold)
+{
+    const QString marker = SinkRoot()->path() + QStringLiteral("/hold");
+    if (hold)
+        WriteText(marker, QByteArray());
+    else
+        QFile::remove(marker);
+}
+
+bool SoundOutputIsHeld() { return QFile::exists(SinkRoot()->path() + QStringLiteral("/waiting")); }

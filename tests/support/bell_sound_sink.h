@@ -27,6 +27,12 @@ void ClearCapturedSound();
 // What was played since the last clear, one entry per open of the device, in order.
 QList<CapturedSound> CapturedSounds();
 
+// While held, the device takes no sound: a player that opens it blocks in playing until
+// the hold is released. SoundOutputIsHeld() tells that a player is blocked so. For tests of
+// what happens while the program is busy playing; may be called from another thread.
+void HoldSoundOutput(bool hold);
+bool SoundOutputIsHeld();
+
 // A sound file decoded the way the player sends it to the device (16-bit samples).
 struct DecodedSound {
     bool Ok = false;
