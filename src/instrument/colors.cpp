@@ -51,9 +51,10 @@ void TForm1::ApplyColorScheme()
     };
     switch (index) {
     case 0:
-        // The time has no colour of its own in this scheme: it keeps the one it had.
+        // The time in black, as on the other white schemes' dark tones: kept from the
+        // scheme before, it could be white on white.
         set(RGB(255, 255, 255), RGB(0, 64, 128), RGB(0, 100, 50), RGB(220, 0, 0), GreyTone(25), RGB(152, 115, 0),
-            GreyTone(80), TIMEcol, RGB(144, 0, 0));
+            GreyTone(80), RGB(0, 0, 0), RGB(144, 0, 0));
         break;
     case 1:
         set(RGB(255, 255, 255), RGB(0, 0, 0), RGB(0, 0, 0), RGB(200, 0, 0), GreyTone(40), RGB(120, 120, 120),

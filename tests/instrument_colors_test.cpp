@@ -1,0 +1,156 @@
+// The colour schemes, the tone functions and the random colours.
+#include "support/test_support.h"
+
+#include "platform/memo.h"
+#include "platform/radio_group.h"
+
+#include <array>
+
+namespace {
+
+TColor Rgb(int r, int g, int b) { return TColor(r) | TColor(g) << 8 | TColor(b) << 16; }
+
+class ColorsTest : public FormTest {
+protected:
+    void SetUp() override
+    {
+        Folder.Write(QStringLiteral("Kurslyn.ini"), "[INSTRUMENT]\r\nCOLORINDEX=0\r\n");
+        MakeForm();
+    }
+    std::array<TColor, 9> Colours() const
+    {
+        return {Form->BGcol, Form->SOGcol, Form->COGcol, Form->NORTHcol, Form->ROSEcol,
+                Form->POScol, Form->TOPcol, Form->TIMEcol, Form->BELLcol};
+    }
+    void Apply(int index)
+    {
+        Form->RGColors->SetItemIndex(index);
+        Form->ApplyColorScheme();
+    }
+};
+
+TEST_F(ColorsTest, PercentagesBecomeChannelsRoundedHalfToEven)
+{
+    const struct { int percent, channel; } cases[] = {{0, 0},    {20, 51},   {25, 64},   {33, 84},  {40, 102},
+                                                      {50, 128}, {75, 191},  {80, 204},  {100, 255}, {101, 255},
+                                                      {250, 255}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(TForm1::PercentRGB(c.percent, 0, 0), Rgb(c.channel, 0, 0)) << c.percent;
+        EXPECT_EQ(TForm1::PercentRGB(0, c.percent, 0), Rgb(0, c.channel, 0)) << c.percent;
+        EXPECT_EQ(TForm1::PercentRGB(0, 0, c.percent), Rgb(0, 0, c.channel)) << c.percent;
+    }
+    EXPECT_EQ(TForm1::GreyTone(50), Rgb(128, 128, 128));
+}
+
+TEST_F(ColorsTest, NightTones)
+{
+    const struct { int p, v; } levels[] = {{20, 51}, {25, 64}, {33, 84}, {50, 128}, {75, 191}};
+    for (const auto& l : levels) {
+        EXPECT_EQ(TForm1::RedTone(l.p), Rgb(l.v, 0, 0));
+        EXPECT_EQ(TForm1::GreenTone(l.p), Rgb(0, l.v, 0));
+        EXPECT_EQ(TForm1::CyanTone(l.p), Rgb(0, l.v, l.v));
+        EXPECT_EQ(TForm1::MagentaTone(l.p), Rgb(l.v, 0, l.v));
+        EXPECT_EQ(TForm1::GreyTone(l.p), Rgb(l.v, l.v, l.v));
+    }
+}
+
+TEST_F(ColorsTest, TheElevenSchemes)
+{
+    const TColor W = Rgb(255, 255, 255), K = Rgb(0, 0, 0);
+    auto night = [](TColor (*tone)(int)) {
+        return std::array<TColor, 9>{Rgb(0, 0, 0), tone(50), tone(50), tone(75), tone(25), tone(33), tone(20), tone(50), tone(33)};
+    };
+    const std::array<TColor, 9> schemes[] = {
+        {W, Rgb(0, 64, 128), Rgb(0, 100, 50), Rgb(220, 0, 0), Rgb(64, 64, 64), Rgb(152, 115, 0), Rgb(204, 204, 204), K, Rgb(144, 0, 0)},
+        {W, K, K, Rgb(200, 0, 0), Rgb(102, 102, 102), Rgb(120, 120, 120), Rgb(204, 204, 204), Rgb(48, 48, 48), Rgb(64, 64, 64)},
+        {W, K, K, Rgb(200, 0, 0), K, K, Rgb(204, 204, 204), K, K},
+        {K, Rgb(255, 255, 100), Rgb(100, 255, 255), Rgb(255, 50, 50), Rgb(204, 204, 204), Rgb(152, 115, 0), Rgb(64, 64, 64), Rgb(220, 220, 220), Rgb(144, 0, 0)},
+        {K, W, W, Rgb(200, 0, 0), Rgb(204, 204, 204), Rgb(160, 160, 160), Rgb(64, 64, 64), Rgb(220, 220, 220), Rgb(144, 0, 0)},
+        {K, W, W, Rgb(255, 0, 0), W, W, Rgb(64, 64, 64), W, W},
+        night(&TForm1::RedTone),
+        night(&TForm1::GreenTone),
+        night(&TForm1::CyanTone),
+        night(&TForm1::MagentaTone),
+    };
+    // Each scheme after one with different colours everywhere, so that no field can keep an old value.
+    for (int i = 0; i < 10; ++i) {
+        Apply(i == 5 ? 6 : 5);
+        Apply(i);
+        EXPECT_EQ(Colours(), schemes[i]) << "scheme " << i;
+    }
+    EXPECT_EQ(Form->RGColors->Items().size(), 11);
+    // Worked examples.
+    Apply(6);
+    EXPECT_EQ(Form->SOGcol, Rgb(128, 0, 0));
+    EXPECT_EQ(Form->NORTHcol, Rgb(191, 0, 0));
+    EXPECT_EQ(Form->TOPcol, Rgb(51, 0, 0));
+    Apply(8);
+    EXPECT_EQ(Form->SOGcol, Rgb(0, 128, 128));
+    Apply(9);
+    EXPECT_EQ(Form->SOGcol, Rgb(128, 0, 128));
+}
+
+TEST_F(ColorsTest, DayWhiteColorsNeverKeepsAWhiteTime)
+{
+    Apply(5); // white time on black
+    Apply(0);
+    EXPECT_EQ(Form->TIMEcol, Rgb(0, 0, 0));
+}
+
+TEST_F(ColorsTest, CustomSchemeCopiesTheCustomFields)
+{
+    const std::array<TColor, 9> custom = {Rgb(1, 2, 3), Rgb(4, 5, 6), Rgb(7, 8, 9), Rgb(10, 11, 12), Rgb(13, 14, 15),
+                                          Rgb(16, 17, 18), Rgb(19, 20, 21), Rgb(22, 23, 24), Rgb(255, 254, 253)};
+    Form->CustomBGcol = custom[0], Form->CustomSOGcol = custom[1], Form->CustomCOGcol = custom[2];
+    Form->CustomNORTHcol = custom[3], Form->CustomROSEcol = custom[4], Form->CustomPOScol = custom[5];
+    Form->CustomTOPcol = custom[6], Form->CustomTIMEcol = custom[7], Form->CustomBELLcol = custom[8];
+    Apply(10);
+    EXPECT_EQ(Colours(), custom);
+}
+
+TEST_F(ColorsTest, ApplyingStoresTheIndexAndReloadsTheSettingsView)
+{
+    const struct { int index; const char* stored; } cases[] = {{3, "COLORINDEX=3"}, {3, "COLORINDEX=3"}, {10, "COLORINDEX=10"}, {-1, "COLORINDEX=-1"}};
+    for (const auto& c : cases) {
+        Apply(4);
+        const auto before = Colours();
+        Form->RGColors->SetItemIndex(c.index); // (its click handler may store the index too)
+        Folder.Write(QStringLiteral("Kurslyn.ini"), "; kept\r\n[INSTRUMENT]\r\nCOLORINDEX=7\r\nNORTHUP=1\r\n");
+        Form->ApplyColorScheme();
+        const QByteArray file = Folder.Read(QStringLiteral("Kurslyn.ini"));
+        EXPECT_TRUE(file.contains(c.stored)) << file.toStdString();
+        EXPECT_TRUE(file.contains("; kept")) << "other lines stay";
+        EXPECT_TRUE(Form->MemoINI->Text().contains(QString::fromLatin1(c.stored))) << c.index;
+        EXPECT_TRUE(Form->MemoINI->Text().contains(QStringLiteral("NORTHUP=1"))) << c.index;
+        if (c.index < 0) {
+            EXPECT_EQ(Colours(), before) << "no item chosen: the colours stay";
+        }
+    }
+}
+
+TEST_F(ColorsTest, RandomColoursDrawTwentySevenTimesBackgroundFirst)
+{
+    for (unsigned seed : {1u, 77u, 123456u}) {
+        SeedRandom(seed);
+        Form->RandomizeColors();
+        const auto got = Colours();
+        SeedRandom(seed);
+        std::array<TColor, 9> expected{};
+        for (int i = 0; i < 9; ++i) {
+            const int hi = i == 0 ? 128 : 255;
+            const int r = RandomBetween(0, hi), g = RandomBetween(0, hi), b = RandomBetween(0, hi);
+            expected[i] = Rgb(r, g, b);
+        }
+        EXPECT_EQ(got, expected) << seed;
+    }
+    for (int i = 0; i < 200; ++i) {
+        const TColor c = TForm1::RandomRGB(40, 60);
+        for (int shift : {0, 8, 16}) {
+            EXPECT_GE(int(c >> shift & 0xFF), 40);
+            EXPECT_LE(int(c >> shift & 0xFF), 60);
+        }
+        EXPECT_EQ(c >> 24, 0u);
+    }
+}
+
+} // namespace
