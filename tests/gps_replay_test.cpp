@@ -1,0 +1,179 @@
+// Recorded logs of real receivers replayed through a pseudo-terminal, with CR LF
+// line ends and in reads of varying size. The shown values are checked against
+// values this test works out from the log by itself.
+#include "support/gps_feed.h"
+
+#include "platform/comport.h"
+#include "platform/memo.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+
+#include <cstdio>
+
+namespace {
+
+struct Log {
+    QStringList lines; // as on the wire, without line ends
+};
+
+Log ReadLog(const QString& path)
+{
+    Log log;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return log;
+    for (QByteArray raw : f.readAll().split('\n')) {
+        while (raw.endsWith('\r')) raw.chop(1);
+        if (raw.isEmpty() || raw.startsWith('#')) continue;
+        log.lines << QString::fromLatin1(raw);
+    }
+    return log;
+}
+
+// A recommended-minimum sentence of talker GP with its two checksum digits right.
+bool IsGoodRmc(QString line)
+{
+    while (line.startsWith(QLatin1Char(' '))) line.remove(0, 1);
+    while (line.endsWith(QLatin1Char(' '))) line.chop(1);
+    const int start = line.indexOf(QLatin1String("$GPRMC"));
+    const int star = line.indexOf(QLatin1Char('*'));
+    if (start < 0 || star < start || star != line.size() - 3) return false;
+    int sum = 0;
+    for (int i = start + 1; i < star; ++i) sum ^= line[i].unicode();
+    bool ok = false;
+    const int given = line.mid(star + 1).toInt(&ok, 16);
+    return ok && given == sum;
+}
+
+// A decimal text printed with the given decimals: the value's 18 significant
+// digits, cut and rounded half up.
+QString Decimals(const QString& field, int decimals)
+{
+    const double v = field.trimmed().isEmpty() ? 0.0 : field.trimmed().toDouble();
+    char digits[64];
+    std::snprintf(digits, sizeof digits, "%.17e", v); // d.ddddddddddddddddde±xx
+    const QString text = QString::fromLatin1(digits);
+    const int e = text.mid(text.indexOf(QLatin1Char('e')) + 1).toInt();
+    QString mantissa = text.left(text.indexOf(QLatin1Char('e')));
+    mantissa.remove(QLatin1Char('.'));
+    // The number as integer digits scaled by 10^decimals, then the first dropped digit.
+    const int keep = e + 1 + decimals; // digits of the mantissa that stay
+    qint64 scaled = 0;
+    for (int i = 0; i < keep; ++i) scaled = scaled * 10 + (i < mantissa.size() ? mantissa[i].digitValue() : 0);
+    const int next = keep >= 0 && keep < mantissa.size() ? mantissa[keep].digitValue() : 0;
+    if (keep < 0) scaled = 0;
+    if (next >= 5) ++scaled;
+    qint64 unit = 1;
+    for (int i = 0; i < decimals; ++i) unit *= 10;
+    QString out = QString::number(scaled / unit);
+    if (decimals > 0) out += QLatin1Char('.') + QString::number(scaled % unit).rightJustified(decimals, QLatin1Char('0'));
+    return out;
+}
+
+struct Expected {
+    QString label1, label2, label3, latitude, longitude;
+};
+
+Expected ExpectedFrom(const QString& line)
+{
+    const QStringList f = line.trimmed().split(QLatin1Char(','));
+    auto field = [&](int i) { return i < f.size() ? f[i].trimmed() : QString(); };
+    Expected x;
+    const QString speed = Decimals(field(7), 1);
+    x.label1 = speed + QStringLiteral(" Knots");
+    x.label2 = (speed == QLatin1String("0.0") ? QStringLiteral("---") : Decimals(field(8), 0)) + QChar(0x00B0);
+    x.label3 = f.size() > 12 ? field(12) : QStringLiteral(" ");
+    const QString lat = field(3);
+    x.latitude = lat.left(2) + QChar(0x00B0) + lat.mid(2) + QChar(31) + field(4);
+    const QString lon = field(5);
+    const QString degrees = lon.startsWith(QLatin1Char('0')) ? lon.mid(1, 2) : lon.left(3);
+    x.longitude = degrees + QChar(0x00B0) + lon.mid(3) + QChar(31) + field(6);
+    return x;
+}
+
+QByteArray Wire(const QStringList& lines)
+{
+    QByteArray bytes;
+    for (const QString& l : lines) bytes += l.toLatin1() + "\r\n";
+    return bytes;
+}
+
+class ReplayTest : public GpsFeedTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ReplayTest, LastValidFixIsShown)
+{
+    const QString path = SharedNmeaFolder() + QLatin1Char('/') + QString::fromLatin1(GetParam());
+    const Log log = ReadLog(path);
+    ASSERT_FALSE(log.lines.isEmpty()) << path.toStdString();
+    const QList<int> sizes{1, 7, 64, 3, 97, 13, 250, 31, 2, 128, 45, 5};
+
+    int lastValid = -1;
+    for (int i = 0; i < log.lines.size(); ++i)
+        if (IsGoodRmc(log.lines[i]) && log.lines[i].split(QLatin1Char(','))[2].trimmed() == QLatin1String("A")) lastValid = i;
+
+    if (lastValid < 0) {
+        // Nothing the program takes: every line stays in the raw log only.
+        SendInPieces(Wire(log.lines), sizes);
+        EXPECT_EQ(Form->Memo2->LineCount(), 0);
+        EXPECT_FALSE(Form->BtnFullScreen->isEnabled());
+        EXPECT_EQ(Form->Label1->text(), QString());
+        EXPECT_EQ(Form->Label2->text(), QString());
+        return;
+    }
+
+    // Up to the last valid fix: it is the newest sentence, so it is shown.
+    SendInPieces(Wire(log.lines.mid(0, lastValid + 1)), sizes);
+    const Expected x = ExpectedFrom(log.lines[lastValid]);
+    EXPECT_EQ(Form->Label1->text(), x.label1);
+    EXPECT_EQ(Form->Label2->text(), x.label2);
+    EXPECT_EQ(Form->Label3->text(), x.label3);
+    EXPECT_EQ(Form->LATITUDEstr, x.latitude);
+    EXPECT_EQ(Form->LONGITUDEstr, x.longitude);
+    EXPECT_GE(Form->MaxSpeed, Form->SOGreal);
+    EXPECT_TRUE(Form->BtnFullScreen->isEnabled());
+    if (Form->Memo2->LineCount() > 0) {
+        EXPECT_EQ(Form->Memo2->Line(Form->Memo2->LineCount() - 1), log.lines[lastValid].trimmed());
+    }
+
+    // The rest holds no valid fix: void fixes and other sentences leave the labels.
+    SendInPieces(Wire(log.lines.mid(lastValid + 1)), sizes);
+    EXPECT_EQ(Form->Label1->text(), x.label1);
+    EXPECT_EQ(Form->Label2->text(), x.label2);
+    EXPECT_EQ(Form->Label3->text(), x.label3);
+    EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(SharedLogs, ReplayTest,
+                         ::testing::Values("bt451.log", "garmin15x.log", "garmin25lp.log", "haicom-305N.log",
+                                           "humminbird-M37.log", "motorola-t805.log", "nmea-fuzzy-cases.log",
+                                           "ublox-lea-4h.log"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             std::string n;
+                             for (const char* c = info.param; *c && *c != '.'; ++c)
+                                 n += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+                             return n;
+                         });
+
+TEST(ReplayFolder, HoldsTheLogsTheTestsReplay)
+{
+    const QStringList logs = QDir(SharedNmeaFolder()).entryList({QStringLiteral("*.log")}, QDir::Files, QDir::Name);
+    EXPECT_EQ(logs, (QStringList{QStringLiteral("bt451.log"), QStringLiteral("garmin15x.log"), QStringLiteral("garmin25lp.log"),
+                                 QStringLiteral("haicom-305N.log"), QStringLiteral("humminbird-M37.log"),
+                                 QStringLiteral("motorola-t805.log"), QStringLiteral("nmea-fuzzy-cases.log"),
+                                 QStringLiteral("ublox-lea-4h.log")}));
+}
+
+TEST(ReplayRounding, WorkedExamples)
+{
+    struct Case {
+        const char* text;
+        int decimals;
+        const char* expected;
+    } cases[] = {{"0.25", 1, "0.3"}, {"0.15", 1, "0.1"}, {"239.5", 0, "240"}, {"238.5", 0, "239"},
+                 {"359.7", 0, "360"}, {"0.04", 1, "0.0"}, {"3.252", 1, "3.3"}, {"", 1, "0.0"}, {"0.963", 1, "1.0"}};
+    for (const Case& c : cases) EXPECT_EQ(Decimals(QString::fromLatin1(c.text), c.decimals), QString::fromLatin1(c.expected)) << c.text;
+}
+
+} // namespace
