@@ -7,8 +7,11 @@
 #include <QDir>
 #include <QFile>
 
+#include <alsa/asoundlib.h>
 #include <sndfile.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -166,6 +169,32 @@ TEST_F(MediaPlayerTest, NoSoundDeviceSaysSoAndThePlayerCanBeUsedAgain)
     const QList<CapturedSound> captured = CapturedSounds();
     ASSERT_EQ(captured.size(), 1);
     EXPECT_TRUE(CaptureIsFile(captured[0], Folder.Path(QStringLiteral("tone.wav"))));
+}
+
+TEST_F(MediaPlayerTest, ADefaultDeviceWithoutASoundCardSaysSo)
+{
+    // A machine whose default device is a sound card that is not there. ALSA's configuration
+    // is per process, so this runs in a child that reads a configuration of its own.
+    const QString path = MakeTone(QStringLiteral("tone.wav"), 44100, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+    QDir(Folder.Path()).mkpath(QStringLiteral("nocard/alsa"));
+    Folder.Write(QStringLiteral("nocard/alsa/asoundrc"), "pcm.!default { type hw card 31 device 0 }\n");
+    const QByteArray config = QFile::encodeName(Folder.Path(QStringLiteral("nocard")));
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::setenv("XDG_CONFIG_HOME", config.constData(), 1);
+        snd_config_update_free_global();
+        TMediaPlayer player;
+        player.SetFileName(path);
+        const QString message = OpenError(player);
+        const bool said = message.startsWith(QStringLiteral("no sound output: the sound device \"default\" cannot be opened"));
+        ::_exit(said && !player.IsOpen() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(CapturedSounds().isEmpty());
 }
 
 TEST_F(MediaPlayerTest, EachOpenIsOneUseOfTheDeviceAndEachPlayStartsAtTheBeginning)
