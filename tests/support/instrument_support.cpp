@@ -46,13 +46,20 @@ std::vector<TCanvasOp> Shifted(std::vector<TCanvasOp> ops, int dx, int dy)
     return ops;
 }
 
+// The brush matters only to the shapes it fills.
+static bool Filled(const TCanvasOp& op)
+{
+    return op.Kind == TCanvasOpKind::Rectangle || op.Kind == TCanvasOpKind::Ellipse || op.Kind == TCanvasOpKind::Polygon;
+}
+
 ::testing::AssertionResult SameOps(const std::vector<TCanvasOp>& a, const std::vector<TCanvasOp>& b)
 {
     if (a.size() != b.size()) return ::testing::AssertionFailure() << "op counts " << a.size() << " and " << b.size();
     for (size_t i = 0; i < a.size(); ++i) {
         const TCanvasOp &x = a[i], &y = b[i];
         if (x.Kind != y.Kind || x.Points != y.Points || x.PenWidth != y.PenWidth || x.PenColor != y.PenColor ||
-            x.BrushStyle != y.BrushStyle || (x.BrushStyle == TBrushStyle::bsSolid && x.BrushColor != y.BrushColor)) {
+            (Filled(x) && (x.BrushStyle != y.BrushStyle ||
+                           (x.BrushStyle == TBrushStyle::bsSolid && x.BrushColor != y.BrushColor)))) {
             auto show = [](const TCanvasOp& o) {
                 std::string s = "kind " + std::to_string(int(o.Kind)) + " pen " + std::to_string(o.PenWidth) + " points";
                 for (const QPoint& p : o.Points) s += " (" + std::to_string(p.x()) + "," + std::to_string(p.y()) + ")";

@@ -31,7 +31,7 @@ bool HasLine(const std::vector<LineOp>& lines, QPoint from, QPoint to);
 
 // Operations moved by (dx, dy).
 std::vector<TCanvasOp> Shifted(std::vector<TCanvasOp> ops, int dx, int dy);
-// Equal kinds, points and pens, operation by operation.
+// Equal kinds, points and pens (and brushes of filled shapes), operation by operation.
 ::testing::AssertionResult SameOps(const std::vector<TCanvasOp>& a, const std::vector<TCanvasOp>& b);
 
 // Makes the offscreen platform's primary screen W x H. Must run before the
