@@ -1,4 +1,5 @@
 // Loading the settings file into the window, on real files in a temporary program folder.
+#include "support/pty.h"
 #include "support/settings_rights.h"
 #include "support/test_support.h"
 
@@ -13,7 +14,12 @@
 #include <QPushButton>
 #include <QStatusBar>
 
+#include <QElapsedTimer>
+
 #include <functional>
+
+#include <sched.h>
+#include <sys/mount.h>
 
 namespace {
 
@@ -370,6 +376,73 @@ TEST_F(SettingsTest, ListedPortThatCannotBeOpenedEndsLoading)
     EXPECT_EQ(f.ComPort->BaudRate(), 4800);
     EXPECT_EQ(f.ComboBoxPorts->currentIndex(), -1) << "the entry is selected only after a successful open";
     EXPECT_EQ(f.RGSpeedUnit->ItemIndex(), 0) << "the steps after the port do not run";
+}
+
+// Shows a device under a name in /dev for this test process only: the process gets
+// a mount namespace of its own with no propagation back to the system, in which the
+// device is bound over the name. Needs the right to mount (root in CI).
+class DeviceAlias {
+public:
+    DeviceAlias(const QString& device, const QString& name) : Target(name)
+    {
+        if (::unshare(CLONE_NEWNS) != 0) {
+            Why = QStringLiteral("no mount namespace of its own: %1").arg(QString::fromLocal8Bit(strerror(errno)));
+            return;
+        }
+        // Nothing mounted from here on may reach the system's namespace.
+        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+            Why = QStringLiteral("cannot make the mounts private");
+            return;
+        }
+        Bound = ::mount(QFile::encodeName(device).constData(), QFile::encodeName(name).constData(), nullptr, MS_BIND, nullptr) == 0;
+        if (!Bound) Why = QStringLiteral("cannot bind the device: %1").arg(QString::fromLocal8Bit(strerror(errno)));
+    }
+    ~DeviceAlias()
+    {
+        if (Bound) ::umount2(QFile::encodeName(Target).constData(), MNT_DETACH);
+    }
+    bool Active() const { return Bound; }
+    QString Why;
+
+private:
+    QString Target;
+    bool Bound = false;
+};
+
+TEST_F(SettingsTest, StoredPortIsOpenedAndReceives)
+{
+    PseudoTerminal pty;
+    ASSERT_TRUE(pty.IsOpen());
+    // The port named by the prefix alone ("NUMBER=" stores nothing after it) is /dev/tty,
+    // which every system has; here it is the pseudo-terminal.
+    DeviceAlias alias(pty.SlavePath(), QStringLiteral("/dev/") + TComPort::PortPrefix());
+    if (!alias.Active()) GTEST_SKIP() << alias.Why.toStdString();
+
+    const QByteArray ini = "[COMPORT]\nNUMBER=\n[INSTRUMENT]\nSPEEDUNIT=KMH\n";
+    TForm1& f = Start(ini);
+    f.ComboBoxPorts->clear();
+    f.ComboBoxPorts->addItems({"ttyS7", TComPort::PortPrefix().toUpper(), "ttyUSB3"});
+    f.ComboBoxPorts->setCurrentIndex(-1);
+    f.RGSpeedUnit->SetItemIndex(0);
+    Folder.Write(QStringLiteral("Kurslyn.ini"), ini);
+    Errors.Messages.clear();
+    RunGuarded([&f] { f.LoadSettings(); });
+    EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
+    EXPECT_TRUE(f.ComPort->Active());
+    EXPECT_EQ(f.ComPort->DeviceName(), TComPort::PortPrefix());
+    EXPECT_EQ(f.ComPort->BaudRate(), 4800);
+    EXPECT_EQ(f.ComboBoxPorts->currentIndex(), 1);
+    EXPECT_EQ(f.RGSpeedUnit->ItemIndex(), 1) << "loading goes on after the port";
+    EXPECT_EQ(Stored("COMPORT", "NUMBER"), QString()) << "restoring the port writes nothing";
+
+    // What the receiver sends arrives through the restored port.
+    const QByteArray sentence = "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A\r\n";
+    ASSERT_TRUE(pty.Write(sentence));
+    QElapsedTimer clock;
+    clock.start();
+    while (!f.Memo1->Text().contains(QStringLiteral("$GPRMC,123519")) && clock.elapsed() < 10000) ProcessEvents(20);
+    EXPECT_TRUE(f.Memo1->Text().contains(QStringLiteral("$GPRMC,123519"))) << f.Memo1->Text().toStdString();
+    f.ComPort->SetActive(false);
 }
 
 TEST_F(SettingsTest, LoadingTwiceKeepsEveryStoredChoice)
