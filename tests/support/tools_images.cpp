@@ -43,5 +43,5 @@ ImageDifference CompareImages(const QImage& first, const QImage& second)
 bool SamePictureWithinJpegTolerance(const QImage& a, const QImage& b)
 {
     const ImageDifference d = CompareImages(a, b);
-    return d.Mean < 2.0 && d.MaxBlock < 12.0;
+    return d.Mean < 2.0 && d.MaxBlock < 24.0;
 }

@@ -6,7 +6,7 @@
 
 struct ImageDifference {
     double Mean = 0;   // mean absolute channel difference over all pixels, 0..255
-    double MaxBlock = 0; // largest difference of the mean colour of any 8 x 8 block
+    double MaxBlock = 0; // largest difference of the mean colour of any 8 x 8 block, 0..255
 };
 
 // Both images must have the same size.

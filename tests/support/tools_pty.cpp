@@ -62,13 +62,14 @@ bool ToolsReceiver::Deliver(TForm1& form, const QByteArray& sentence)
     return false;
 }
 
-QByteArray RmcSentence(int serial, const char* status, const QByteArray& speedKnots, const QByteArray& course)
+QByteArray RmcSentence(int serial, const char* status, const QByteArray& speedKnots, const QByteArray& course,
+                       const QByteArray& latitude, const QByteArray& longitude)
 {
     const int seconds = serial % 86400;
     const QByteArray time = QByteArray::number(seconds / 3600).rightJustified(2, '0')
         + QByteArray::number(seconds / 60 % 60).rightJustified(2, '0')
         + QByteArray::number(seconds % 60).rightJustified(2, '0') + ".00";
-    const QByteArray body = "GPRMC," + time + "," + status + ",5525.00000,N,01040.00000,E," + speedKnots + ","
+    const QByteArray body = "GPRMC," + time + "," + status + "," + latitude + "," + longitude + "," + speedKnots + ","
         + course + ",151226,,,A";
     unsigned char sum = 0;
     for (char c : body) sum ^= static_cast<unsigned char>(c);

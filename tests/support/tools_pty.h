@@ -31,4 +31,5 @@ private:
 
 // A $GPRMC sentence with a correct checksum; serial makes the time field (and so the
 // whole line) differ from the sentences before it.
-QByteArray RmcSentence(int serial, const char* status, const QByteArray& speedKnots, const QByteArray& course);
+QByteArray RmcSentence(int serial, const char* status, const QByteArray& speedKnots, const QByteArray& course,
+                       const QByteArray& latitude = "5525.00000,N", const QByteArray& longitude = "01040.00000,E");

@@ -1,0 +1,215 @@
+// The screenshot build: start values, demo values, the grey frame on a white
+// background and one numbered JPEG per visit to the instrument, driven through the
+// window with a receiver on a pseudo-terminal.
+#include "support/test_support.h"
+#include "support/tools_images.h"
+#include "support/tools_pty.h"
+
+#include "platform/comport.h"
+#include "platform/memo.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QPushButton>
+
+static_assert(ScreenshotMode, "this test belongs to the screenshot build");
+
+namespace {
+
+const QString DemoLatitude = QStringLiteral("55\u00B025.00000") + QChar(31) + QStringLiteral("N");
+const QString DemoLongitude = QStringLiteral("10\u00B040.00000") + QChar(31) + QStringLiteral("E");
+
+class ScreenshotBuild : public FormTest {
+protected:
+    TForm1& MakeFormOnReceiver(const QByteArray& settings = QByteArray())
+    {
+        Folder.Write(QStringLiteral("Kurslyn.ini"), settings);
+        TForm1& f = MakeForm();
+        EXPECT_TRUE(Receiver.Ok());
+        f.ComPort->SetDeviceName(Receiver.SlavePath());
+        RunGuarded([&] { f.ComPort->SetActive(true); });
+        EXPECT_TRUE(f.ComPort->Active()) << Errors.Messages.join('\n').toStdString();
+        f.show();
+        return f;
+    }
+
+    void Deliver(const char* speed = "6.4", const char* course = "245.0", const char* latitude = "5712.34500,N",
+                 const char* longitude = "00833.10000,W")
+    {
+        ASSERT_TRUE(Receiver.Deliver(*Form, RmcSentence(++Serial, "A", speed, course, latitude, longitude))) << "sentence " << Serial;
+    }
+
+    // Into the instrument (from the panel) and one frame drawn.
+    void VisitWithOneFrame()
+    {
+        ASSERT_FALSE(Form->InstrumentScreen);
+        Form->BtnFullScreen->click();
+        ASSERT_TRUE(Form->InstrumentScreen) << Errors.Messages.join('\n').toStdString();
+        Deliver();
+    }
+
+    void Leave()
+    {
+        Form->BtnFullScreen->click(); // a click on the instrument leaves it the same way
+        ASSERT_FALSE(Form->InstrumentScreen);
+    }
+
+    QStringList Screenshots() const
+    {
+        return QDir(QDir::currentPath()).entryList({QStringLiteral("krlnscreenshot-*")}, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    }
+
+    ToolsReceiver Receiver;
+    int Serial = 0;
+};
+
+TEST_F(ScreenshotBuild, StartsNumberingFromOneWithTheRandomBoxTickedAsTheScreenshotSwitch)
+{
+    TForm1& f = MakeFormOnReceiver();
+    EXPECT_EQ(f.NextScreenshotBmpNumber, 1);
+    EXPECT_FALSE(f.ScreenshotSaved);
+    EXPECT_EQ(f.CBRandom->text(), QStringLiteral(">>SCREENSHOTS<<"));
+    EXPECT_TRUE(f.CBRandom->font().bold());
+    EXPECT_TRUE(f.CBRandom->isChecked());
+    EXPECT_TRUE(Screenshots().isEmpty());
+}
+
+TEST_F(ScreenshotBuild, ThreeVisitsWriteThreeNumberedPicturesOfTheirFirstFramesOnly)
+{
+    TForm1& f = MakeFormOnReceiver();
+    Deliver(); // the first sentence makes the instrument available
+    const QStringList expected = {QStringLiteral("krlnscreenshot-001.jpg"), QStringLiteral("krlnscreenshot-002.jpg"),
+                                  QStringLiteral("krlnscreenshot-003.jpg")};
+    for (int visit = 1; visit <= 3; ++visit) {
+        SCOPED_TRACE(visit);
+        VisitWithOneFrame();
+        EXPECT_EQ(Screenshots(), expected.mid(0, visit));
+        EXPECT_TRUE(f.ScreenshotSaved);
+        EXPECT_EQ(f.NextScreenshotBmpNumber, visit + 1);
+
+        // The picture is the first frame: a JPEG of the window's size, pixel for pixel.
+        const QImage firstFrame = f.FrameImage.copy();
+        QImageReader reader(QDir::current().filePath(expected[visit - 1]));
+        EXPECT_EQ(reader.format(), QByteArray("jpeg"));
+        const QImage saved = reader.read();
+        ASSERT_FALSE(saved.isNull()) << reader.errorString().toStdString();
+        EXPECT_EQ(saved.size(), f.size());
+        const ImageDifference d = CompareImages(saved, firstFrame);
+        EXPECT_TRUE(SamePictureWithinJpegTolerance(saved, firstFrame)) << "mean " << d.Mean << " block " << d.MaxBlock;
+
+        // Later frames of the visit are drawn but write nothing.
+        const QDateTime written = QFileInfo(QDir::current().filePath(expected[visit - 1])).lastModified();
+        Deliver("2.0", "10.0");
+        Deliver("3.0", "20.0");
+        EXPECT_EQ(Screenshots(), expected.mid(0, visit));
+        EXPECT_EQ(QFileInfo(QDir::current().filePath(expected[visit - 1])).lastModified(), written);
+        EXPECT_EQ(f.NextScreenshotBmpNumber, visit + 1);
+        Leave();
+        EXPECT_FALSE(f.ScreenshotSaved);
+    }
+
+    // The thousandth visit gets four digits.
+    f.NextScreenshotBmpNumber = 1000;
+    VisitWithOneFrame();
+    EXPECT_TRUE(QFileInfo::exists(QDir::current().filePath(QStringLiteral("krlnscreenshot-1000.jpg"))));
+    EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
+}
+
+TEST_F(ScreenshotBuild, TickedBoxShowsTheDemoValuesOnTheInstrumentAndUntickedTheReceivedOnes)
+{
+    TForm1& f = MakeFormOnReceiver();
+    Deliver();
+    VisitWithOneFrame();
+    EXPECT_EQ(f.SOGstr, QStringLiteral("4.2"));
+    EXPECT_EQ(f.SOGreal, 4.2);
+    EXPECT_EQ(f.COGstr, QStringLiteral("240"));
+    EXPECT_EQ(f.MaxSpeed, 5.8); // the maximum update after the demo values leaves it
+    EXPECT_EQ(f.LATITUDEstr, DemoLatitude);
+    EXPECT_EQ(f.LONGITUDEstr, DemoLongitude);
+    EXPECT_EQ(f.TimeStr, QStringLiteral("16:35:00"));
+
+    f.CBRandom->setChecked(false);
+    Deliver("7.3", "101.0");
+    EXPECT_EQ(f.SOGstr, QStringLiteral("7.3"));
+    EXPECT_EQ(f.COGstr, QStringLiteral("101"));
+    EXPECT_EQ(f.MaxSpeed, 7.3);
+    EXPECT_EQ(f.LATITUDEstr, QStringLiteral("57\u00B012.34500") + QChar(31) + QStringLiteral("N"));
+    EXPECT_EQ(f.LONGITUDEstr, QStringLiteral("08\u00B033.10000") + QChar(31) + QStringLiteral("W"));
+    EXPECT_NE(f.TimeStr, QString());
+}
+
+TEST_F(ScreenshotBuild, AGreyFrameRunsAlongTheEdgeExactlyWhenTheBackgroundIsWhite)
+{
+    struct Case {
+        const char* name;
+        QByteArray settings;
+        bool grey;
+    };
+    const Case cases[] = {
+        {"Day White/Colors", "[INSTRUMENT]\r\nCOLORINDEX=0\r\n", true},
+        {"Day White/Black", "[INSTRUMENT]\r\nCOLORINDEX=2\r\n", true},
+        {"Day Black/Colors", "[INSTRUMENT]\r\nCOLORINDEX=3\r\n", false},
+        {"Night Black/Red", "[INSTRUMENT]\r\nCOLORINDEX=6\r\n", false},
+        {"custom white", "[INSTRUMENT]\r\nCOLORINDEX=10\r\n[CUSTOMCOLORS]\r\nBG=255,255,255\r\n", true},
+        {"custom almost white", "[INSTRUMENT]\r\nCOLORINDEX=10\r\n[CUSTOMCOLORS]\r\nBG=255,255,254\r\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Form.reset();
+        TForm1& f = MakeFormOnReceiver(c.settings);
+        Deliver();
+        VisitWithOneFrame();
+        const QImage& frame = f.FrameImage;
+        const QColor edge = c.grey ? QColor(128, 128, 128) : ToQColor(f.BGcol);
+        const QPoint points[] = {{frame.width() / 2, 1}, {frame.width() - 2, frame.height() / 2}, {frame.width() / 3, 2}};
+        for (const QPoint& p : points) EXPECT_EQ(frame.pixelColor(p), edge) << p.x() << "," << p.y();
+        // Inside the frame the background shows.
+        EXPECT_EQ(frame.pixelColor(frame.width() / 2, 12), ToQColor(f.BGcol));
+        Leave();
+    }
+    EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
+}
+
+TEST_F(ScreenshotBuild, AFailedSaveIsShownAndTheNextFrameOfTheVisitTriesAgainUnderTheSameNumber)
+{
+    TForm1& f = MakeFormOnReceiver();
+    Deliver();
+    // A folder stands where the picture should go: it cannot be written.
+    QDir().mkdir(QStringLiteral("krlnscreenshot-001.jpg"));
+    VisitWithOneFrame();
+    ASSERT_EQ(Errors.Messages.size(), 1);
+    EXPECT_TRUE(Errors.Messages[0].contains(QStringLiteral("krlnscreenshot-001.jpg"))) << Errors.Messages[0].toStdString();
+    EXPECT_FALSE(f.ScreenshotSaved);
+    EXPECT_EQ(f.NextScreenshotBmpNumber, 1);
+    // The frame itself was drawn, and the intake goes on.
+    EXPECT_EQ(f.SOGstr, QStringLiteral("4.2"));
+    const int accepted = f.Memo2->LineCount();
+
+    QDir().rmdir(QStringLiteral("krlnscreenshot-001.jpg"));
+    Deliver("1.0", "1.0");
+    EXPECT_EQ(f.Memo2->LineCount(), accepted + 1);
+    EXPECT_TRUE(QFileInfo(QStringLiteral("krlnscreenshot-001.jpg")).isFile());
+    EXPECT_TRUE(f.ScreenshotSaved);
+    EXPECT_EQ(f.NextScreenshotBmpNumber, 2);
+    EXPECT_EQ(Errors.Messages.size(), 1);
+}
+
+TEST_F(ScreenshotBuild, TheSweepTakesNoScreenshot)
+{
+    TForm1& f = MakeFormOnReceiver();
+    Deliver();
+    f.BtnTest360->click();
+    EXPECT_TRUE(f.InstrumentScreen);
+    EXPECT_EQ(f.COGstr, QStringLiteral("360"));
+    EXPECT_TRUE(Screenshots().isEmpty());
+    EXPECT_EQ(f.NextScreenshotBmpNumber, 1);
+    // The next sentence of the visit is its first frame from the intake: that one is saved.
+    Deliver();
+    EXPECT_EQ(Screenshots(), QStringList{QStringLiteral("krlnscreenshot-001.jpg")});
+    EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
+}
+
+} // namespace
