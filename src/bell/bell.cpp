@@ -8,23 +8,43 @@
 #include <QCheckBox>
 #include <QPushButton>
 
+#include <vector>
+
 // A time text lies in the window of a full or half hour HH:MM when
 // "HH:MM:00" <= text < "HH:MM:05", compared as texts. That holds exactly when the text
 // starts with "HH:MM:0" and its eighth character is a digit 0 to 4, whatever follows.
+namespace {
+struct BellWindow {
+    QString From;  // "HH:MM:00"
+    QString Until; // "HH:MM:05", not included
+    int Count;
+};
+
+// The 48 windows of the day, made once.
+const std::vector<BellWindow>& BellWindows()
+{
+    static const std::vector<BellWindow> windows = [] {
+        std::vector<BellWindow> w;
+        for (int hour = 0; hour < 24; ++hour)
+            for (int minute : {0, 30}) {
+                const QString prefix = IntToZeroPadded(hour, 2) + QLatin1Char(':') + IntToZeroPadded(minute, 2) + QLatin1Char(':');
+                // The half hours of the four-hour watch; the last of the watch rings eight.
+                const int k = (hour % 4) * 2 + (minute == 30 ? 1 : 0);
+                w.push_back({prefix + QStringLiteral("00"), prefix + QStringLiteral("05"), k == 0 ? 8 : k});
+            }
+        return w;
+    }();
+    return windows;
+}
+} // namespace
+
 void TForm1::BellStrikesAt(const QString& time, int& count)
 {
     count = -1;
-    for (int hour = 0; hour < 24; ++hour) {
-        for (int minute : {0, 30}) {
-            const QString prefix = IntToZeroPadded(hour, 2) + QLatin1Char(':') + IntToZeroPadded(minute, 2) + QLatin1Char(':');
-            const QString from = prefix + QStringLiteral("00");
-            const QString until = prefix + QStringLiteral("05");
-            if (QString::compare(from, time, Qt::CaseSensitive) <= 0 && QString::compare(time, until, Qt::CaseSensitive) < 0) {
-                // The half hours of the four-hour watch; the last of the watch rings eight.
-                const int k = (hour % 4) * 2 + (minute == 30 ? 1 : 0);
-                count = k == 0 ? 8 : k;
-                return;
-            }
+    for (const BellWindow& w : BellWindows()) {
+        if (QString::compare(w.From, time, Qt::CaseSensitive) <= 0 && QString::compare(time, w.Until, Qt::CaseSensitive) < 0) {
+            count = w.Count;
+            return;
         }
     }
 }
