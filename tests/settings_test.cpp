@@ -445,6 +445,31 @@ TEST_F(SettingsTest, StoredPortIsOpenedAndReceives)
     f.ComPort->SetActive(false);
 }
 
+TEST_F(SettingsTest, ReadOnlyFolderShowsEachFailingRewriteAndLoadsTheRest)
+{
+    const QByteArray ini = "[BELLS]\nSHIPBELL=enabled\n[INSTRUMENT]\nCOLORINDEX=3\nSPEEDUNIT=kmh\n";
+    Folder.Write(QStringLiteral("Kurslyn.ini"), ini);
+    SetMode(Folder.Dir.path(), 0555);
+    {
+        WithoutFileOverride rights;
+        ASSERT_TRUE(rights.Active());
+        MakeForm();
+    }
+    SetMode(Folder.Dir.path(), 0700);
+    TForm1& f = *Form;
+    // Each handler's rewrite fails on its own and is shown; the choices are in force.
+    EXPECT_EQ(Errors.Messages,
+              QStringList(3, QStringLiteral("Unable to write to %1").arg(IniFile())));
+    EXPECT_TRUE(f.CBSkibsUrAktivt->isChecked());
+    EXPECT_TRUE(f.BtnSoundTest->isEnabled());
+    EXPECT_EQ(f.RGColors->ItemIndex(), 3);
+    EXPECT_EQ(f.RGSpeedUnit->ItemIndex(), 1);
+    EXPECT_EQ(f.SpeedUnitFactorReal, 1.852);
+    EXPECT_EQ(f.TopSpeedLimitSetting, (std::array<int, 3>{8, 16, 32}));
+    EXPECT_EQ(Ini(), ini);
+    EXPECT_EQ(f.MemoINI->Lines(), ReadTextLines(IniFile()));
+}
+
 TEST_F(SettingsTest, LoadingTwiceKeepsEveryStoredChoice)
 {
     const QByteArray ini = "[BELLS]\nSHIPBELL=ENABLED\n[INSTRUMENT]\nCOLORINDEX=4\nNORTHINDICATOR=NEEDLE\n"
