@@ -1,0 +1,298 @@
+// One instrument frame: its parts in their places and colours, the course texts,
+// the direction name's font, odd inputs and screens, and rendered pixels of whole
+// frames on a 1920 x 1080 screen, drawn directly and from a sentence on the port.
+#include "support/instrument_support.h"
+#include "support/test_support.h"
+
+#include "platform/comport.h"
+#include "platform/radio_group.h"
+
+#include <QCheckBox>
+#include <QElapsedTimer>
+
+namespace {
+
+const bool ScreenSet = UseOffscreenScreen(1920, 1080);
+
+constexpr TColor Bg = 0x010101, Sog = 0x020202, Cog = 0x030303, North = 0x040404, Rose = 0x050505, Pos = 0x060606,
+                 Top = 0x070707, Time = 0x080808, Bell = 0x090909;
+
+class FrameTest : public FormTest {
+protected:
+    void SetUp() override
+    {
+        Folder.Write(QStringLiteral("Kurslyn.ini"), "[INSTRUMENT]\r\nCOLORINDEX=6\r\n");
+        MakeForm();
+        Form->resize(1920, 1080);
+        Form->TopSpeedLimitSetting = {8, 16, 32};
+        Form->RGTopSpeedLimit->SetItemIndex(1);
+        Form->TopSpeedLimit = 16;
+        Form->ComputeLayout();
+        Form->BGcol = Bg, Form->SOGcol = Sog, Form->COGcol = Cog, Form->NORTHcol = North, Form->ROSEcol = Rose;
+        Form->POScol = Pos, Form->TOPcol = Top, Form->TIMEcol = Time, Form->BELLcol = Bell;
+        Form->RGDirections->SetItemIndex(0);
+        Form->SetDirectionNames();
+        Form->SpeedUnitStr = QStringLiteral("Knots");
+        Form->BellIconStr = QStringLiteral("$");
+        Form->CBSkibsUrAktivt->setChecked(false);
+    }
+    std::vector<TCanvasOp> Frame(const QString& sog, const QString& cog, const QString& time = QStringLiteral("12:00:00"))
+    {
+        Form->COGstr = cog;
+        auto& rec = RecordOn(*Form);
+        Form->DrawInstrument(sog, cog, QStringLiteral("55\u00B025.00000") + QChar(31) + QStringLiteral("N"),
+                             QStringLiteral("010\u00B040.00000") + QChar(31) + QStringLiteral("E"), time);
+        return rec.Ops;
+    }
+    std::vector<TCanvasOp> Glyphs(int x, int y, const QString& text, TColor colour, int h, int v)
+    {
+        TRecordingCanvas c;
+        Form->DrawGlyphText(x, y, text, colour, h, v, &c);
+        return c.Ops;
+    }
+    // The strokes (no filled shapes) of one colour.
+    static std::vector<TCanvasOp> StrokesIn(const std::vector<TCanvasOp>& ops, TColor colour)
+    {
+        std::vector<TCanvasOp> out;
+        for (const TCanvasOp& op : ops)
+            if ((op.Kind == TCanvasOpKind::MoveTo || op.Kind == TCanvasOpKind::LineTo) && op.PenColor == colour) out.push_back(op);
+        return out;
+    }
+    static std::vector<TCanvasOp> Concat(std::initializer_list<std::vector<TCanvasOp>> parts)
+    {
+        std::vector<TCanvasOp> out;
+        for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+        return out;
+    }
+};
+
+TEST_F(FrameTest, DirectionSectors)
+{
+    const struct { const char* cog; const char* name; } cases[] = {
+        {"0", "N"},    {"22", "N"},   {"23", "NE"},  {"67", "NE"}, {"68", "E"},   {"112", "E"},  {"113", "SE"},
+        {"157", "SE"}, {"158", "S"},  {"202", "S"},  {"203", "SW"}, {"247", "SW"}, {"248", "W"}, {"292", "W"},
+        {"293", "NW"}, {"337", "NW"}, {"338", "N"},  {"360", "N"},  {"361", ""},   {"-1", ""},   {"---", "N"},
+        {"", "N"},     {"  5", "N"},  {" 45", "NE"}, {"abc", "N"},  {"99999", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Form->CourseToDirection(QString::fromLatin1(c.cog)), QString::fromLatin1(c.name)) << c.cog;
+    // Local names are those of the table at the time of drawing.
+    Form->CDstr[2] = QStringLiteral("\u00D8");
+    EXPECT_EQ(Form->CourseToDirection(QStringLiteral("90")), QStringLiteral("\u00D8"));
+}
+
+TEST_F(FrameTest, Reciprocals)
+{
+    const struct { const char* cog; const char* opposite; } cases[] = {
+        {"0", "180"}, {"5", "185"}, {"  5", "185"}, {" 45", "225"}, {"179", "359"}, {"180", "0"}, {"360", "180"},
+        {"400", "220"}, {"-5", "175"}, {"---", "180"}, {"", "180"}, {"2147483647", "2147483467"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(TForm1::OppositeCourse(QString::fromLatin1(c.cog)), QString::fromLatin1(c.opposite)) << c.cog;
+}
+
+TEST_F(FrameTest, CourseFiguresDirectionAndReciprocal)
+{
+    const struct { const char* cog; const char* shown; const char* direction; const char* opposite; } cases[] = {
+        {"5", "  5", "N", "185"}, {"45", " 45", "NE", "225"}, {"180", "180", "S", "0"}, {"---", "---", "N", "180"},
+        {"400", "400", "", "220"}, {"-5", " -5", "", "175"}, {"", "", "N", "180"}, {"1234", "1234", "", "1054"},
+    };
+    const TForm1& f = *Form;
+    for (const auto& c : cases) {
+        const auto ops = Frame(QStringLiteral("5.0"), QString::fromLatin1(c.cog));
+        const auto expected = Concat({Glyphs(f.COGx, f.COGy, QString::fromLatin1(c.shown), Cog, f.COGhsize, f.COGvsize),
+                                      Glyphs(f.DIRx, f.DIRy, QString::fromLatin1(c.direction), Cog, f.DIRhsize, f.DIRvsize),
+                                      Glyphs(f.OPPx, f.OPPy, QString::fromLatin1(c.opposite), Cog, f.OPPhsize, f.OPPvsize)});
+        EXPECT_TRUE(SameOps(StrokesIn(ops, Cog), expected)) << c.cog;
+        // The course arrow only when there is a course.
+        int arrows = 0;
+        for (const TCanvasOp& op : OpsOf(ops, TCanvasOpKind::Polygon)) arrows += op.BrushColor == Cog;
+        EXPECT_EQ(arrows, QString::fromLatin1(c.cog) == QStringLiteral("---") ? 0 : 1) << c.cog;
+    }
+}
+
+TEST_F(FrameTest, PositionBellTimeAndUnit)
+{
+    const TForm1& f = *Form;
+    for (bool bell : {false, true}) {
+        Form->CBSkibsUrAktivt->setChecked(bell);
+        const auto ops = Frame(QStringLiteral("5.0"), QStringLiteral("90"), QStringLiteral("16:35:00"));
+        EXPECT_TRUE(SameOps(StrokesIn(ops, Pos),
+                            Concat({Glyphs(f.POSx, f.POSy1, QStringLiteral("55\u00B025.00000") + QChar(31) + QStringLiteral("N"), Pos, 6, 6),
+                                    Glyphs(f.POSx, f.POSy2, QStringLiteral("010\u00B040.00000") + QChar(31) + QStringLiteral("E"), Pos, 6, 6)})));
+        EXPECT_TRUE(SameOps(StrokesIn(ops, Bell), bell ? Glyphs(252, 978, QStringLiteral("         $"), Bell, 6, 6) : std::vector<TCanvasOp>{}))
+            << "bell " << bell;
+        EXPECT_TRUE(SameOps(StrokesIn(ops, Time), Glyphs(252, 978, QStringLiteral("16:35:00"), Time, 6, 6)));
+        // The speed unit after the two labels of the speed bar, at (Round(1920 * 0.49), Round(1080 * 0.04)).
+        const auto top = StrokesIn(ops, Top);
+        const auto unit = Glyphs(941, 43, QStringLiteral("Knots"), Top, 6, 6);
+        ASSERT_GE(top.size(), unit.size());
+        EXPECT_TRUE(SameOps(std::vector<TCanvasOp>(top.end() - unit.size(), top.end()), unit));
+    }
+}
+
+TEST_F(FrameTest, FrameStartsWithTheBackgroundAndDrawsInOrder)
+{
+    const auto ops = Frame(QStringLiteral("12.5"), QStringLiteral("90"));
+    ASSERT_FALSE(ops.empty());
+    EXPECT_EQ(ops[0].Kind, TCanvasOpKind::Rectangle);
+    EXPECT_EQ(ops[0].Points, (std::vector<QPoint>{{0, 0}, {1920, 1080}}));
+    EXPECT_EQ(ops[0].BrushColor, Bg);
+    EXPECT_EQ(ops[0].PenWidth, 0);
+    // SOG figures (top speed 16: at (294, 196) with 33/37): the 1 starts at its grid origin.
+    const auto sog = StrokesIn(ops, Sog);
+    bool found = false;
+    for (const TCanvasOp& op : sog) found |= op.Kind == TCanvasOpKind::MoveTo && op.Points[0] == QPoint(294, 196) && op.PenWidth == 82;
+    EXPECT_TRUE(found);
+    // Order: speed bar (rectangles), compass rim (ellipse), then the course figures.
+    size_t lastRect = 0, firstEllipse = ops.size(), firstCog = ops.size();
+    for (size_t i = 0; i < ops.size(); ++i) {
+        if (ops[i].Kind == TCanvasOpKind::Rectangle) lastRect = i;
+        if (ops[i].Kind == TCanvasOpKind::Ellipse) firstEllipse = std::min(firstEllipse, i);
+        if (ops[i].Kind == TCanvasOpKind::LineTo && ops[i].PenColor == Cog) firstCog = std::min(firstCog, i);
+    }
+    EXPECT_LT(lastRect, firstEllipse);
+    EXPECT_LT(firstEllipse, firstCog);
+}
+
+TEST_F(FrameTest, LocalNamesOtherThanDanishUseTheSystemFont)
+{
+    Folder.Write(QStringLiteral("Kurslyn.ini"), "[INSTRUMENT]\r\nDIRECTIONSLOCAL=N,NO,O,SO,S,SV,V,NV\r\n");
+    Form->RGDirections->SetItemIndex(1);
+    Form->SetDirectionNames();
+    ASSERT_FALSE(Form->LocalDanish);
+    auto texts = OpsOf(Frame(QStringLiteral("5.0"), QStringLiteral("90")), TCanvasOpKind::TextOut);
+    ASSERT_EQ(texts.size(), 1u);
+    // S = Round((6 + 6) / 2) * 12 = 72 points, placed Round(72 / 8) left and Round(72 / 3) up.
+    EXPECT_EQ(texts[0].Text, QStringLiteral("O"));
+    EXPECT_EQ(texts[0].Points[0], QPoint(Form->DIRx - 9, Form->DIRy - 24));
+    EXPECT_EQ(texts[0].FontSize, 72);
+    EXPECT_EQ(texts[0].FontName, QStringLiteral("ARIAL Rounded MT Bold"));
+    EXPECT_TRUE(texts[0].FontStyle.Bold);
+    EXPECT_EQ(texts[0].FontColor, Cog);
+    EXPECT_EQ(texts[0].BrushStyle, TBrushStyle::bsClear);
+
+    // The Danish set is written in the stroke font, and so are English names whatever LocalDanish holds.
+    Folder.Write(QStringLiteral("Kurslyn.ini"), "[INSTRUMENT]\r\n");
+    Form->SetDirectionNames();
+    ASSERT_TRUE(Form->LocalDanish);
+    EXPECT_TRUE(OpsOf(Frame(QStringLiteral("5.0"), QStringLiteral("90")), TCanvasOpKind::TextOut).empty());
+    Form->LocalDanish = false;
+    Form->RGDirections->SetItemIndex(0);
+    Form->SetDirectionNames();
+    EXPECT_TRUE(OpsOf(Frame(QStringLiteral("5.0"), QStringLiteral("90")), TCanvasOpKind::TextOut).empty());
+}
+
+TEST_F(FrameTest, RoundedTextSizeAndPlace)
+{
+    const struct { int h, v, size, dx, dy; } cases[] = {{3, 4, 48, 6, 16}, {6, 6, 72, 9, 24}, {4, 4, 48, 6, 16}, {5, 4, 48, 6, 16}, {1, 0, 0, 0, 0}};
+    for (const auto& c : cases) {
+        auto& rec = RecordOn(*Form);
+        Form->DrawRoundedText(100, 200, QStringLiteral("NO"), 0x0000FF, c.h, c.v);
+        ASSERT_EQ(rec.Ops.size(), 1u);
+        EXPECT_EQ(rec.Ops[0].FontSize, c.size) << c.h << "/" << c.v;
+        EXPECT_EQ(rec.Ops[0].Points[0], QPoint(100 - c.dx, 200 - c.dy)) << c.h << "/" << c.v;
+    }
+}
+
+TEST_F(FrameTest, OddTextsAndScreensDrawWithoutTrouble)
+{
+    const QSize sizes[] = {{1, 1}, {3, 2}, {40, 3000}, {12000, 90}, {200, 200}, {1920, 1080}};
+    const char* texts[][2] = {{"", ""}, {"---", "---"}, {"-5.0", "-5"}, {"999.9", "999"}, {"abc", "x"}, {"1e308", "2147483647"}};
+    for (const QSize& s : sizes) {
+        Form->resize(s);
+        Form->ComputeLayout();
+        for (const auto& t : texts) {
+            Frame(QString::fromLatin1(t[0]), QString::fromLatin1(t[1]));
+            EXPECT_EQ(Form->FrameImage.size(), Form->size());
+        }
+    }
+}
+
+// ---- Whole frames on the screen ---------------------------------------------------------
+
+class RenderedFrameTest : public FormTest {
+protected:
+    void SetUp() override
+    {
+        Folder.Write(QStringLiteral("Kurslyn.ini"), "[INSTRUMENT]\r\nCOLORINDEX=0\r\n");
+        MakeForm();
+        Form->ComPort->SetDeviceName(Pty.SlavePath());
+        Form->TopSpeedLimitSetting = {8, 16, 32};
+        Form->RGTopSpeedLimit->SetItemIndex(1);
+        Form->RGDirections->SetItemIndex(0);
+        Form->SpeedUnitStr = QStringLiteral("Knots");
+        Errors.Messages.clear();
+    }
+    void TearDown() override
+    {
+        if (Form && Form->ComPort->Active()) Form->ComPort->SetActive(false);
+        FormTest::TearDown();
+    }
+    void Enter(int scheme, int compassUp)
+    {
+        Form->RGColors->SetItemIndex(scheme);
+        Form->RGCompassUp->SetItemIndex(compassUp);
+        Form->EnterInstrumentScreen();
+        ProcessEvents();
+        ASSERT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join(QLatin1Char('\n')).toStdString();
+        ASSERT_EQ(Form->FrameImage.size(), QSize(1920, 1080));
+    }
+    QColor At(int x, int y) const { return Form->FrameImage.pixelColor(x, y); }
+    InstrumentPty Pty;
+};
+
+TEST_F(RenderedFrameTest, SchemesNorthUpAndCourseUp)
+{
+    const struct { int scheme, up; QPoint inTip; } cases[] = {
+        {0, 0, {1812, 396}}, {6, 0, {1812, 396}}, {3, 1, {1524, 108}}, {7, 1, {1524, 108}}};
+    for (const auto& c : cases) {
+        Enter(c.scheme, c.up);
+        Form->COGstr = QStringLiteral("90");
+        Form->MaxSpeed = 12;
+        Form->DrawInstrument(QStringLiteral("8.0"), QStringLiteral("90"), QStringLiteral("55\u00B025.00000") + QChar(31) + QStringLiteral("N"),
+                             QStringLiteral("010\u00B040.00000") + QChar(31) + QStringLiteral("E"), QStringLiteral("12:00:00"));
+        const QColor bg = ToQColor(Form->BGcol), sog = ToQColor(Form->SOGcol), top = ToQColor(Form->TOPcol), cog = ToQColor(Form->COGcol);
+        EXPECT_EQ(At(1000, 30), bg) << "scheme " << c.scheme;
+        EXPECT_EQ(At(700, 1050), bg) << "scheme " << c.scheme;
+        // Speed 8 of 16 on a scale of 968 pixels: the bar's top row is 596.
+        EXPECT_EQ(At(70, 596), sog) << "scheme " << c.scheme;
+        EXPECT_EQ(At(70, 1079), sog) << "scheme " << c.scheme;
+        EXPECT_EQ(At(70, 595), top) << "scheme " << c.scheme;
+        EXPECT_EQ(At(70, 111), bg) << "scheme " << c.scheme;
+        // Just inside the tip of the course arrow.
+        EXPECT_EQ(At(c.inTip.x(), c.inTip.y()), cog) << "scheme " << c.scheme;
+        Form->LeaveInstrumentScreen();
+    }
+}
+
+QByteArray Sentence(const QByteArray& body)
+{
+    unsigned sum = 0;
+    for (char ch : body) sum ^= static_cast<unsigned char>(ch);
+    return "$" + body + "*" + QByteArray::number(sum, 16).toUpper().rightJustified(2, '0') + "\r\n";
+}
+
+TEST_F(RenderedFrameTest, EveryAcceptedFixDrawsAWholeFrame)
+{
+    Form->SpeedUnitFactorReal = 1.0;
+    Enter(6, 0);
+    ASSERT_EQ(At(70, 1079), QColor(0, 0, 0)) << "only the background before the first fix";
+    // Speeds in knots; the maximum band lies above the bar from the second fix on.
+    const struct { QByteArray speed, course; int barTop; } fixes[] = {{"8.0", "90.0", 596}, {"4.0", "180.0", 838}, {"4.0", "180.0", 838}};
+    const QColor marker(1, 2, 3);
+    int time = 120000;
+    for (const auto& fix : fixes) {
+        Form->FrameImage.setPixelColor(1000, 30, marker); // gone when a new frame is drawn
+        Pty.Write(Sentence("GPRMC," + QByteArray::number(time++) + ",A,5525.0000,N,01040.0000,E," + fix.speed + "," +
+                           fix.course + ",151226,,,A"));
+        QElapsedTimer t;
+        t.start();
+        while (At(1000, 30) == marker && t.elapsed() < 5000) ProcessEvents(5);
+        ASSERT_NE(At(1000, 30), marker) << "no frame for " << fix.speed.toStdString();
+        EXPECT_EQ(Form->SOGstr, QString::fromLatin1(fix.speed));
+        EXPECT_EQ(At(70, fix.barTop), ToQColor(Form->SOGcol)) << fix.speed.toStdString();
+        EXPECT_EQ(At(70, fix.barTop - 1), ToQColor(Form->TOPcol)) << fix.speed.toStdString();
+    }
+    EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join(QLatin1Char('\n')).toStdString();
+}
+
+} // namespace
