@@ -1,0 +1,134 @@
+// Wall time of the 0-360 sweep on a 1920 x 1080 screen, each of the 360 frames drawn
+// and put on the screen (the goal is under 1.5 s for the whole sweep).
+#include "app/form1.h"
+#include "basis/demo_basis.h"
+#include "platform/comport.h"
+#include "platform/error_report.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+#include <pty.h>
+#include <unistd.h>
+
+namespace {
+
+// Counts the paint events of the window: the frames that reached the screen.
+class PaintCounter : public QObject {
+public:
+    int Count = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) ++Count;
+        return false;
+    }
+};
+
+struct Setup {
+    QTemporaryDir Folder;
+    int Master = -1, Slave = -1;
+    QString SlavePath;
+    std::unique_ptr<TForm1> Form;
+
+    Setup()
+    {
+        SetAppFolderForTesting(Folder.path());
+        QDir::setCurrent(Folder.path());
+        QFile ini(Folder.filePath(QStringLiteral("Kurslyn.ini")));
+        if (ini.open(QIODevice::WriteOnly)) ini.write("[SPEEDLIMITS]\r\nSPEEDLIMIT1=20\r\n[INSTRUMENT]\r\nTOPSPEEDLIMIT=20\r\n");
+        ini.close();
+        char name[256] = {};
+        if (::openpty(&Master, &Slave, name, nullptr, nullptr) == 0) SlavePath = QString::fromLocal8Bit(name);
+        Form = std::make_unique<TForm1>();
+        Form->ComPort->SetDeviceName(SlavePath);
+        RunGuarded([this] { Form->ComPort->SetActive(true); });
+        Form->show();
+        QCoreApplication::processEvents();
+    }
+    ~Setup()
+    {
+        Form.reset();
+        if (Master >= 0) ::close(Master);
+        if (Slave >= 0) ::close(Slave);
+        SetAppFolderForTesting(QString());
+    }
+};
+
+Setup* TheSetup = nullptr;
+
+// The sweep as the button starts it from the control panel: the window becomes the
+// full-screen instrument and shows 360 frames.
+void BM_SweepFromThePanel(benchmark::State& state)
+{
+    TForm1& f = *TheSetup->Form;
+    PaintCounter painted;
+    f.installEventFilter(&painted);
+    int sweeps = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (f.InstrumentScreen) f.BtnFullScreenClick(&f);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        RunGuarded([&] { f.RunCompassTest(); });
+        ++sweeps;
+    }
+    f.removeEventFilter(&painted);
+    state.counters["frames_on_screen_per_sweep"] = sweeps ? double(painted.Count) / sweeps : 0;
+    state.counters["width"] = f.width();
+    state.counters["height"] = f.height();
+}
+BENCHMARK(BM_SweepFromThePanel)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// The same sweep started again while the instrument is already on the screen.
+void BM_SweepOnTheInstrument(benchmark::State& state)
+{
+    TForm1& f = *TheSetup->Form;
+    if (!f.InstrumentScreen) RunGuarded([&] { f.RunCompassTest(); });
+    QCoreApplication::processEvents();
+    for (auto _ : state) RunGuarded([&] { f.RunCompassTest(); });
+    state.counters["frames_per_second"] = benchmark::Counter(360.0 * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_SweepOnTheInstrument)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// Of one frame, the part that puts the finished picture on the screen.
+void BM_FrameToScreen(benchmark::State& state)
+{
+    TForm1& f = *TheSetup->Form;
+    if (!f.InstrumentScreen) RunGuarded([&] { f.RunCompassTest(); });
+    QCoreApplication::processEvents();
+    for (auto _ : state) f.repaint();
+}
+BENCHMARK(BM_FrameToScreen)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(360);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // A screen of 1920 x 1080 on the offscreen platform unless a platform was chosen.
+    QTemporaryDir configFolder;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        const QString config = configFolder.filePath(QStringLiteral("screen.json"));
+        QFile f(config);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(R"({"screens":[{"name":"S","x":0,"y":0,"width":1920,"height":1080,"logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})");
+        f.close();
+        qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).toLocal8Bit());
+    }
+    QApplication app(argc, argv);
+    ErrorReport::SetDisplay([](const QString& message) { std::fprintf(stderr, "error shown: %s\n", qPrintable(message)); });
+
+    benchmark::Initialize(&argc, argv);
+    Setup setup;
+    TheSetup = &setup;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    TheSetup = nullptr;
+    return 0;
+}
