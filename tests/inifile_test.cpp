@@ -87,6 +87,14 @@ TEST_F(IniFileTest, WriteCreatesTheFileAndKeepsNonAsciiText)
     EXPECT_EQ(Read("INSTRUMENT", "DIRECTIONSLOCAL"), QStringLiteral("N,N\u00D8,\u00D8"));
 }
 
+TEST_F(IniFileTest, ALatin1FileStaysLatin1)
+{
+    Folder.Write(QStringLiteral("Kurslyn.ini"), "[INSTRUMENT]\nDIRECTIONSLOCAL=N,N\xD8\n");
+    EXPECT_EQ(Read("INSTRUMENT", "DIRECTIONSLOCAL"), QStringLiteral("N,N\u00D8"));
+    IniWriteString(File(), "INSTRUMENT", "COLORINDEX", "2");
+    EXPECT_EQ(Folder.Read(QStringLiteral("Kurslyn.ini")), QByteArray("[INSTRUMENT]\nDIRECTIONSLOCAL=N,N\xD8\nCOLORINDEX=2\n"));
+}
+
 TEST_F(IniFileTest, WriteIntoAFolderThatCannotBeWrittenRaisesAndLeavesTheFileWhole)
 {
     const QByteArray original = "[INSTRUMENT]\r\nCOLORINDEX=3\r\n";

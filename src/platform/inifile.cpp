@@ -154,7 +154,7 @@ void TIniFile::WriteString(const QString& section, const QString& key, const QSt
     if (!latin1) {
         // A file that was Latin-1 stays Latin-1 when it can.
         QStringDecoder utf8(QStringDecoder::Utf8);
-        (void)utf8(original);
+        const QString decoded = utf8(original); // decoding happens on conversion
         bool allLatin1 = true;
         for (QChar c : text)
             if (c.unicode() > 0xFF) { allLatin1 = false; break; }
