@@ -1,5 +1,7 @@
 #include "support/tools_images.h"
 
+#include <QRect>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -44,4 +46,14 @@ bool SamePictureWithinJpegTolerance(const QImage& a, const QImage& b)
 {
     const ImageDifference d = CompareImages(a, b);
     return d.Mean < 2.0 && d.MaxBlock < 24.0;
+}
+
+int BlackPixels(const QImage& image, const QRect& area)
+{
+    int n = 0;
+    const QRect r = area & image.rect();
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if ((image.pixel(x, y) & 0xFFFFFF) == 0) ++n;
+    return n;
 }

@@ -14,3 +14,6 @@ ImageDifference CompareImages(const QImage& a, const QImage& b);
 
 // Within JPEG tolerance: close on average and in every small block.
 bool SamePictureWithinJpegTolerance(const QImage& a, const QImage& b);
+
+// The number of pure black pixels inside the area (clipped to the image).
+int BlackPixels(const QImage& image, const QRect& area);

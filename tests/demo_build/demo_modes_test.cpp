@@ -1,6 +1,7 @@
-// The screenshot build: start values, demo values, the grey frame on a white
-// background and one numbered JPEG per visit to the instrument, driven through the
-// window with a receiver on a pseudo-terminal.
+// The demo build with the three build-time modes on: start values, demo values, the
+// grey frame on a white background and one numbered JPEG per visit to the instrument;
+// the glyph lines under every frame; random colours on every frame of the intake.
+// Driven through the window with a receiver on a pseudo-terminal.
 #include "support/test_support.h"
 #include "support/tools_images.h"
 #include "support/tools_pty.h"
@@ -15,14 +16,16 @@
 #include <QImageReader>
 #include <QPushButton>
 
-static_assert(ScreenshotMode, "this test belongs to the screenshot build");
+#include <set>
+
+static_assert(ScreenshotMode && GlyphTestMode && RandomColorMode, "this test belongs to the demo build");
 
 namespace {
 
 const QString DemoLatitude = QStringLiteral("55\u00B025.00000") + QChar(31) + QStringLiteral("N");
 const QString DemoLongitude = QStringLiteral("10\u00B040.00000") + QChar(31) + QStringLiteral("E");
 
-class ScreenshotBuild : public FormTest {
+class DemoBuild : public FormTest {
 protected:
     TForm1& MakeFormOnReceiver(const QByteArray& settings = QByteArray())
     {
@@ -66,7 +69,7 @@ protected:
     int Serial = 0;
 };
 
-TEST_F(ScreenshotBuild, StartsNumberingFromOneWithTheRandomBoxTickedAsTheScreenshotSwitch)
+TEST_F(DemoBuild, StartsNumberingFromOneWithTheRandomBoxTickedAsTheScreenshotSwitch)
 {
     TForm1& f = MakeFormOnReceiver();
     EXPECT_EQ(f.NextScreenshotBmpNumber, 1);
@@ -77,7 +80,7 @@ TEST_F(ScreenshotBuild, StartsNumberingFromOneWithTheRandomBoxTickedAsTheScreens
     EXPECT_TRUE(Screenshots().isEmpty());
 }
 
-TEST_F(ScreenshotBuild, ThreeVisitsWriteThreeNumberedPicturesOfTheirFirstFramesOnly)
+TEST_F(DemoBuild, ThreeVisitsWriteThreeNumberedPicturesOfTheirFirstFramesOnly)
 {
     TForm1& f = MakeFormOnReceiver();
     Deliver(); // the first sentence makes the instrument available
@@ -118,7 +121,7 @@ TEST_F(ScreenshotBuild, ThreeVisitsWriteThreeNumberedPicturesOfTheirFirstFramesO
     EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
 }
 
-TEST_F(ScreenshotBuild, TickedBoxShowsTheDemoValuesOnTheInstrumentAndUntickedTheReceivedOnes)
+TEST_F(DemoBuild, TickedBoxShowsTheDemoValuesOnTheInstrumentAndUntickedTheReceivedOnes)
 {
     TForm1& f = MakeFormOnReceiver();
     Deliver();
@@ -141,7 +144,7 @@ TEST_F(ScreenshotBuild, TickedBoxShowsTheDemoValuesOnTheInstrumentAndUntickedThe
     EXPECT_NE(f.TimeStr, QString());
 }
 
-TEST_F(ScreenshotBuild, AGreyFrameRunsAlongTheEdgeExactlyWhenTheBackgroundIsWhite)
+TEST_F(DemoBuild, AGreyFrameRunsAlongTheEdgeExactlyWhenTheBackgroundIsWhite)
 {
     struct Case {
         const char* name;
@@ -161,19 +164,79 @@ TEST_F(ScreenshotBuild, AGreyFrameRunsAlongTheEdgeExactlyWhenTheBackgroundIsWhit
         Form.reset();
         TForm1& f = MakeFormOnReceiver(c.settings);
         Deliver();
-        VisitWithOneFrame();
+        // The sweep draws in the scheme's own colours (frames of the intake get random ones).
+        f.BtnTest360->click();
+        ASSERT_TRUE(f.InstrumentScreen);
         const QImage& frame = f.FrameImage;
         const QColor edge = c.grey ? QColor(128, 128, 128) : ToQColor(f.BGcol);
         const QPoint points[] = {{frame.width() / 2, 1}, {frame.width() - 2, frame.height() / 2}, {frame.width() / 3, 2}};
         for (const QPoint& p : points) EXPECT_EQ(frame.pixelColor(p), edge) << p.x() << "," << p.y();
         // Inside the frame the background shows.
         EXPECT_EQ(frame.pixelColor(frame.width() / 2, 12), ToQColor(f.BGcol));
+
+        // A frame of the intake has a random background of at most half brightness: never white.
+        Deliver();
+        EXPECT_NE(f.BGcol, clWhite);
+        EXPECT_EQ(f.FrameImage.pixelColor(f.FrameImage.width() / 2, 1), ToQColor(f.BGcol));
         Leave();
     }
     EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
 }
 
-TEST_F(ScreenshotBuild, AFailedSaveIsShownAndTheNextFrameOfTheVisitTriesAgainUnderTheSameNumber)
+TEST_F(DemoBuild, EveryFrameOfTheIntakeGetsRandomColoursUntilTheSchemeIsAppliedAgain)
+{
+    TForm1& f = MakeFormOnReceiver("[INSTRUMENT]\r\nCOLORINDEX=3\r\n"); // Day Black/Colors
+    Deliver();
+    f.BtnFullScreen->click();
+    ASSERT_TRUE(f.InstrumentScreen);
+    // Entering applies the scheme.
+    const TColor scheme[] = {0x000000, 0x64FFFF, 0xFFFF64};
+    EXPECT_EQ(f.BGcol, scheme[0]);
+    EXPECT_EQ(f.SOGcol, scheme[1]);
+    EXPECT_EQ(f.COGcol, scheme[2]);
+
+    std::set<TColor> backgrounds, speeds;
+    for (int i = 0; i < 40; ++i) {
+        Deliver();
+        for (TColor c : {f.BGcol, f.SOGcol, f.COGcol, f.NORTHcol, f.ROSEcol, f.POScol, f.TOPcol, f.TIMEcol, f.BELLcol})
+            ASSERT_EQ(c >> 24, 0u);
+        // The background stays within half brightness in each channel.
+        ASSERT_LE(f.BGcol & 0xFF, 128u);
+        ASSERT_LE((f.BGcol >> 8) & 0xFF, 128u);
+        ASSERT_LE((f.BGcol >> 16) & 0xFF, 128u);
+        backgrounds.insert(f.BGcol);
+        speeds.insert(f.SOGcol);
+        // The frame is painted in the colours just drawn.
+        ASSERT_EQ(f.FrameImage.pixelColor(f.FrameImage.width() / 2, 1), ToQColor(f.BGcol));
+    }
+    EXPECT_GT(backgrounds.size(), 30u);
+    EXPECT_GT(speeds.size(), 30u);
+
+    // Leaving and entering again puts the scheme back until the next frame.
+    Leave();
+    f.BtnFullScreen->click();
+    EXPECT_EQ(f.BGcol, scheme[0]);
+    EXPECT_EQ(f.SOGcol, scheme[1]);
+    EXPECT_EQ(f.COGcol, scheme[2]);
+    EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
+}
+
+TEST_F(DemoBuild, EveryFrameEndsWithTheTwoGlyphLinesInBlack)
+{
+    TForm1& f = MakeFormOnReceiver("[INSTRUMENT]\r\nCOLORINDEX=0\r\n"); // white background
+    Deliver();
+    f.BtnTest360->click();
+    ASSERT_TRUE(f.InstrumentScreen);
+    const QImage& frame = f.FrameImage;
+    for (double at : {0.6, 0.7}) {
+        SCOPED_TRACE(at);
+        const int top = qRound(frame.height() * at);
+        // Their start, left of the position texts, where a frame has no black otherwise.
+        EXPECT_GT(BlackPixels(frame, QRect(0, top, f.POSx - 2, 30)), 50);
+    }
+}
+
+TEST_F(DemoBuild, AFailedSaveIsShownAndTheNextFrameOfTheVisitTriesAgainUnderTheSameNumber)
 {
     TForm1& f = MakeFormOnReceiver();
     Deliver();
@@ -197,7 +260,7 @@ TEST_F(ScreenshotBuild, AFailedSaveIsShownAndTheNextFrameOfTheVisitTriesAgainUnd
     EXPECT_EQ(Errors.Messages.size(), 1);
 }
 
-TEST_F(ScreenshotBuild, TheSweepTakesNoScreenshot)
+TEST_F(DemoBuild, TheSweepTakesNoScreenshot)
 {
     TForm1& f = MakeFormOnReceiver();
     Deliver();
