@@ -16,3 +16,11 @@ if(EXISTS ${KURSLYN_GUIDE_MD} AND TARGET make_guide_pdf)
     VERBATIM)
   add_custom_target(kurslyn_guide_pdf ALL DEPENDS ${KURSLYN_GUIDE_PDF})
 endif()
+
+# The tool tests look at the PDF beside the program: it is made before them.
+function(kurslyn_guide_before_tests)
+  if(TARGET tools_test AND TARGET kurslyn_guide_pdf)
+    add_dependencies(tools_test kurslyn_guide_pdf)
+  endif()
+endfunction()
+cmake_language(DEFER CALL kurslyn_guide_before_tests)

@@ -110,6 +110,24 @@ TEST_F(ToolsTest, ReadmeButtonIsShownOnlyForADocumentReadableAndWritableInTheCur
     }
 }
 
+TEST_F(ToolsTest, TheBuildPutsTheGuideBesideTheProgramSoTheButtonShowsWhenStartedFromThere)
+{
+    const QString programFolder = QStringLiteral(KURSLYN_BINARY_DIR);
+    QFile pdf(programFolder + QLatin1Char('/') + Readme);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly)) << pdf.fileName().toStdString();
+    const QByteArray bytes = pdf.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF-"));
+    EXPECT_TRUE(bytes.trimmed().endsWith("%%EOF"));
+    EXPECT_GT(bytes.size(), 20000); // several pages of text, not an empty document
+    Folder.Write(QStringLiteral("Kurslyn.ini"), "");
+    QDir::setCurrent(programFolder);
+    {
+        TForm1 f;
+        EXPECT_FALSE(f.BtnReadmeFile->isHidden());
+    }
+    QDir::setCurrent(Folder.Path());
+}
+
 // Stands in for the desktop's viewer: receives the addresses handed to the desktop.
 class ViewerStandIn : public QObject {
     Q_OBJECT

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
+#include <QList>
+#include <QPair>
 #include <QGuiApplication>
 #include <QMarginsF>
 #include <QPageLayout>
@@ -47,19 +49,25 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "make_guide_pdf: %s is empty\n", argv[1]);
         return 1;
     }
-    // Code and file names come in the system's fixed font at its own size: bring them
-    // down to the size of the text around them.
+    // Code and file names come in a fixed font that runs wider than the text font:
+    // a smaller size matches them to the text around them.
+    QList<QPair<int, int>> codeRanges;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
-            if (!fragment.isValid() || !fragment.charFormat().fontFixedPitch()) continue;
-            QTextCursor cursor(&document);
-            cursor.setPosition(fragment.position());
-            cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
-            QTextCharFormat smaller;
-            smaller.setFontPointSize(9);
-            cursor.mergeCharFormat(smaller);
+            if (!fragment.isValid()) continue;
+            const QTextCharFormat format = fragment.charFormat();
+            if (format.fontFixedPitch() || format.fontFamilies().toStringList().contains(QStringLiteral("monospace")))
+                codeRanges.append({fragment.position(), fragment.length()});
         }
+    }
+    for (const auto& [position, length] : codeRanges) {
+        QTextCursor cursor(&document);
+        cursor.setPosition(position);
+        cursor.setPosition(position + length, QTextCursor::KeepAnchor);
+        QTextCharFormat smaller;
+        smaller.setFontPointSize(8.5);
+        cursor.mergeCharFormat(smaller);
     }
 
     // Written to a temporary name and renamed at the end: a failed run leaves no half file.
