@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QScrollBar>
 #include <QTimer>
 
 TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent)
@@ -123,16 +124,18 @@ void TMemo::SetFontColor(const QColor& color)
 
 void TMemo::ScheduleView()
 {
-    // The widget follows the store once the current event is done, so a burst of
-    // small reads costs one redisplay, and adding text costs only the added part.
     if (ViewScheduled) return;
     ViewScheduled = true;
-    QTimer::singleShot(0, this, [this] { UpdateView(); });
+    constexpr qint64 AppendInterval = 200; // milliseconds between redisplays of added text
+    qint64 delay = 0;
+    if (!ViewReplace && LastView.isValid()) delay = qMax<qint64>(0, AppendInterval - LastView.elapsed());
+    QTimer::singleShot(int(delay), this, [this] { FlushView(); });
 }
 
-void TMemo::UpdateView()
+void TMemo::FlushView()
 {
     ViewScheduled = false;
+    LastView.start();
     if (ViewReplace) {
         ViewReplace = false;
         ViewAppend.clear();
@@ -145,5 +148,7 @@ void TMemo::UpdateView()
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(ViewAppend);
     ViewAppend.clear();
-    moveCursor(QTextCursor::End);
+    // The widget's caret at the end moves on with the added text; the view follows it.
+    if (!textCursor().atEnd()) moveCursor(QTextCursor::End);
+    verticalScrollBar()->setValue(verticalScrollBar()->maximum());
 }

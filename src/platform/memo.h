@@ -4,6 +4,7 @@
 // A line ends at CR LF, LF or CR; a last line break adds no empty line.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QStringList>
 
@@ -32,10 +33,14 @@ public:
 
     void SetFontColor(const QColor& color);
 
+    // Brings the widget up to date with the lines now. It otherwise follows by
+    // itself: at once after the text was replaced, and at most five times a second
+    // while text is added, so a fast stream costs few redisplays.
+    void FlushView();
+
 private:
     void Append(const QString& text);
     void ScheduleView();
-    void UpdateView();
 
     QStringList Parts{QString()}; // text split at line breaks; the last part is the open line
     bool PendingCR = false;       // the text ended with CR: a following LF belongs to it
@@ -46,4 +51,5 @@ private:
     QString ViewAppend;
     bool ViewReplace = false;
     bool ViewScheduled = false;
+    QElapsedTimer LastView;
 };
