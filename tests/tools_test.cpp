@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QHash>
 #include <QImageReader>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -397,6 +399,42 @@ TEST_F(ToolsTest, SweepWithTheInputStoppedOpensThePortAndASentenceSentMeanwhileI
     EXPECT_EQ(f.Memo2->Line(f.Memo2->LineCount() - 1), line);
     EXPECT_EQ(f.SOGstr, QStringLiteral("3.3"));
     EXPECT_EQ(f.COGstr, QStringLiteral("33"));
+}
+
+TEST_F(ToolsTest, AKeyOrClickDuringTheSweepLeavesTheInstrumentOnlyAfterTheLastFrame)
+{
+    enum Input { KeyRelease, Click };
+    for (Input input : {KeyRelease, Click}) {
+        SCOPED_TRACE(input == KeyRelease ? "key release" : "click");
+        Form.reset();
+        TForm1& f = MakeFormOnReceiver();
+        f.show();
+        Deliver(1);
+        int framesAfterInput = 0;
+        {
+            ScreenFrames frames(f);
+            frames.OnPaint = [&](int count) {
+                if (count == 30) {
+                    if (input == KeyRelease)
+                        QCoreApplication::postEvent(&f, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier));
+                    else
+                        QCoreApplication::postEvent(&f, new QMouseEvent(QEvent::MouseButtonRelease, QPointF(400, 300),
+                                                                         QPointF(400, 300), Qt::LeftButton, Qt::NoButton,
+                                                                         Qt::NoModifier));
+                }
+                if (count > 30) ++framesAfterInput;
+            };
+            f.BtnTest360->click();
+        }
+        // The sweep ran to its end with the instrument shown.
+        EXPECT_GE(framesAfterInput, 330);
+        EXPECT_TRUE(f.InstrumentScreen);
+        EXPECT_EQ(f.COGstr, QStringLiteral("360"));
+        // Then the waiting input is handled: it leaves the instrument.
+        ProcessEvents(50);
+        EXPECT_FALSE(f.InstrumentScreen);
+        EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
+    }
 }
 
 // ---- Random speed and course -----------------------------------------------------------------
