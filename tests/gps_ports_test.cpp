@@ -277,6 +277,27 @@ TEST(ComPort, RefusesANewNameWhileOpenAndIgnoresRepeatedStates)
     EXPECT_EQ(port.DeviceName(), QStringLiteral("ttyS0"));
 }
 
+TEST(ComPort, PortInUseByAnotherProgramIsNamedSo)
+{
+    PseudoTerminal pty;
+    ASSERT_TRUE(pty.IsOpen());
+    TComPort first, second;
+    first.SetDeviceName(pty.SlavePath());
+    first.SetActive(true);
+    ASSERT_TRUE(first.Active());
+    second.SetDeviceName(pty.SlavePath());
+    try {
+        second.SetActive(true);
+        ADD_FAILURE() << "a port in use opened a second time";
+    } catch (const EPlatformError& e) {
+        EXPECT_TRUE(e.Message.contains(pty.SlavePath())) << e.Message.toStdString();
+        EXPECT_TRUE(e.Message.contains(QStringLiteral("in use"))) << e.Message.toStdString();
+        EXPECT_FALSE(e.Message.contains(QStringLiteral("usermod"))) << e.Message.toStdString();
+    }
+    EXPECT_FALSE(second.Active());
+    EXPECT_TRUE(first.Active());
+}
+
 TEST(ComPort, PortNamesAndPathsLeadToDevices)
 {
     EXPECT_EQ(TComPort::DevicePath(QStringLiteral("ttyUSB0")), QStringLiteral("/dev/ttyUSB0"));

@@ -2,9 +2,14 @@
 
 #include "platform/error_report.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSerialPort>
 #include <QSerialPortInfo>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 TComPort::TComPort(QObject* parent) : QObject(parent) {}
 
@@ -56,11 +61,17 @@ void TComPort::SetActive(bool active)
         const QSerialPort::SerialPortError error = Port->error();
         QString message = QStringLiteral("Cannot open the serial port \"%1\" (%2): %3").arg(Name, path, Port->errorString());
         if (error == QSerialPort::PermissionError) {
-            QString group = QFileInfo(path).group();
-            if (group.isEmpty() || group == QLatin1String("root")) group = QStringLiteral("dialout");
-            message += QStringLiteral("\nYour user may not use serial ports. Add it to the group \"%1\" with\n"
-                                      "    sudo usermod -aG %1 $USER\n"
-                                      "then log out and in again.").arg(group);
+            // Qt reports a port locked by another program as a permission error too.
+            const QByteArray file = QFile::encodeName(path);
+            if (::faccessat(AT_FDCWD, file.constData(), R_OK, AT_EACCESS) != 0 && errno == EACCES) {
+                QString group = QFileInfo(path).group();
+                if (group.isEmpty() || group == QLatin1String("root")) group = QStringLiteral("dialout");
+                message += QStringLiteral("\nYour user may not use serial ports. Add it to the group \"%1\" with\n"
+                                          "    sudo usermod -aG %1 $USER\n"
+                                          "then log out and in again.").arg(group);
+            } else {
+                message += QStringLiteral("\nThe port is in use by another program.");
+            }
         }
         Port->clearError();
         throw EPlatformError(message);
