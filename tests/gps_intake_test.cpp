@@ -304,6 +304,28 @@ TEST_F(IntakeTest, RandomValuesStayInTheirRanges)
     }
 }
 
+TEST_F(IntakeTest, RandomValuesOnTheInstrumentStayBelowTheTopSpeed)
+{
+    Form->TopSpeedLimit = 20; // random speeds up to 18.9
+    Form->CBRandom->setChecked(true);
+    Form->InstrumentScreen = true;
+    const QRegularExpression speed(QStringLiteral("^[0-9]+\\.[0-9]$"));
+    double highest = 0;
+    for (int i = 0; i < 60; ++i) {
+        Send(Rmc(QByteArray::number(120000 + i), "A", "30.0", "90.0"));
+        ASSERT_TRUE(speed.match(Form->SOGstr).hasMatch()) << Form->SOGstr.toStdString();
+        const double v = Form->SOGstr.toDouble();
+        EXPECT_LE(v, 18.9);
+        highest = qMax(highest, v);
+        const int course = Form->COGstr.toInt();
+        EXPECT_GE(course, 0);
+        EXPECT_LE(course, 360);
+    }
+    Form->InstrumentScreen = false;
+    EXPECT_DOUBLE_EQ(Form->MaxSpeed, highest);
+    EXPECT_GT(highest, 9.9) << "speeds above the panel's range are drawn too";
+}
+
 TEST_F(IntakeTest, InstrumentModeLeavesThePanelLabelsAlone)
 {
     Send(Rmc("120000", "A", "3.0", "10.0"));
