@@ -97,4 +97,15 @@ TEST(Memo, WidgetFollowsByItself)
     EXPECT_EQ(ShownAfterEvents(memo, QString()), QString());
 }
 
+TEST(Memo, ReplacedTextIsShownAtTheNextTurnOfTheEventLoop)
+{
+    TMemo memo;
+    memo.InsertText(QStringLiteral("a\r\n"));
+    memo.FlushView();
+    memo.InsertText(QStringLiteral("b\r\n")); // added text waits for its turn
+    memo.SetText(QStringLiteral("fresh\r\ntext"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(memo.toPlainText(), QStringLiteral("fresh\ntext"));
+}
+
 } // namespace

@@ -124,17 +124,24 @@ void TMemo::SetFontColor(const QColor& color)
 
 void TMemo::ScheduleView()
 {
-    if (ViewScheduled) return;
-    ViewScheduled = true;
     constexpr qint64 AppendInterval = 200; // milliseconds between redisplays of added text
     qint64 delay = 0;
     if (!ViewReplace && LastView.isValid()) delay = qMax<qint64>(0, AppendInterval - LastView.elapsed());
-    QTimer::singleShot(int(delay), this, [this] { FlushView(); });
+    if (delay == 0) {
+        // A replaced text is shown at once, even while added text waits for its turn.
+        if (ViewSoon) return;
+        ViewSoon = true;
+        QTimer::singleShot(0, this, [this] { FlushView(); });
+    } else if (!ViewScheduled) {
+        ViewScheduled = true;
+        QTimer::singleShot(int(delay), this, [this] { FlushView(); });
+    }
 }
 
 void TMemo::FlushView()
 {
     ViewScheduled = false;
+    ViewSoon = false;
     LastView.start();
     if (ViewReplace) {
         ViewReplace = false;

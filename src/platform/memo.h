@@ -50,6 +50,7 @@ private:
     // text added since (line breaks as LF), or the whole text after a replacement.
     QString ViewAppend;
     bool ViewReplace = false;
-    bool ViewScheduled = false;
+    bool ViewScheduled = false; // a redisplay of added text is due
+    bool ViewSoon = false;      // a redisplay runs at the next turn of the event loop
     QElapsedTimer LastView;
 };
