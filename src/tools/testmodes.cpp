@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QThread>
 #include <QWidget>
 
 namespace {
@@ -41,7 +42,9 @@ void WaitUntilOnScreen(QWidget& window)
     window.repaint();
     while (!watch.Painted && window.isVisible() && waited.elapsed() < 1000) {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers, 20);
-        if (!watch.Painted) window.repaint();
+        if (watch.Painted) break;
+        QThread::msleep(1);
+        window.repaint();
     }
     window.removeEventFilter(&watch);
 }
