@@ -21,6 +21,7 @@ mkfifo "$fifo"
 # shellcheck disable=SC2086
 ./gps_simulator ${SIMULATOR_ARGS:-} >"$fifo" &
 simulator=$!
+# shellcheck disable=SC2317 # called from the trap
 stop_simulator() {
   kill "$simulator" 2>/dev/null || true
   wait "$simulator" 2>/dev/null || true
