@@ -437,6 +437,28 @@ TEST_F(ToolsTest, AKeyOrClickDuringTheSweepLeavesTheInstrumentOnlyAfterTheLastFr
     }
 }
 
+TEST_F(ToolsTest, ASweepWhosePortCannotBeOpenedAgainShowsTheErrorAndStaysOnThePanel)
+{
+    TForm1& f = MakeFormOnReceiver();
+    f.show();
+    Deliver(1);
+    // The receiver has gone away meanwhile: its device no longer opens.
+    f.ComPort->SetActive(false);
+    f.ComPort->SetDeviceName(Folder.Path(QStringLiteral("no-such-device")));
+    f.BtnTest360->click();
+    ASSERT_EQ(Errors.Messages.size(), 1);
+    EXPECT_TRUE(Errors.Messages[0].contains(QStringLiteral("no-such-device"))) << Errors.Messages[0].toStdString();
+    EXPECT_FALSE(f.InstrumentScreen);
+    EXPECT_FALSE(f.ComPort->Active());
+    EXPECT_FALSE(f.Panel1->isHidden());
+    // The window goes on: the receiver back, the next sentence is taken in.
+    f.ComPort->SetDeviceName(Receiver.SlavePath());
+    f.BtnStartStop->click();
+    ASSERT_TRUE(f.ComPort->Active());
+    Deliver(2, "A", "2.5", "77.0");
+    EXPECT_EQ(f.SOGstr, QStringLiteral("2.5"));
+}
+
 // ---- Random speed and course -----------------------------------------------------------------
 
 TEST_F(ToolsTest, RandomValuesOnThePanelStayWithinTheirRangesAndOnlyValidFixesGetThem)
