@@ -216,4 +216,42 @@ TEST_F(FontTest, GlyphsPaintTheirStrokesOnTheImage)
     EXPECT_EQ(image.pixelColor(40, 170), QColor(255, 255, 0)); // the foot at y 20 + 10 * 15
 }
 
+TEST_F(FontTest, RepeatedGlyphsPaintAsTheirStrokes)
+{
+    // A painting canvas may put a glyph on as a picture of its strokes drawn before; the
+    // recording canvas always strokes. Both give the same pixels, smoothed or not, at any
+    // size, colour and place.
+    const QString text = QStringLiteral("0123456789:.,-/ABCMWQR\u00C5\u00C6\u00D8\u00B0#$%");
+    const struct { int h, v; TColor colour; bool smooth; QPoint at; } cases[] = {
+        {6, 6, 0x0000FF, true, {10, 30}}, {6, 6, 0x0000FF, true, {13, 37}}, {3, 5, 0x00FF00, false, {5, 40}},
+        {17, 20, 0xFFFFFF, true, {0, 60}}, {1, 1, 0x808080, true, {2, 20}}, {2, 7, 0x102030, false, {7, 50}}};
+    for (const auto& c : cases) {
+        QImage painted(2400, 400, QImage::Format_RGB32), stroked(2400, 400, QImage::Format_RGB32);
+        for (int round = 0; round < 2; ++round) { // the second round uses the kept pictures
+            painted.fill(QColor(20, 40, 60));
+            stroked.fill(QColor(20, 40, 60));
+            TCanvas a(&painted);
+            TRecordingCanvas b(&stroked);
+            a.SetAntialiasing(c.smooth);
+            b.SetAntialiasing(c.smooth);
+            Form->DrawGlyphText(c.at.x(), c.at.y(), text, c.colour, c.h, c.v, &a);
+            Form->DrawGlyphText(c.at.x(), c.at.y(), text, c.colour, c.h, c.v, &b);
+            EXPECT_EQ(a.PenPos(), b.PenPos());
+            EXPECT_EQ(a.PenWidth(), b.PenWidth());
+            a.EndPaint();
+            b.EndPaint();
+            int worst = 0;
+            for (int y = 0; y < painted.height(); ++y) {
+                const QRgb* p = reinterpret_cast<const QRgb*>(painted.constScanLine(y));
+                const QRgb* q = reinterpret_cast<const QRgb*>(stroked.constScanLine(y));
+                for (int x = 0; x < painted.width(); ++x)
+                    worst = std::max({worst, std::abs(qRed(p[x]) - qRed(q[x])), std::abs(qGreen(p[x]) - qGreen(q[x])),
+                                      std::abs(qBlue(p[x]) - qBlue(q[x]))});
+            }
+            EXPECT_LE(worst, 2) << "sizes " << c.h << "/" << c.v << (c.smooth ? " smoothed" : " hard") << " round " << round;
+            EXPECT_NE(painted.pixelColor(c.at.x() + c.h * 3, c.at.y() + c.v * 5), QColor(20, 40, 60)) << "the 0's centre dot";
+        }
+    }
+}
+
 } // namespace

@@ -6,7 +6,11 @@
 #include "basis/demo_basis.h"
 #include "platform/canvas.h"
 
+#include <QImage>
+
+#include <algorithm>
 #include <array>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -142,6 +146,40 @@ const std::array<Glyph, 249>& GlyphTable()
     return table;
 }
 
+// Painted glyphs. A glyph of one code, size, colour and edge mode is painted the same
+// wherever it stands (whole-pixel origins), so a painting canvas gets it as a picture
+// drawn once with the very same strokes. The pictures are bounded in total size.
+struct GlyphPicture {
+    QImage image;   // transparent where no stroke is
+    QPoint offset;  // of the picture's corner from the glyph's grid origin
+    QPoint end;     // the pen position after the last stroke, from the grid origin
+};
+
+struct PictureKey {
+    int code, h, v;
+    TColor colour;
+    bool smooth;
+    bool operator==(const PictureKey&) const = default;
+};
+
+struct PictureKeyHash {
+    size_t operator()(const PictureKey& k) const
+    {
+        size_t x = std::hash<long long>()((static_cast<long long>(k.code) << 40) ^ (static_cast<long long>(k.h) << 20) ^ k.v);
+        return x ^ (std::hash<unsigned>()(k.colour) * 31 + k.smooth);
+    }
+};
+
+constexpr qsizetype PictureBytesLimit = 96 * 1024 * 1024;
+constexpr int PictureSideLimit = 4096;
+
+std::unordered_map<PictureKey, GlyphPicture, PictureKeyHash>& Pictures()
+{
+    static std::unordered_map<PictureKey, GlyphPicture, PictureKeyHash> pictures;
+    return pictures;
+}
+qsizetype PictureBytes = 0;
+
 // Upper and lower case share one glyph.
 int GlyphCode(QChar ch)
 {
@@ -149,6 +187,24 @@ int GlyphCode(QChar ch)
     if (code >= 'a' && code <= 'z') return code - 32;
     if (code == 229 || code == 230 || code == 248) return code - 32; // å æ ø
     return code;
+}
+
+// The strokes of a glyph on the canvas, with the pen width the canvas holds.
+void StrokeGlyph(TForm1& form, int code, int X, int Y, int HSize, int VSize, TCanvas* canvas)
+{
+    const Glyph& glyph = GlyphTable()[code];
+    int normalWidth = canvas->PenWidth();
+    for (const Stroke& s : glyph.strokes) {
+        switch (s.kind) {
+        case Stroke::Move: form.GlyphMoveTo(canvas, X, Y, s.x, s.y, HSize, VSize); break;
+        case Stroke::Line: form.GlyphLineTo(canvas, X, Y, s.x, s.y, HSize, VSize); break;
+        case Stroke::Narrow:
+            normalWidth = canvas->PenWidth();
+            canvas->SetPenWidth(RoundHalfEven(normalWidth * s.factor));
+            break;
+        case Stroke::Restore: canvas->SetPenWidth(normalWidth); break;
+        }
+    }
 }
 
 } // namespace
@@ -165,7 +221,8 @@ void TForm1::GlyphLineTo(TCanvas* canvas, int X, int Y, int gx, int gy, int HSiz
 
 void TForm1::DrawGlyph(int X, int Y, QChar Ch, TColor Color, int HSize, int VSize, TCanvas* canvas, int& Advance)
 {
-    canvas->SetPenWidth(RoundHalfEven(GlyphPenFactor * HSize));
+    const int penWidth = RoundHalfEven(GlyphPenFactor * HSize);
+    canvas->SetPenWidth(penWidth);
     canvas->SetPenColor(Color);
     canvas->SetBrushStyle(TBrushStyle::bsSolid);
     Advance = 6;
@@ -173,19 +230,51 @@ void TForm1::DrawGlyph(int X, int Y, QChar Ch, TColor Color, int HSize, int VSiz
     if (code < 31 || code > 248) return;
     const Glyph& glyph = GlyphTable()[code];
     if (!glyph.defined) return;
-    int normalWidth = canvas->PenWidth();
-    for (const Stroke& s : glyph.strokes) {
-        switch (s.kind) {
-        case Stroke::Move: GlyphMoveTo(canvas, X, Y, s.x, s.y, HSize, VSize); break;
-        case Stroke::Line: GlyphLineTo(canvas, X, Y, s.x, s.y, HSize, VSize); break;
-        case Stroke::Narrow:
-            normalWidth = canvas->PenWidth();
-            canvas->SetPenWidth(RoundHalfEven(normalWidth * s.factor));
-            break;
-        case Stroke::Restore: canvas->SetPenWidth(normalWidth); break;
+    Advance = glyph.advance;
+    if (glyph.strokes.empty()) return;
+
+    // (Hair-thin glyphs are cheap to stroke, and their smoothed edges blend a shade
+    // differently through a picture: they are always stroked.)
+    if (canvas->PaintsOnly() && penWidth >= 4 && VSize > 0) {
+        const PictureKey key{code, HSize, VSize, Color, canvas->Antialiasing()};
+        auto found = Pictures().find(key);
+        if (found == Pictures().end()) {
+            // The glyph's extent on the grid, widened by half the pen and a pixel.
+            int minX = 0, minY = 0, maxX = 0, maxY = 0;
+            for (const Stroke& s : glyph.strokes) {
+                if (s.kind != Stroke::Move && s.kind != Stroke::Line) continue;
+                minX = std::min(minX, s.x * HSize), maxX = std::max(maxX, s.x * HSize);
+                minY = std::min(minY, s.y * VSize), maxY = std::max(maxY, s.y * VSize);
+            }
+            const int margin = penWidth / 2 + 2;
+            const QSize size(maxX - minX + 2 * margin + 1, maxY - minY + 2 * margin + 1);
+            if (size.width() <= PictureSideLimit && size.height() <= PictureSideLimit) {
+                GlyphPicture picture;
+                picture.image = QImage(size, QImage::Format_ARGB32_Premultiplied);
+                picture.image.fill(Qt::transparent);
+                picture.offset = QPoint(minX - margin, minY - margin);
+                TCanvas painter(&picture.image);
+                painter.SetAntialiasing(canvas->Antialiasing());
+                painter.SetPenWidth(penWidth);
+                painter.SetPenColor(Color);
+                StrokeGlyph(*this, code, -picture.offset.x(), -picture.offset.y(), HSize, VSize, &painter);
+                painter.EndPaint();
+                picture.end = painter.PenPos() + picture.offset;
+                if (PictureBytes + picture.image.sizeInBytes() > PictureBytesLimit) {
+                    Pictures().clear();
+                    PictureBytes = 0;
+                }
+                PictureBytes += picture.image.sizeInBytes();
+                found = Pictures().emplace(key, std::move(picture)).first;
+            }
+        }
+        if (found != Pictures().end()) {
+            canvas->Draw(X + found->second.offset.x(), Y + found->second.offset.y(), found->second.image);
+            canvas->MoveTo(X + found->second.end.x(), Y + found->second.end.y());
+            return;
         }
     }
-    Advance = glyph.advance;
+    StrokeGlyph(*this, code, X, Y, HSize, VSize, canvas);
 }
 
 void TForm1::DrawGlyphText(int X, int Y, const QString& Text, TColor Color, int HSize, int VSize, TCanvas* canvas)

@@ -54,15 +54,19 @@ QPainter* TCanvas::Painter()
         return nullptr;
     }
     ActivePainter->setRenderHint(QPainter::Antialiasing, Smooth);
+    AppliedPenW = -1;
     return ActivePainter.get();
 }
 
-void TCanvas::ApplyPen(QPainter& p) const
+void TCanvas::ApplyPen(QPainter& p)
 {
+    if (AppliedPenW == PenW && AppliedPenC == PenC) return;
     // Width 0 is a cosmetic pen: the thinnest line the surface draws.
     QPen pen(ToColor(PenC), PenW, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     if (PenW == 0) pen.setCosmetic(true);
     p.setPen(pen);
+    AppliedPenW = PenW;
+    AppliedPenC = PenC;
 }
 
 void TCanvas::ApplyBrush(QPainter& p) const
@@ -88,21 +92,20 @@ TCanvasOp TCanvas::MakeOp(TCanvasOpKind kind, std::vector<QPoint> points) const
 void TCanvas::MoveTo(int x, int y)
 {
     Pos = QPoint(x, y);
-    Record(MakeOp(TCanvasOpKind::MoveTo, {Pos}));
+    if (Recording()) Record(MakeOp(TCanvasOpKind::MoveTo, {Pos}));
 }
 
 void TCanvas::LineTo(int x, int y)
 {
     const QPoint from = Pos;
     Pos = QPoint(x, y);
-    Record(MakeOp(TCanvasOpKind::LineTo, {from, Pos}));
+    if (Recording()) Record(MakeOp(TCanvasOpKind::LineTo, {from, Pos}));
     QPainter* p = Painter();
     if (!p) return;
     ApplyPen(*p);
     if (from == Pos) {
         // A line of no length still puts a dot of the pen's width (round end).
         if (PenW <= 1) {
-            p->setPen(Qt::NoPen);
             p->fillRect(QRect(x, y, 1, 1), ToColor(PenC));
         } else {
             p->drawPoint(At(x, y));
@@ -114,7 +117,7 @@ void TCanvas::LineTo(int x, int y)
 
 void TCanvas::Rectangle(int x1, int y1, int x2, int y2)
 {
-    Record(MakeOp(TCanvasOpKind::Rectangle, {QPoint(x1, y1), QPoint(x2, y2)}));
+    if (Recording()) Record(MakeOp(TCanvasOpKind::Rectangle, {QPoint(x1, y1), QPoint(x2, y2)}));
     QPainter* p = Painter();
     if (!p) return;
     if (x2 < x1) std::swap(x1, x2);
@@ -136,6 +139,7 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2)
     QPen pen = p->pen();
     pen.setJoinStyle(Qt::MiterJoin);
     p->setPen(pen);
+    AppliedPenW = -1;
     const bool smooth = p->testRenderHint(QPainter::Antialiasing);
     p->setRenderHint(QPainter::Antialiasing, false); // axis-parallel edges need no smoothing
     p->drawRect(QRectF(x1 + Centre, y1 + Centre, x2 - x1 - 1, y2 - y1 - 1));
@@ -144,7 +148,7 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2)
 
 void TCanvas::Ellipse(int x1, int y1, int x2, int y2)
 {
-    Record(MakeOp(TCanvasOpKind::Ellipse, {QPoint(x1, y1), QPoint(x2, y2)}));
+    if (Recording()) Record(MakeOp(TCanvasOpKind::Ellipse, {QPoint(x1, y1), QPoint(x2, y2)}));
     QPainter* p = Painter();
     if (!p) return;
     if (x2 < x1) std::swap(x1, x2);
@@ -156,7 +160,7 @@ void TCanvas::Ellipse(int x1, int y1, int x2, int y2)
 
 void TCanvas::Polygon(const std::vector<QPoint>& points)
 {
-    Record(MakeOp(TCanvasOpKind::Polygon, points));
+    if (Recording()) Record(MakeOp(TCanvasOpKind::Polygon, points));
     QPainter* p = Painter();
     if (!p || points.empty()) return;
     QPolygonF poly;
@@ -167,15 +171,24 @@ void TCanvas::Polygon(const std::vector<QPoint>& points)
     p->drawPolygon(poly, Qt::OddEvenFill);
 }
 
+void TCanvas::Draw(int x, int y, const QImage& image)
+{
+    QPainter* p = Painter();
+    if (!p || image.isNull()) return;
+    p->drawImage(QPoint(x, y), image);
+}
+
 void TCanvas::TextOut(int x, int y, const QString& text)
 {
-    TCanvasOp op = MakeOp(TCanvasOpKind::TextOut, {QPoint(x, y)});
-    op.Text = text;
-    op.FontName = FontN;
-    op.FontSize = FontPt;
-    op.FontStyle = FontSt;
-    op.FontColor = FontC;
-    Record(op);
+    if (Recording()) {
+        TCanvasOp op = MakeOp(TCanvasOpKind::TextOut, {QPoint(x, y)});
+        op.Text = text;
+        op.FontName = FontN;
+        op.FontSize = FontPt;
+        op.FontStyle = FontSt;
+        op.FontColor = FontC;
+        Record(op);
+    }
     QPainter* p = Painter();
     if (!p || text.isEmpty()) return;
     QFont font(FontN);
@@ -191,5 +204,6 @@ void TCanvas::TextOut(int x, int y, const QString& text)
     if (BrushS == TBrushStyle::bsSolid)
         p->fillRect(QRect(x, y, fm.horizontalAdvance(text), fm.height()), ToColor(BrushC));
     p->setPen(ToColor(FontC));
+    AppliedPenW = -1;
     p->drawText(QPointF(x, y + fm.ascent()), text);
 }

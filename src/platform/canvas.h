@@ -94,19 +94,31 @@ public:
     void Ellipse(int x1, int y1, int x2, int y2);
     void Polygon(const std::vector<QPoint>& points);
     void TextOut(int x, int y, const QString& text);
+    // Puts an image with its top-left corner at (x, y), blended by its transparency.
+    // Not an operation of the drawing: a painting canvas uses it to repeat a picture
+    // it has drawn before (see PaintsOnly).
+    void Draw(int x, int y, const QImage& image);
+    // True when the operations only paint (nothing records them): a drawing may then be
+    // put on as a picture drawn before with the same operations.
+    bool PaintsOnly() const { return !Recording() && Image && !Image->isNull(); }
 
 protected:
-    // Called for every drawing operation before it is painted; the recording canvas keeps it.
+    // Whether the operations are kept; Record is called for every drawing operation
+    // before it is painted, and only then.
+    virtual bool Recording() const { return false; }
     virtual void Record(const TCanvasOp& op) { (void)op; }
 
 private:
     TCanvasOp MakeOp(TCanvasOpKind kind, std::vector<QPoint> points) const;
     QPainter* Painter();
-    void ApplyPen(QPainter& p) const;
+    void ApplyPen(QPainter& p);
     void ApplyBrush(QPainter& p) const;
 
     QImage* Image = nullptr;
     std::unique_ptr<QPainter> ActivePainter;
+    // The pen last given to the painter (width -1: none known), so lines of one pen set it once.
+    int AppliedPenW = -1;
+    TCanvasColor AppliedPenC = 0;
     bool Smooth = true;
     int PenW = 1;
     TCanvasColor PenC = 0;
@@ -127,5 +139,6 @@ public:
     void ClearOps() { Ops.clear(); }
 
 protected:
+    bool Recording() const override { return true; }
     void Record(const TCanvasOp& op) override { Ops.push_back(op); }
 };

@@ -1,0 +1,187 @@
+// Cost of one instrument frame, drawn and put on the screen, beside a plain fill
+// of the same size; and the time from the last byte of a sentence on a
+// pseudo-terminal to its frame on the screen. Prints figures; fails nothing.
+//   ./frame_bench            (runs on the offscreen platform with a 3840 x 2160 screen)
+#include "app/form1.h"
+#include "basis/demo_basis.h"
+#include "platform/canvas.h"
+#include "platform/comport.h"
+#include "platform/error_report.h"
+#include "platform/radio_group.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <cstdio>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+TForm1* Form = nullptr;
+int PtyMaster = -1;
+int Paints = 0;
+
+// Counts the window's paint events: a frame is on the screen when its paint has run.
+class PaintCounter : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint) ++Paints;
+        return false;
+    }
+};
+
+void Size(int w, int h)
+{
+    if (Form->size() != QSize(w, h)) {
+        Form->setGeometry(0, 0, w, h);
+        QCoreApplication::processEvents();
+    }
+    Form->ComputeLayout();
+}
+
+const QString Latitude = QStringLiteral("55\u00B040.12345") + QChar(31) + QStringLiteral("N");
+const QString Longitude = QStringLiteral("012\u00B034.56789") + QChar(31) + QStringLiteral("E");
+
+void BM_PlainFill(benchmark::State& state)
+{
+    Size(int(state.range(0)), int(state.range(1)));
+    Form->WindowCanvas().EndPaint();
+    int colour = 0;
+    for (auto _ : state) {
+        Form->FrameImage.fill(QColor(colour & 0xFF, 0, 0));
+        ++colour;
+        Form->repaint();
+    }
+    state.SetLabel(QStringLiteral("%1x%2 fill and show").arg(Form->FrameImage.width()).arg(Form->FrameImage.height()).toStdString());
+}
+
+void BM_FillOnly(benchmark::State& state)
+{
+    Size(int(state.range(0)), int(state.range(1)));
+    Form->WindowCanvas().EndPaint();
+    int colour = 0;
+    for (auto _ : state) {
+        Form->FrameImage.fill(QColor(colour & 0xFF, 0, 0));
+        ++colour;
+        benchmark::DoNotOptimize(Form->FrameImage.constBits());
+    }
+    state.SetLabel(QStringLiteral("%1x%2 fill of the image alone").arg(Form->FrameImage.width()).arg(Form->FrameImage.height()).toStdString());
+}
+
+void BM_DrawInstrument(benchmark::State& state)
+{
+    Size(int(state.range(0)), int(state.range(1)));
+    const bool smooth = state.range(2) != 0;
+    Form->WindowCanvas().SetAntialiasing(smooth);
+    int course = 0;
+    for (auto _ : state) {
+        Form->COGstr = QString::number(course);
+        Form->DrawInstrument(QStringLiteral("6.4"), Form->COGstr, Latitude, Longitude, QStringLiteral("16:35:00"));
+        course = (course + 7) % 360;
+    }
+    Form->WindowCanvas().SetAntialiasing(true);
+    state.SetLabel(QStringLiteral("%1x%2 %3, drawn and shown")
+                       .arg(Form->FrameImage.width())
+                       .arg(Form->FrameImage.height())
+                       .arg(smooth ? QStringLiteral("smoothed") : QStringLiteral("hard edges"))
+                       .toStdString());
+}
+
+QByteArray Sentence(int n)
+{
+    const QByteArray body = "GPRMC," + QByteArray::number(100000 + n % 50000) + ",A,5540.1234,N,01234.5678,E," +
+                            QByteArray::number(3 + n % 5) + ".2," + QByteArray::number(n % 360) + ".0,151226,,,A";
+    unsigned sum = 0;
+    for (char c : body) sum ^= static_cast<unsigned char>(c);
+    return "$" + body + "*" + QByteArray::number(sum, 16).toUpper().rightJustified(2, '0') + "\r\n";
+}
+
+void BM_SentenceToScreen(benchmark::State& state)
+{
+    Size(1920, 1080);
+    static int n = 0;
+    for (auto _ : state) {
+        const QByteArray s = Sentence(++n);
+        const int before = Paints;
+        if (::write(PtyMaster, s.constData(), size_t(s.size())) != s.size()) state.SkipWithError("write failed");
+        const auto start = std::chrono::steady_clock::now(); // the last byte is in the port
+        QElapsedTimer guard;
+        guard.start();
+        while (Paints == before && guard.elapsed() < 2000) QCoreApplication::processEvents(QEventLoop::AllEvents);
+        const auto end = std::chrono::steady_clock::now();
+        if (Paints == before) {
+            state.SkipWithError("no frame");
+            break;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    }
+    state.SetLabel("1920x1080, last byte on the pty to the frame painted");
+}
+
+} // namespace
+
+BENCHMARK(BM_FillOnly)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainFill)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawInstrument)->Args({1920, 1080, 1})->Args({1920, 1080, 0})->Args({3840, 2160, 1})->Args({3840, 2160, 0})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SentenceToScreen)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    // A 3840 x 2160 offscreen screen unless a platform is given.
+    QTemporaryDir tmp;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        const QString json = tmp.path() + QStringLiteral("/screen.json");
+        QFile f(json);
+        if (f.open(QIODevice::WriteOnly))
+            f.write("{\"screens\":[{\"name\":\"S\",\"x\":0,\"y\":0,\"width\":3840,\"height\":2160,"
+                    "\"logicalDpi\":96,\"logicalBaseDpi\":96,\"dpr\":1}]}");
+        f.close();
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + json.toLocal8Bit());
+    }
+    QApplication app(argc, argv);
+    SetAppFolderForTesting(tmp.path());
+    QFile::copy(QStringLiteral(KURSLYN_SOURCE_DIR "/data/Kurslyn.ini"), tmp.path() + QStringLiteral("/Kurslyn.ini"));
+    QFile(tmp.path() + QStringLiteral("/Kurslyn.ini")).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    ErrorReport::SetDisplay([](const QString& m) { std::fprintf(stderr, "error: %s\n", qPrintable(m)); });
+
+    int slave = -1;
+    char name[256] = {};
+    if (openpty(&PtyMaster, &slave, name, nullptr, nullptr) != 0) return 1;
+    termios t{};
+    tcgetattr(slave, &t);
+    cfmakeraw(&t);
+    tcsetattr(slave, TCSANOW, &t);
+
+    TForm1 form;
+    Form = &form;
+    form.show();
+    form.ComPort->SetDeviceName(QString::fromLocal8Bit(name));
+    form.TopSpeedLimitSetting = {8, 16, 32};
+    form.RGTopSpeedLimit->SetItemIndex(0);
+    form.RGColors->SetItemIndex(0);
+    form.CBSkibsUrAktivt->setChecked(false);
+    form.SpeedUnitFactorReal = 1.0;
+    RunGuarded([&] { form.EnterInstrumentScreen(); });
+    if (!form.InstrumentScreen) return 1;
+    PaintCounter counter;
+    form.installEventFilter(&counter);
+    QCoreApplication::processEvents();
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    form.ComPort->SetActive(false);
+    ::close(slave);
+    ::close(PtyMaster);
+    return 0;
+}

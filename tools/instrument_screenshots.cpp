@@ -1,0 +1,139 @@
+// Pictures of the full-screen instrument for the documentation: the window enters
+// the instrument on the primary screen, draws a frame with plausible values, and
+// the screen is grabbed. Run it on a real display (or Xvfb) of 1920 x 1080:
+//   xvfb-run -s "-screen 0 1920x1080x24" ./instrument_screenshots docs
+// With --aliased the instrument is drawn without smoothed edges.
+#include "app/form1.h"
+#include "basis/demo_basis.h"
+#include "platform/canvas.h"
+#include "platform/comport.h"
+#include "platform/error_report.h"
+#include "platform/radio_group.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPainter>
+#include <QScreen>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <pty.h>
+#include <unistd.h>
+
+namespace {
+
+void Wait(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+struct Shot {
+    const char* file;
+    int scheme, compassUp, needle;
+    const char* sog;
+    const char* cog;
+    double max;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
+    const bool aliased = argc > 2 && QByteArray(argv[2]) == "--aliased";
+    QDir().mkpath(out);
+
+    // A program folder of its own with the shipped settings, so the real one stays untouched.
+    QTemporaryDir folder;
+    SetAppFolderForTesting(folder.path());
+    QFile::copy(QStringLiteral(KURSLYN_SOURCE_DIR "/data/Kurslyn.ini"), folder.path() + QStringLiteral("/Kurslyn.ini"));
+    QFile(folder.path() + QStringLiteral("/Kurslyn.ini")).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    ErrorReport::SetDisplay([](const QString& m) { std::fprintf(stderr, "error: %s\n", qPrintable(m)); });
+
+    // A pseudo-terminal stands in for the receiver's port.
+    int master = -1, slave = -1;
+    char name[256] = {};
+    if (openpty(&master, &slave, name, nullptr, nullptr) != 0) {
+        std::fprintf(stderr, "no pseudo-terminal\n");
+        return 1;
+    }
+
+    TForm1 form;
+    form.show();
+    Wait(200);
+    form.ComPort->SetDeviceName(QString::fromLocal8Bit(name));
+    form.TopSpeedLimitSetting = {8, 16, 32};
+    form.RGTopSpeedLimit->SetItemIndex(0);
+    form.CBSkibsUrAktivt->setChecked(true);
+    form.BellIconStr = QStringLiteral("$");
+
+    const Shot shots[] = {
+        {"instrument-day-north-up.png", 0, 0, 0, "6.4", "127", 7.9},
+        {"instrument-day-course-up.png", 0, 1, 0, "6.4", "127", 7.9},
+        {"instrument-night-north-up.png", 6, 0, 1, "5.2", "48", 6.1},
+        {"instrument-night-course-up.png", 6, 1, 1, "5.2", "48", 6.1},
+        {"instrument-custom-north-up.png", 10, 0, 0, "7.1", "262", 7.6},
+        {"instrument-custom-course-up.png", 10, 1, 1, "7.1", "262", 7.6},
+    };
+    for (const Shot& s : shots) {
+        form.RGColors->SetItemIndex(s.scheme);
+        form.RGCompassUp->SetItemIndex(s.compassUp);
+        form.RGNorthIndicator->SetItemIndex(s.needle);
+        RunGuarded([&] { form.BtnFullScreenClick(); });
+        if (!form.InstrumentScreen) return 1;
+        form.WindowCanvas().SetAntialiasing(!aliased);
+        Wait(300);
+        form.COGstr = QString::fromLatin1(s.cog);
+        form.SOGstr = QString::fromLatin1(s.sog);
+        form.MaxSpeed = s.max;
+        form.DrawInstrument(form.SOGstr, form.COGstr, QStringLiteral("55\u00B040.12345") + QChar(31) + QStringLiteral("N"),
+                            QStringLiteral("012\u00B034.56789") + QChar(31) + QStringLiteral("E"), QStringLiteral("16:35:00"));
+        Wait(300);
+        const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
+        const QString file = out + QLatin1Char('/') + QString::fromLatin1(s.file);
+        std::printf("%s %dx%d window %dx%d at %d,%d\n", qPrintable(file), shot.width(), shot.height(), form.width(),
+                    form.height(), form.x(), form.y());
+        if (!shot.save(file, "PNG")) return 1;
+        RunGuarded([&] { form.BtnFullScreenClick(); });
+        Wait(200);
+    }
+
+    // The same part of one frame drawn with hard and with smoothed edges, enlarged twice.
+    {
+        form.RGColors->SetItemIndex(0);
+        form.RGCompassUp->SetItemIndex(0);
+        form.RGNorthIndicator->SetItemIndex(0);
+        RunGuarded([&] { form.BtnFullScreenClick(); });
+        if (!form.InstrumentScreen) return 1;
+        const QRect part(1180, 20, 480, 320);
+        QImage halves[2];
+        for (int smooth = 0; smooth < 2; ++smooth) {
+            form.WindowCanvas().SetAntialiasing(smooth == 1);
+            form.COGstr = QStringLiteral("127");
+            form.DrawInstrument(QStringLiteral("6.4"), form.COGstr, QStringLiteral("55°40.12345") + QChar(31) + QStringLiteral("N"),
+                                QStringLiteral("012°34.56789") + QChar(31) + QStringLiteral("E"), QStringLiteral("16:35:00"));
+            halves[smooth] = form.FrameImage.copy(part).scaled(part.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        }
+        QImage both(halves[0].width() * 2 + 16, halves[0].height(), QImage::Format_RGB32);
+        both.fill(QColor(128, 128, 128));
+        {
+            QPainter p(&both);
+            p.drawImage(0, 0, halves[0]);
+            p.drawImage(halves[0].width() + 16, 0, halves[1]);
+        }
+        const QString file = out + QStringLiteral("/instrument-antialiasing.png");
+        std::printf("%s: left hard edges, right smoothed\n", qPrintable(file));
+        if (!both.save(file, "PNG")) return 1;
+        RunGuarded([&] { form.BtnFullScreenClick(); });
+    }
+    form.ComPort->SetActive(false);
+    ::close(master);
+    ::close(slave);
+    return 0;
+}
