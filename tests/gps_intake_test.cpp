@@ -306,6 +306,8 @@ TEST_F(IntakeTest, RandomValuesStayInTheirRanges)
 
 TEST_F(IntakeTest, RandomValuesOnTheInstrumentStayBelowTheTopSpeed)
 {
+    // The speed bar takes the top from the chosen scale: all three scales end at 20.
+    Form->TopSpeedLimitSetting = {20, 20, 20};
     Form->TopSpeedLimit = 20; // random speeds up to 18.9
     Form->CBRandom->setChecked(true);
     Form->InstrumentScreen = true;

@@ -65,6 +65,13 @@ QString WithDegreeSign(QString t, int after)
 
 QString Field(int number) { return FieldTable.Slots[number]; }
 
+// A label grows with its caption, so "12.3 Knots" is not cut off.
+void SetLabel(QLabel* label, const QString& caption)
+{
+    label->setText(caption);
+    label->adjustSize();
+}
+
 } // namespace
 
 void TForm1::ComPortRxChar(QObject*)
@@ -134,10 +141,10 @@ void TForm1::ComPortRxChar(QObject*)
                     COGstr = IntToText(RandomBetween(0, 360));
                 }
                 if (TextToReal(SOGstr) >= MaxSpeed) MaxSpeed = TextToReal(SOGstr);
-                Label1->setText(SOGstr + QLatin1Char(' ') + SpeedUnitStr);
-                Label2->setText(COGstr + QChar(0x00B0));
-                Label3->setText(CHECKSUMstr);
-                Label11->setText(RealToText(1, MaxSpeed) + QLatin1Char(' ') + LangMaxStr);
+                SetLabel(Label1, SOGstr + QLatin1Char(' ') + SpeedUnitStr);
+                SetLabel(Label2, COGstr + QChar(0x00B0));
+                SetLabel(Label3, CHECKSUMstr);
+                SetLabel(Label11, RealToText(1, MaxSpeed) + QLatin1Char(' ') + LangMaxStr);
             } else {
                 // 18. Instrument: every accepted valid fix draws a whole frame and
                 // advances the clock and the ship's bell.
@@ -182,5 +189,5 @@ void TForm1::ComPortRxChar(QObject*)
 void TForm1::BtnResetMaxSpeedClick(QObject*)
 {
     MaxSpeed = 0.0;
-    Label11->setText(RealToText(1, 0.0) + QLatin1Char(' ') + LangMaxStr);
+    SetLabel(Label11, RealToText(1, 0.0) + QLatin1Char(' ') + LangMaxStr);
 }
