@@ -190,6 +190,8 @@ TEST_F(ToolsTest, WithoutAViewerOpeningTheDocumentDoesNothingAndReportsNothing)
 TEST_F(ToolsTest, ScreenshotNamesHaveAtLeastThreeDigitsAndOneFileIsWrittenPerVisit)
 {
     TForm1& f = MakeFormOnReceiver();
+    // A file left from an earlier run is replaced: each start numbers from 1 again.
+    Folder.Write(QStringLiteral("krlnscreenshot-001.jpg"), "an older picture");
     struct Case {
         int number;
         const char* file;
@@ -201,7 +203,7 @@ TEST_F(ToolsTest, ScreenshotNamesHaveAtLeastThreeDigitsAndOneFileIsWrittenPerVis
         f.NextScreenshotBmpNumber = c.number;
         f.ScreenshotSaved = false; // a new visit
         RunGuarded([&] { f.SaveScreenshot(); });
-        EXPECT_TRUE(QFile::exists(Folder.Path(QString::fromLatin1(c.file))));
+        EXPECT_EQ(QImageReader(Folder.Path(QString::fromLatin1(c.file))).format(), QByteArray("jpeg"));
         EXPECT_EQ(f.NextScreenshotBmpNumber, c.number + 1);
         EXPECT_TRUE(f.ScreenshotSaved);
         // Later frames of the same visit write nothing.
