@@ -209,6 +209,9 @@ TEST_P(SpeedCourseTest, ShownInTheChosenUnit)
     Send(Rmc("120000", "A", c.speed, c.course));
     EXPECT_EQ(Form->Label1->text(), QString::fromLatin1(c.label1));
     EXPECT_EQ(Form->Label2->text(), QString::fromLatin1(c.label2) + Deg);
+    // The whole caption fits its label.
+    for (const QLabel* l : {Form->Label1, Form->Label2, Form->Label11})
+        EXPECT_GE(l->width(), l->sizeHint().width()) << l->text().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
