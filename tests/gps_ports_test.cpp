@@ -7,6 +7,8 @@
 #include "platform/memo.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -110,6 +112,37 @@ TEST_F(PortsTest, ChoosingAPortOpensItStoresItsNumberAndStartsEmptyLogs)
     EXPECT_EQ(Form->Memo2->LineCount(), 1);
     EXPECT_EQ(Form->Label1->text(), QStringLiteral("5.0 Knots"));
     EXPECT_TRUE(Form->BtnFullScreen->isEnabled());
+}
+
+// A port name as the system lists it ("ttyXYZ"), standing for the pseudo-terminal:
+// a link in /dev, made only where the test may write there.
+class NamedPort {
+public:
+    explicit NamedPort(const QString& target)
+        : Name(QStringLiteral("ttyKURSLYN%1").arg(QCoreApplication::applicationPid()))
+    {
+        Made = QFile::link(target, QStringLiteral("/dev/") + Name);
+    }
+    ~NamedPort()
+    {
+        if (Made) QFile::remove(QStringLiteral("/dev/") + Name);
+    }
+    QString Name;
+    bool Made = false;
+};
+
+TEST_F(PortsTest, ListedNameOpensItsDeviceAndIsStoredWithoutItsPrefix)
+{
+    NamedPort port(Pty.SlavePath());
+    if (!port.Made) GTEST_SKIP() << "no right to add a device name in /dev";
+    Choose(port.Name);
+    EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
+    ASSERT_TRUE(Form->ComPort->Active());
+    EXPECT_EQ(Form->ComPort->DeviceName(), port.Name);
+    EXPECT_EQ(StoredNumber(), port.Name.mid(3));
+    EXPECT_TRUE(StoredNumber().startsWith(QStringLiteral("KURSLYN")));
+    Send(Sentence);
+    EXPECT_EQ(Form->Label1->text(), QStringLiteral("4.0 Knots"));
 }
 
 struct FailedChoice {
