@@ -89,7 +89,7 @@ QList<CapturedSound> CapturedSounds()
         if (f.open(QIODevice::ReadOnly)) {
             const QByteArray bytes = f.readAll();
             c.Samples.resize(static_cast<size_t>(bytes.size()) / sizeof(short));
-            std::memcpy(c.Samples.data(), bytes.constData(), c.Samples.size() * sizeof(short));
+            if (!c.Samples.empty()) std::memcpy(c.Samples.data(), bytes.constData(), c.Samples.size() * sizeof(short));
         }
         result << c;
     }
