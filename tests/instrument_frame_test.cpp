@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QEvent>
 
 namespace {
 
@@ -262,6 +263,30 @@ TEST_F(RenderedFrameTest, SchemesNorthUpAndCourseUp)
         EXPECT_EQ(At(c.inTip.x(), c.inTip.y()), cog) << "scheme " << c.scheme;
         Form->LeaveInstrumentScreen();
     }
+}
+
+// Counts the paint events of one widget.
+class PaintCounter : public QObject {
+public:
+    int Paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint) ++Paints;
+        return false;
+    }
+};
+
+TEST_F(RenderedFrameTest, TheFrameIsOnTheScreenWhenDrawingReturns)
+{
+    Enter(3, 0);
+    PaintCounter counter;
+    Form->installEventFilter(&counter);
+    for (int i = 1; i <= 3; ++i) {
+        Form->COGstr = QStringLiteral("45");
+        Form->DrawInstrument(QStringLiteral("3.0"), Form->COGstr, QString(), QString(), QStringLiteral("12:00:00"));
+        EXPECT_EQ(counter.Paints, i) << "painted before any event is processed";
+    }
+    Form->removeEventFilter(&counter);
 }
 
 QByteArray Sentence(const QByteArray& body)

@@ -6,6 +6,7 @@
 #include "platform/memo.h"
 #include "platform/radio_group.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -160,6 +161,7 @@ TEST_F(ScreenTest, EnteringCoversTheScreenAndLeavingRestoresThePanel)
     EXPECT_TRUE(Form->windowFlags() & Qt::FramelessWindowHint);
     EXPECT_EQ(Form->geometry(), QRect(0, 0, 1920, 1080));
     EXPECT_EQ(QRect(Form->FLeft, Form->FTop, Form->FWidth, Form->FHeight), Before);
+    EXPECT_EQ(Form->focusWidget(), Form.get()) << "the keys go to the window, not to a hidden control";
     // The scheme is applied and the layout computed for the screen.
     EXPECT_EQ(Form->SOGcol, TForm1::RedTone(50));
     EXPECT_EQ(Form->SOGx, 326);

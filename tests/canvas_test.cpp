@@ -1,0 +1,202 @@
+// The canvas: rectangles and ellipses between two corners with the right and bottom
+// edges left out, pens of width 0 and wider with round ends, clear and solid brushes,
+// polygons, text, and the record of the recording canvas.
+#include "support/test_support.h"
+
+#include "platform/canvas.h"
+
+#include <QImage>
+
+namespace {
+
+const QColor Paper(255, 255, 255);
+
+struct Surface {
+    QImage Image{64, 64, QImage::Format_RGB32};
+    explicit Surface(bool smooth = true) : Canvas(&Image)
+    {
+        Image.fill(Paper);
+        Canvas.SetAntialiasing(smooth);
+    }
+    TCanvas Canvas;
+    QColor At(int x, int y)
+    {
+        Canvas.EndPaint();
+        return Image.pixelColor(x, y);
+    }
+    // The pixels of a colour in a row, as [first, last]; (-1, -1) when none.
+    std::pair<int, int> Run(int y, const QColor& c)
+    {
+        Canvas.EndPaint();
+        int first = -1, last = -1;
+        for (int x = 0; x < Image.width(); ++x)
+            if (Image.pixelColor(x, y) == c) {
+                if (first < 0) first = x;
+                last = x;
+            }
+        return {first, last};
+    }
+};
+
+TEST(CanvasTest, RectangleCoversItsCornersButNotTheRightAndBottomEdges)
+{
+    for (bool smooth : {true, false})
+        for (int pen : {0, 1}) {
+            Surface s(smooth);
+            s.Canvas.SetPenWidth(pen);
+            s.Canvas.SetPenColor(0x0000FF);
+            s.Canvas.SetBrushColor(0x0000FF);
+            s.Canvas.Rectangle(10, 20, 30, 25);
+            const QColor red(255, 0, 0);
+            for (int y : {20, 22, 24}) EXPECT_EQ(s.Run(y, red), std::make_pair(10, 29)) << "row " << y << " pen " << pen << " smooth " << smooth;
+            EXPECT_EQ(s.Run(19, red), std::make_pair(-1, -1));
+            EXPECT_EQ(s.Run(25, red), std::make_pair(-1, -1));
+        }
+}
+
+TEST(CanvasTest, RectangleOutlineAndFillInTheirOwnColours)
+{
+    Surface s;
+    s.Canvas.SetPenWidth(1);
+    s.Canvas.SetPenColor(0x000000);
+    s.Canvas.SetBrushColor(0x00FF00);
+    s.Canvas.Rectangle(5, 5, 15, 15);
+    EXPECT_EQ(s.At(5, 5), QColor(0, 0, 0));
+    EXPECT_EQ(s.At(14, 14), QColor(0, 0, 0));
+    EXPECT_EQ(s.At(14, 9), QColor(0, 0, 0));
+    EXPECT_EQ(s.At(10, 10), QColor(0, 255, 0));
+    EXPECT_EQ(s.At(15, 10), Paper);
+    // A clear brush leaves the inside as it was.
+    Surface t;
+    t.Canvas.SetPenWidth(1);
+    t.Canvas.SetPenColor(0x000000);
+    t.Canvas.SetBrushStyle(TBrushStyle::bsClear);
+    t.Canvas.Rectangle(5, 5, 15, 15);
+    EXPECT_EQ(t.At(10, 10), Paper);
+    EXPECT_EQ(t.At(5, 10), QColor(0, 0, 0));
+}
+
+TEST(CanvasTest, PenWidthZeroIsTheThinnestLineAndWidePensHaveRoundEnds)
+{
+    const QColor blue(0, 0, 255);
+    for (bool smooth : {true, false}) {
+        Surface s(smooth);
+        s.Canvas.SetPenColor(0xFF0000);
+        s.Canvas.SetPenWidth(0);
+        s.Canvas.MoveTo(5, 10);
+        s.Canvas.LineTo(40, 10);
+        EXPECT_EQ(s.At(20, 10), blue) << smooth;
+        EXPECT_EQ(s.At(20, 9), Paper) << smooth;
+        EXPECT_EQ(s.At(20, 11), Paper) << smooth;
+        EXPECT_EQ(s.Canvas.PenPos(), QPoint(40, 10));
+
+        // Width 9 from (10, 40) to (30, 40): 4 pixels either side, and round ends beyond the points.
+        s.Canvas.SetPenWidth(9);
+        s.Canvas.MoveTo(10, 40);
+        s.Canvas.LineTo(30, 40);
+        EXPECT_EQ(s.At(20, 36), blue) << smooth;
+        EXPECT_EQ(s.At(20, 44), blue) << smooth;
+        EXPECT_EQ(s.At(20, 46), Paper) << smooth;
+        EXPECT_EQ(s.At(7, 40), blue) << "round end " << smooth;
+        EXPECT_EQ(s.At(33, 40), blue) << "round end " << smooth;
+        EXPECT_EQ(s.At(6, 36), Paper) << "no square corner " << smooth;
+        // A line of no length is a round dot.
+        s.Canvas.MoveTo(50, 50);
+        s.Canvas.LineTo(50, 50);
+        EXPECT_EQ(s.At(50, 50), blue) << smooth;
+        EXPECT_EQ(s.At(53, 50), blue) << smooth;
+        EXPECT_EQ(s.At(54, 54), Paper) << smooth;
+    }
+}
+
+TEST(CanvasTest, EllipseAndPolygon)
+{
+    Surface s(false); // hard edges: every pixel is in or out
+    s.Canvas.SetPenWidth(1);
+    s.Canvas.SetPenColor(0x000000);
+    s.Canvas.SetBrushColor(0x00FFFF);
+    s.Canvas.Ellipse(10, 10, 31, 31); // a circle of diameter 21 around (20, 20)
+    EXPECT_EQ(s.At(20, 20), QColor(255, 255, 0));
+    EXPECT_EQ(s.At(11, 11), Paper);
+    EXPECT_EQ(s.At(20, 10), QColor(0, 0, 0));
+    EXPECT_EQ(s.At(20, 31), Paper);
+
+    s.Canvas.SetBrushStyle(TBrushStyle::bsClear);
+    s.Canvas.SetPenColor(0xFF0000);
+    s.Canvas.Ellipse(40, 10, 61, 31);
+    EXPECT_EQ(s.At(50, 20), Paper) << "a clear brush does not fill";
+
+    s.Canvas.SetBrushStyle(TBrushStyle::bsSolid);
+    s.Canvas.SetBrushColor(0x00FF00);
+    s.Canvas.SetPenColor(0x00FF00);
+    s.Canvas.Polygon({{10, 40}, {30, 40}, {20, 60}});
+    EXPECT_EQ(s.At(20, 45), QColor(0, 255, 0));
+    EXPECT_EQ(s.At(12, 58), Paper);
+}
+
+TEST(CanvasTest, TextOutWritesInTheFontColourWithoutABoxOnAClearBrush)
+{
+    Surface s;
+    s.Image = QImage(300, 80, QImage::Format_RGB32);
+    s.Image.fill(Paper);
+    s.Canvas.SetTarget(&s.Image);
+    s.Canvas.SetFontName(QStringLiteral("DejaVu Sans"));
+    s.Canvas.SetFontSize(30);
+    s.Canvas.SetFontStyle(TFontStyles{.Bold = true});
+    s.Canvas.SetFontColor(0x0000FF);
+    s.Canvas.SetBrushStyle(TBrushStyle::bsClear);
+    s.Canvas.TextOut(10, 10, QStringLiteral("HHHH"));
+    s.Canvas.EndPaint();
+    int red = 0, other = 0;
+    for (int y = 0; y < s.Image.height(); ++y)
+        for (int x = 0; x < s.Image.width(); ++x) {
+            const QColor c = s.Image.pixelColor(x, y);
+            if (c == QColor(255, 0, 0)) {
+                ++red;
+                EXPECT_GE(y, 10);
+                EXPECT_GE(x, 10);
+            } else if (c != Paper && (c.red() != 255 || c.green() != c.blue())) {
+                ++other;
+            }
+        }
+    EXPECT_GT(red, 200);
+    EXPECT_EQ(other, 0) << "only the text colour and its edges on the paper";
+}
+
+TEST(CanvasTest, RecordingCanvasKeepsEveryOperationWithItsPen)
+{
+    TRecordingCanvas c;
+    c.SetPenWidth(4);
+    c.SetPenColor(0x112233);
+    c.SetBrushColor(0x445566);
+    c.MoveTo(1, 2);
+    c.LineTo(3, 4);
+    c.SetBrushStyle(TBrushStyle::bsClear);
+    c.Rectangle(0, 0, 10, 10);
+    c.Ellipse(1, 1, 5, 5);
+    c.Polygon({{0, 0}, {1, 0}, {0, 1}});
+    c.SetFontName(QStringLiteral("X"));
+    c.SetFontSize(12);
+    c.TextOut(7, 8, QStringLiteral("hi"));
+    ASSERT_EQ(c.Ops.size(), 6u);
+    const TCanvasOpKind kinds[] = {TCanvasOpKind::MoveTo, TCanvasOpKind::LineTo, TCanvasOpKind::Rectangle,
+                                   TCanvasOpKind::Ellipse, TCanvasOpKind::Polygon, TCanvasOpKind::TextOut};
+    for (size_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(c.Ops[i].Kind, kinds[i]);
+        EXPECT_EQ(c.Ops[i].PenWidth, 4);
+        EXPECT_EQ(c.Ops[i].PenColor, 0x112233u);
+    }
+    EXPECT_EQ(c.Ops[1].Points, (std::vector<QPoint>{{1, 2}, {3, 4}}));
+    EXPECT_EQ(c.Ops[1].BrushStyle, TBrushStyle::bsSolid);
+    EXPECT_EQ(c.Ops[2].BrushStyle, TBrushStyle::bsClear);
+    EXPECT_EQ(c.Ops[4].Points.size(), 3u);
+    EXPECT_EQ(c.Ops[5].Text, QStringLiteral("hi"));
+    EXPECT_EQ(c.Ops[5].FontSize, 12);
+    EXPECT_EQ(c.PenPos(), QPoint(3, 4));
+    EXPECT_FALSE(c.PaintsOnly());
+    QImage img(4, 4, QImage::Format_RGB32);
+    TCanvas painting(&img);
+    EXPECT_TRUE(painting.PaintsOnly());
+}
+
+} // namespace
