@@ -7,11 +7,12 @@ if(EXISTS ${KURSLYN_GUIDE_MD} AND TARGET make_guide_pdf)
     set(KURSLYN_PROGRAM_DIR ${CMAKE_CURRENT_BINARY_DIR})
   endif()
   set(KURSLYN_GUIDE_PDF ${KURSLYN_PROGRAM_DIR}/Kurslyn-for-Windows-README.pdf)
+  file(GLOB KURSLYN_GUIDE_PICTURES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/docs/*.png)
   add_custom_command(
     OUTPUT ${KURSLYN_GUIDE_PDF}
     COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
             $<TARGET_FILE:make_guide_pdf> ${KURSLYN_GUIDE_MD} ${KURSLYN_GUIDE_PDF}
-    DEPENDS ${KURSLYN_GUIDE_MD} make_guide_pdf
+    DEPENDS ${KURSLYN_GUIDE_MD} ${KURSLYN_GUIDE_PICTURES} make_guide_pdf
     COMMENT "Making Kurslyn-for-Windows-README.pdf from the user guide"
     VERBATIM)
   add_custom_target(kurslyn_guide_pdf ALL DEPENDS ${KURSLYN_GUIDE_PDF})

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
+#include <QImage>
 #include <QList>
 #include <QPair>
 #include <QGuiApplication>
@@ -16,6 +17,9 @@
 #include <QTextDocument>
 #include <QTextFragment>
 #include <QTextStream>
+#include <QUrl>
+
+#include <algorithm>
 
 #include <cstdio>
 
@@ -44,10 +48,48 @@ int main(int argc, char** argv)
     document.setDefaultFont(font);
     document.setDocumentMargin(0);
     document.setDefaultStyleSheet(QString());
+    // Pictures are named relative to the guide's folder.
+    document.setBaseUrl(QUrl::fromLocalFile(QFileInfo(input).absolutePath() + QLatin1Char('/')));
     document.setMarkdown(markdown, QTextDocument::MarkdownDialectGitHub);
     if (document.isEmpty()) {
         std::fprintf(stderr, "make_guide_pdf: %s is empty\n", argv[1]);
         return 1;
+    }
+    // A4 with margins; the printed text is laid out in points.
+    const QPageLayout page(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(20, 18, 20, 18), QPageLayout::Millimeter);
+    const double TextWidth = page.paintRect(QPageLayout::Point).width();
+
+    // Pictures at most as wide as the text. A picture that cannot be read is left out
+    // with a warning: the guide is still made.
+    QList<QPair<int, int>> missingPictures;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.isValid() || !fragment.charFormat().isImageFormat()) continue;
+            QTextImageFormat picture = fragment.charFormat().toImageFormat();
+            const QUrl name(picture.name());
+            const QImage image(document.baseUrl().resolved(name).toLocalFile());
+            if (image.isNull()) {
+                std::fprintf(stderr, "make_guide_pdf: warning: cannot read the picture %s; left out\n", qPrintable(picture.name()));
+                missingPictures.prepend({fragment.position(), fragment.length()});
+                continue;
+            }
+            // Kept with the document, so the printed copy has it too.
+            document.addResource(QTextDocument::ImageResource, name, image);
+            const double width = std::min<double>(TextWidth, image.width());
+            picture.setWidth(width);
+            picture.setHeight(width * image.height() / image.width());
+            QTextCursor cursor(&document);
+            cursor.setPosition(fragment.position());
+            cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
+            cursor.setCharFormat(picture);
+        }
+    }
+    for (const auto& [position, length] : missingPictures) {
+        QTextCursor cursor(&document);
+        cursor.setPosition(position);
+        cursor.setPosition(position + length, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
     }
     // Code and file names come in a fixed font that runs wider than the text font:
     // a smaller size matches them to the text around them.
@@ -78,8 +120,7 @@ int main(int argc, char** argv)
         writer.setTitle(QStringLiteral("Kurslyn user guide"));
         writer.setCreator(QStringLiteral("Kurslyn"));
         writer.setResolution(300);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                         QMarginsF(20, 18, 20, 18), QPageLayout::Millimeter));
+        writer.setPageLayout(page);
         document.print(&writer);
     }
     if (QFileInfo(partial).size() == 0) {
