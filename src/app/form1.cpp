@@ -235,6 +235,7 @@ void TForm1::WireEvents()
     group(RGTopSpeedLimit, &TForm1::RGTopSpeedLimitClick);
 
     ComPort->OnRxChar = [this] { RunGuarded([this] { ComPortRxChar(ComPort); }); };
+    WatchPortLoss();
     GPSImg->installEventFilter(this);
 }
 

@@ -166,7 +166,7 @@ public:
     void ShowPortInfo();
     // The port closed itself because its device went away: status bar, error display.
     void ComPortLost(QObject* Sender, const QString& message);
-    void WatchPortLoss(); // routes the port's loss to ComPortLost
+    void WatchPortLoss(); // routes the port's loss to ComPortLost (wired when the window is made)
 
     // ---- Stroke font (instrument) --------------------------------------------------
     void GlyphMoveTo(TCanvas* canvas, int X, int Y, int gx, int gy, int HSize, int VSize);

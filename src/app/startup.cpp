@@ -76,7 +76,6 @@ void ApplyStartupOptions(TForm1& form, const StartupOptions& options)
             box->addItem(options.Port);
             index = box->count() - 1;
         }
-        form.WatchPortLoss();
         form.ComPort->SetActive(false);
         form.ComPort->SetDeviceName(options.Port);
         form.ComPort->SetBaudRate(4800);

@@ -40,7 +40,6 @@ void TForm1::BtnRefreshCOMClick(QObject*)
 
 void TForm1::ComboBoxPortsChange(QObject*)
 {
-    WatchPortLoss();
     // 1. The first sentence from the new port enables these again.
     GPSImg->hide();
     BtnFullScreen->setEnabled(false);
@@ -66,7 +65,6 @@ void TForm1::ComboBoxPortsChange(QObject*)
 
 void TForm1::BtnStartStopClick(QObject*)
 {
-    WatchPortLoss();
     if (ComPort->Active()) {
         BtnStartStop->setText(LangBtnOpenStr);
     } else {
@@ -78,7 +76,6 @@ void TForm1::BtnStartStopClick(QObject*)
 
 void TForm1::ShowPortInfo()
 {
-    WatchPortLoss();
     TDeviceInfo info;
     if (TComPort::DeviceInfo(ComPort->DeviceName(), info))
         StatusBar1->showMessage(QLatin1Char(' ') + info.FriendlyName + QLatin1Char(' '));
