@@ -2,6 +2,7 @@
 // of the same size; and the time from the last byte of a sentence on a
 // pseudo-terminal to its frame on the screen. Prints figures; fails nothing.
 //   ./frame_bench            (runs on the offscreen platform with a 3840 x 2160 screen)
+//   QT_QPA_PLATFORM=xcb xvfb-run -s "-screen 0 3840x2160x24" ./frame_bench   (a real X server)
 #include "app/form1.h"
 #include "basis/demo_basis.h"
 #include "platform/canvas.h"

@@ -35,6 +35,7 @@ void Wait(int ms)
 struct Shot {
     const char* file;
     int scheme, compassUp, needle;
+    const char* localNames; // null: English names
     const char* sog;
     const char* cog;
     double max;
@@ -74,17 +75,24 @@ int main(int argc, char** argv)
     form.BellIconStr = QStringLiteral("$");
 
     const Shot shots[] = {
-        {"instrument-day-north-up.png", 0, 0, 0, "6.4", "127", 7.9},
-        {"instrument-day-course-up.png", 0, 1, 0, "6.4", "127", 7.9},
-        {"instrument-night-north-up.png", 6, 0, 1, "5.2", "48", 6.1},
-        {"instrument-night-course-up.png", 6, 1, 1, "5.2", "48", 6.1},
-        {"instrument-custom-north-up.png", 10, 0, 0, "7.1", "262", 7.6},
-        {"instrument-custom-course-up.png", 10, 1, 1, "7.1", "262", 7.6},
+        {"instrument-day-north-up.png", 0, 0, 0, nullptr, "6.4", "127", 7.9},
+        {"instrument-day-course-up.png", 0, 1, 0, nullptr, "6.4", "127", 7.9},
+        {"instrument-night-north-up.png", 6, 0, 1, nullptr, "5.2", "48", 6.1},
+        {"instrument-night-course-up.png", 6, 1, 1, nullptr, "5.2", "48", 6.1},
+        {"instrument-custom-north-up.png", 10, 0, 0, nullptr, "7.1", "262", 7.6},
+        {"instrument-custom-course-up.png", 10, 1, 1, nullptr, "7.1", "262", 7.6},
+        {"instrument-night-green-danish.png", 7, 1, 0, "N,N#216,#216,S#216,S,SV,V,NV", "4.8", "71", 5.3},
+        {"instrument-night-green-local-names.png", 7, 0, 0, "N,NO,O,SO,S,SW,W,NW", "4.8", "152", 5.3},
     };
     for (const Shot& s : shots) {
         form.RGColors->SetItemIndex(s.scheme);
         form.RGCompassUp->SetItemIndex(s.compassUp);
         form.RGNorthIndicator->SetItemIndex(s.needle);
+        if (s.localNames)
+            IniWriteString(TForm1::SettingsFile(), QStringLiteral("INSTRUMENT"), QStringLiteral("DIRECTIONSLOCAL"),
+                           QString::fromLatin1(s.localNames));
+        form.RGDirections->SetItemIndex(s.localNames ? 1 : 0);
+        RunGuarded([&] { form.SetDirectionNames(); });
         RunGuarded([&] { form.BtnFullScreenClick(); });
         if (!form.InstrumentScreen) return 1;
         form.WindowCanvas().SetAntialiasing(!aliased);
@@ -107,6 +115,8 @@ int main(int argc, char** argv)
     // The same part of one frame drawn with hard and with smoothed edges, enlarged twice.
     {
         form.RGColors->SetItemIndex(0);
+        form.RGDirections->SetItemIndex(0);
+        RunGuarded([&] { form.SetDirectionNames(); });
         form.RGCompassUp->SetItemIndex(0);
         form.RGNorthIndicator->SetItemIndex(0);
         RunGuarded([&] { form.BtnFullScreenClick(); });
