@@ -148,6 +148,8 @@ protected:
 TEST_F(ScreenTest, EnteringCoversTheScreenAndLeavingRestoresThePanel)
 {
     Form->MaxSpeed = 7.5;
+    Form->BtnStartStop->setText(Form->LangBtnOpenStr); // as after the port was closed
+    ASSERT_FALSE(Form->ComPort->Active());
     Form->BtnFullScreen->setEnabled(true);
     Form->BtnFullScreen->click();
     ProcessEvents();
