@@ -358,9 +358,17 @@ void TForm1::AlignPanel()
 
 void TForm1::paintEvent(QPaintEvent* event)
 {
-    if (InstrumentScreen && !FrameImage.isNull()) {
+    if (InstrumentScreen) {
+        // The frame image covers the window; any strip it does not reach is background.
         QPainter p(this);
+        const QColor background = ToQColor(BGcol);
+        if (FrameImage.isNull()) {
+            p.fillRect(rect(), background);
+            return;
+        }
         p.drawImage(0, 0, FrameImage);
+        if (FrameImage.width() < width()) p.fillRect(FrameImage.width(), 0, width() - FrameImage.width(), height(), background);
+        if (FrameImage.height() < height()) p.fillRect(0, FrameImage.height(), width(), height() - FrameImage.height(), background);
         return;
     }
     QWidget::paintEvent(event);

@@ -72,6 +72,9 @@ void TForm1::EnterInstrumentScreen()
     }
     BtnStartStop->setText(LangBtnCloseStr);
     InstrumentScreen = true;
+    // The frame image paints every pixel: no background fill before each frame.
+    setAutoFillBackground(false);
+    setAttribute(Qt::WA_OpaquePaintEvent, true);
     Panel1->hide();
     HideTaskbar();
 
@@ -105,6 +108,8 @@ void TForm1::LeaveInstrumentScreen()
     move(FLeft, FTop);
     resize(FWidth, FHeight);
     InstrumentScreen = false;
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    setAutoFillBackground(true);
     Panel1->show();
     ShowTaskbar();
     // The window's colour is the panel's again: the frame image is no longer painted.

@@ -10,7 +10,7 @@
 
 #include <QElapsedTimer>
 
-PseudoTerminal::PseudoTerminal()
+PseudoTerminal::PseudoTerminal(SlaveSide side)
 {
     int master = -1;
     int slave = -1;
@@ -20,14 +20,21 @@ PseudoTerminal::PseudoTerminal()
     cfsetispeed(&raw, B4800);
     cfsetospeed(&raw, B4800);
     if (openpty(&master, &slave, name, &raw, nullptr) != 0) return;
-    ::close(slave);
+    if (side == KeepSlaveOpen)
+        SlaveKept = slave;
+    else
+        ::close(slave);
     const int flags = fcntl(master, F_GETFL);
     fcntl(master, F_SETFL, flags | O_NONBLOCK);
     Master = master;
     Slave = QString::fromLocal8Bit(name);
 }
 
-PseudoTerminal::~PseudoTerminal() { CloseMaster(); }
+PseudoTerminal::~PseudoTerminal()
+{
+    CloseMaster();
+    if (SlaveKept >= 0) ::close(SlaveKept);
+}
 
 bool PseudoTerminal::Write(const QByteArray& bytes, int timeoutMs)
 {

@@ -7,9 +7,11 @@
 
 class PseudoTerminal {
 public:
-    // Opens master and slave in raw mode; the slave side is closed again at once,
-    // so the program's port is its only user. Check IsOpen().
-    PseudoTerminal();
+    enum SlaveSide { CloseSlave, KeepSlaveOpen };
+    // Opens master and slave in raw mode. By default the slave side is closed again
+    // at once, so the program's port is its only user; kept open, the terminal stays
+    // alive while the port closes and reopens. Check IsOpen().
+    explicit PseudoTerminal(SlaveSide slave = CloseSlave);
     ~PseudoTerminal();
     PseudoTerminal(const PseudoTerminal&) = delete;
     PseudoTerminal& operator=(const PseudoTerminal&) = delete;
@@ -27,5 +29,6 @@ public:
 
 private:
     int Master = -1;
+    int SlaveKept = -1;
     QString Slave;
 };

@@ -1,52 +1,14 @@
 #include "support/tools_pty.h"
 
+#include "support/gps_feed.h"
+
 #include "app/form1.h"
 #include "platform/memo.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
-#include <cerrno>
-#include <fcntl.h>
-#include <pty.h>
-#include <termios.h>
-#include <unistd.h>
-
-ToolsReceiver::ToolsReceiver()
-{
-    int master = -1, slave = -1;
-    char name[256] = {};
-    if (::openpty(&master, &slave, name, nullptr, nullptr) != 0) return;
-    // Raw line discipline: the bytes reach the port exactly as written.
-    termios t {};
-    if (::tcgetattr(slave, &t) == 0) {
-        ::cfmakeraw(&t);
-        ::tcsetattr(slave, TCSANOW, &t);
-    }
-    Master = master;
-    SlaveKeepOpen = slave; // keeps the terminal alive while the port closes and reopens
-    Slave = QString::fromLocal8Bit(name);
-}
-
-ToolsReceiver::~ToolsReceiver()
-{
-    if (Master >= 0) ::close(Master);
-    if (SlaveKeepOpen >= 0) ::close(SlaveKeepOpen);
-}
-
-bool ToolsReceiver::Write(const QByteArray& bytes)
-{
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(Master, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += n;
-    }
-    return true;
-}
+bool ToolsReceiver::Write(const QByteArray& bytes) { return Pty.Write(bytes); }
 
 bool ToolsReceiver::Deliver(TForm1& form, const QByteArray& sentence)
 {
@@ -71,7 +33,5 @@ QByteArray RmcSentence(int serial, const char* status, const QByteArray& speedKn
         + QByteArray::number(seconds % 60).rightJustified(2, '0') + ".00";
     const QByteArray body = "GPRMC," + time + "," + status + "," + latitude + "," + longitude + "," + speedKnots + ","
         + course + ",151226,,,A";
-    unsigned char sum = 0;
-    for (char c : body) sum ^= static_cast<unsigned char>(c);
-    return "$" + body + "*" + QByteArray::number(sum, 16).toUpper().rightJustified(2, '0');
+    return "$" + body + "*" + NmeaChecksum(body);
 }

@@ -2,6 +2,8 @@
 // port opens by name, and $GPRMC sentences written into its master.
 #pragma once
 
+#include "support/pty.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -9,14 +11,13 @@ class TForm1;
 
 class ToolsReceiver {
 public:
-    ToolsReceiver();
-    ~ToolsReceiver();
+    ToolsReceiver() = default;
     ToolsReceiver(const ToolsReceiver&) = delete;
     ToolsReceiver& operator=(const ToolsReceiver&) = delete;
 
-    bool Ok() const { return Master >= 0; }
+    bool Ok() const { return Pty.IsOpen(); }
     // The slave's path, e.g. /dev/pts/3, to give the port as its device name.
-    QString SlavePath() const { return Slave; }
+    QString SlavePath() const { return Pty.SlavePath(); }
     // Writes all bytes into the master.
     bool Write(const QByteArray& bytes);
     // Writes one sentence (CR LF added) and lets events run until the window has
@@ -24,9 +25,8 @@ public:
     bool Deliver(TForm1& form, const QByteArray& sentence);
 
 private:
-    int Master = -1;
-    int SlaveKeepOpen = -1;
-    QString Slave;
+    // The slave stays open so that the terminal lives on while the port closes and reopens.
+    PseudoTerminal Pty{PseudoTerminal::KeepSlaveOpen};
 };
 
 // A $GPRMC sentence with a correct checksum; serial makes the time field (and so the
