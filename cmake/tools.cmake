@@ -3,18 +3,7 @@
 # random colours), so that they can be tested beside the normal build.
 if(KURSLYN_BUILD_TESTS AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/tests/demo_build/demo_modes_test.cpp)
   find_package(GTest REQUIRED)
-  get_target_property(KURSLYN_CORE_ALL_SOURCES kurslyn_core SOURCES)
-  add_library(kurslyn_core_demo STATIC ${KURSLYN_CORE_ALL_SOURCES})
-  target_include_directories(kurslyn_core_demo PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/src)
-  target_link_libraries(kurslyn_core_demo PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets Qt6::SerialPort
-    PkgConfig::SNDFILE PkgConfig::ALSA util)
-  target_compile_options(kurslyn_core_demo PRIVATE -Wall -Wextra)
-  target_compile_definitions(kurslyn_core_demo PUBLIC
-    KURSLYN_VERSION="${PROJECT_VERSION}"
-    KURSLYN_SCREENSHOT_MODE_ON=1
-    KURSLYN_GLYPH_TEST_MODE_ON=1
-    KURSLYN_RANDOM_COLOR_MODE_ON=1)
-  target_precompile_headers(kurslyn_core_demo PRIVATE <QtWidgets> <QString>)
+  kurslyn_add_core(kurslyn_core_demo 1 1 1)
 
   file(GLOB KURSLYN_DEMO_TEST_SUPPORT CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/support/*.cpp)
   add_executable(demo_modes_test
@@ -27,8 +16,5 @@ if(KURSLYN_BUILD_TESTS AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/tests/demo_build/d
     KURSLYN_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
     KURSLYN_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}")
   enable_testing()
-  add_test(NAME demo_modes_test COMMAND demo_modes_test)
-  set_tests_properties(demo_modes_test PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KURSLYN_SHARED_NMEA=${CMAKE_CURRENT_SOURCE_DIR}/../shared/nmea"
-    TIMEOUT 300)
+  kurslyn_add_test(demo_modes_test)
 endif()
