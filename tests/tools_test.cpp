@@ -39,10 +39,7 @@ protected:
     {
         Folder.Write(QStringLiteral("Kurslyn.ini"), settings);
         TForm1& f = MakeForm();
-        EXPECT_TRUE(Receiver.Ok());
-        f.ComPort->SetDeviceName(Receiver.SlavePath());
-        RunGuarded([&] { f.ComPort->SetActive(true); });
-        EXPECT_TRUE(f.ComPort->Active()) << Errors.Messages.join('\n').toStdString();
+        EXPECT_TRUE(Receiver.Attach(f)) << Errors.Messages.join('\n').toStdString();
         return f;
     }
 

@@ -3,12 +3,22 @@
 #include "support/gps_feed.h"
 
 #include "app/form1.h"
+#include "platform/comport.h"
+#include "platform/error_report.h"
 #include "platform/memo.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
 bool ToolsReceiver::Write(const QByteArray& bytes) { return Pty.Write(bytes); }
+
+bool ToolsReceiver::Attach(TForm1& form)
+{
+    if (!Ok()) return false;
+    form.ComPort->SetDeviceName(SlavePath());
+    RunGuarded([&] { form.ComPort->SetActive(true); });
+    return form.ComPort->Active();
+}
 
 bool ToolsReceiver::Deliver(TForm1& form, const QByteArray& sentence)
 {

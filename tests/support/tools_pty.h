@@ -20,6 +20,8 @@ public:
     QString SlavePath() const { return Pty.SlavePath(); }
     // Writes all bytes into the master.
     bool Write(const QByteArray& bytes);
+    // Opens the window's port on the slave; false (with the shown errors) when it stays closed.
+    bool Attach(TForm1& form);
     // Writes one sentence (CR LF added) and lets events run until the window has
     // accepted it as the last line of its filtered log; false after a few seconds.
     bool Deliver(TForm1& form, const QByteArray& sentence);
