@@ -104,7 +104,7 @@ class ReplayTest : public GpsFeedTest, public ::testing::WithParamInterface<cons
 
 TEST_P(ReplayTest, LastValidFixIsShown)
 {
-    const QString path = SharedNmeaFolder() + QLatin1Char('/') + QString::fromLatin1(GetParam());
+    const QString path = RecordedLogFolder() + QLatin1Char('/') + QString::fromLatin1(GetParam());
     const Log log = ReadLog(path);
     ASSERT_FALSE(log.lines.isEmpty()) << path.toStdString();
     const QList<int> sizes{1, 7, 64, 3, 97, 13, 250, 31, 2, 128, 45, 5};
@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(SharedLogs, ReplayTest,
 
 TEST(ReplayFolder, HoldsTheLogsTheTestsReplay)
 {
-    const QStringList logs = QDir(SharedNmeaFolder()).entryList({QStringLiteral("*.log")}, QDir::Files, QDir::Name);
+    const QStringList logs = QDir(RecordedLogFolder()).entryList({QStringLiteral("*.log")}, QDir::Files, QDir::Name);
     EXPECT_EQ(logs, (QStringList{QStringLiteral("bt451.log"), QStringLiteral("garmin15x.log"), QStringLiteral("garmin25lp.log"),
                                  QStringLiteral("haicom-305N.log"), QStringLiteral("humminbird-M37.log"),
                                  QStringLiteral("motorola-t805.log"), QStringLiteral("nmea-fuzzy-cases.log"),

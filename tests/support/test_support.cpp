@@ -62,12 +62,7 @@ void FormTest::ProcessEvents(int milliseconds)
     } while (t.elapsed() < milliseconds);
 }
 
-QString SharedNmeaFolder()
-{
-    const QByteArray env = qgetenv("KURSLYN_SHARED_NMEA");
-    if (!env.isEmpty()) return QString::fromLocal8Bit(env);
-    return QStringLiteral(KURSLYN_SOURCE_DIR "/../shared/nmea");
-}
+QString RecordedLogFolder() { return QStringLiteral(KURSLYN_SOURCE_DIR "/tests/data/nmea"); }
 
 int RunUnprivileged(const std::function<int()>& body)
 {

@@ -49,7 +49,8 @@ protected:
     std::unique_ptr<TForm1> Form;
 };
 
-QString SharedNmeaFolder();
+// The recorded logs of real receivers kept with the tests (tests/data/nmea).
+QString RecordedLogFolder();
 
 // Runs body in a child process that has given up the superuser's rights (tests run
 // as root in CI, and root may write anywhere). Returns the child's exit code, or -1.
