@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTimer>
 
 namespace {
 std::function<void(const QString&)>& CurrentDisplay()
@@ -11,16 +12,32 @@ std::function<void(const QString&)>& CurrentDisplay()
     return display;
 }
 
+// The window a message concerns: the active one, else the program's visible window.
+QWidget* OwnerWindow()
+{
+    if (QWidget* active = QApplication::activeWindow()) return active;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && !qobject_cast<QMessageBox*>(w)) return w;
+    return nullptr;
+}
+
 void ShowMessageBox(const QString& message)
 {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
         qWarning("%s", qPrintable(message));
         return;
     }
-    // Not modal to the event loop: sentences keep arriving while the box is up.
-    auto* box = new QMessageBox(QMessageBox::Critical, QApplication::applicationName(), message, QMessageBox::Ok);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->show();
+    // The box opens once the current event is done, over the window it concerns: an error
+    // raised while the window is being made would otherwise open first and be covered by
+    // the window when it appears (a desktop without a window manager raises nothing).
+    QTimer::singleShot(0, QCoreApplication::instance(), [message] {
+        // Not modal to the event loop: sentences keep arriving while the box is up.
+        auto* box = new QMessageBox(QMessageBox::Critical, QApplication::applicationName(), message, QMessageBox::Ok,
+                                    OwnerWindow());
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->show();
+        box->raise();
+    });
 }
 } // namespace
 
