@@ -169,16 +169,21 @@ TEST_F(ToolsTest, DocumentNamesReachTheViewerAsFileAddressesNeverAsCommandText)
     EXPECT_FALSE(QFile::exists(Folder.Path(QStringLiteral("x"))));
 }
 
-TEST_F(ToolsTest, WithoutAViewerOpeningTheDocumentDoesNothingAndReportsNothing)
+TEST_F(ToolsTest, WithoutAViewerTheUserIsToldWhereTheGuideIs)
 {
     Folder.Write(QStringLiteral("Kurslyn.ini"), "");
     Folder.Write(Readme, "%PDF-1.4\n%%EOF\n");
     TForm1& f = MakeForm();
-    // The offscreen platform has no desktop viewer; a removed file is not reported either.
+    // The offscreen platform has no desktop viewer.
     f.BtnReadmeFile->click();
+    ASSERT_EQ(Errors.Messages.size(), 1);
+    EXPECT_TRUE(Errors.Messages[0].startsWith(QStringLiteral("No program to show the user guide was found")));
+    EXPECT_TRUE(Errors.Messages[0].endsWith(QStringLiteral("The guide is ") + Folder.Path(Readme)));
+    // A guide removed while the program runs is named as missing.
     QFile::remove(Folder.Path(Readme));
     f.BtnReadmeFile->click();
-    EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
+    ASSERT_EQ(Errors.Messages.size(), 2);
+    EXPECT_EQ(Errors.Messages[1], QStringLiteral("The user guide %1 is not there.").arg(Folder.Path(Readme)));
     EXPECT_FALSE(f.InstrumentScreen);
 }
 

@@ -11,7 +11,7 @@ int main(int argc, char* argv[])
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kurslyn"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Kurslyn"));
+    // No display name: Qt would append it to the title, which already names the program.
     QApplication::setApplicationVersion(QStringLiteral(KURSLYN_VERSION));
     SeedRandomFromClock();
 

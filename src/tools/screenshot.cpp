@@ -66,12 +66,16 @@ void TForm1::SaveScreenshot()
 }
 
 // Hands the file to whatever program the desktop associates with it. The name is
-// passed as a file address, never as a command line, and the result is not examined:
-// with no viewer on the system nothing happens.
+// passed as a file address, never as a command line. When the desktop has no program
+// for it, the user is told where the file is, so it can be opened another way.
 void TForm1::OpenDocument(const QString& fileName)
 {
     if (fileName.isEmpty()) return;
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(fileName).absoluteFilePath()));
+    const QString path = QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath());
+    if (!QFileInfo::exists(path)) throw EPlatformError(QStringLiteral("The user guide %1 is not there.").arg(path));
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+        throw EPlatformError(QStringLiteral("No program to show the user guide was found on this computer.\n"
+                                            "The guide is %1").arg(path));
 }
 
 void TForm1::BtnReadmeFileClick(QObject*)
