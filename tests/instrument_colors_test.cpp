@@ -79,7 +79,7 @@ TEST_F(ColorsTest, TheElevenSchemes)
         EXPECT_EQ(Colours(), schemes[i]) << "scheme " << i;
     }
     EXPECT_EQ(Form->RGColors->Items().size(), 11);
-    // Worked examples.
+    // Tones of known percentages.
     Apply(6);
     EXPECT_EQ(Form->SOGcol, Rgb(128, 0, 0));
     EXPECT_EQ(Form->NORTHcol, Rgb(191, 0, 0));

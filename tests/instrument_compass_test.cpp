@@ -1,5 +1,5 @@
 // The compass: ticks, rim, north arrow or needle with its letter N, course arrow and
-// hub, north-up and course-up, against the worked example of the 1920 x 1080 screen.
+// hub, north-up and course-up, against the known drawing of the 1920 x 1080 screen.
 #include "support/instrument_support.h"
 #include "support/test_support.h"
 
