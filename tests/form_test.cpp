@@ -1,5 +1,5 @@
 // The main window: caption, size and place, control states after creation,
-// the error guard, and the settings file written at close.
+// the error guard, and a close that writes no settings file.
 #include "support/test_support.h"
 
 #include "platform/memo.h"
@@ -101,25 +101,22 @@ TEST_F(FormWindow, ReadmeButtonFollowsTheDocumentInTheCurrentFolder)
     EXPECT_FALSE(MakeForm().BtnReadmeFile->isHidden());
 }
 
-TEST_F(FormWindow, CloseWritesTheSettingsViewAsTheWholeFile)
+// Every choice is stored when it is made: the close writes no settings file, neither
+// the view's text over the user's file nor the view's design text where there was none.
+TEST_F(FormWindow, CloseWritesNoSettingsFile)
 {
-    Folder.Write(QStringLiteral("Kurslyn.ini"), "[INSTRUMENT]\r\nCOLORINDEX=0\r\n");
+    const QByteArray ini = "[INSTRUMENT]\r\nCOLORINDEX=0\r\n";
+    Folder.Write(QStringLiteral("Kurslyn.ini"), ini);
     TForm1& f = MakeForm();
     f.MemoINI->SetText(QStringLiteral("[INSTRUMENT]\r\nCOLORINDEX=4\r\n"));
     f.close();
-    EXPECT_EQ(Folder.Read(QStringLiteral("Kurslyn.ini")), QByteArray("[INSTRUMENT]\r\nCOLORINDEX=4\r\n"));
-    EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
-}
+    EXPECT_EQ(Folder.Read(QStringLiteral("Kurslyn.ini")), ini);
+    Form.reset();
 
-TEST_F(FormWindow, CloseIntoAFolderThatCannotBeWrittenShowsTheErrorAndKeepsTheFile)
-{
-    TForm1& f = MakeForm();
-    // The settings "file" is a folder: the save fails and is reported.
-    QDir(Folder.Dir.path()).mkdir(QStringLiteral("Kurslyn.ini"));
-    Errors.Messages.clear();
-    f.close();
-    ASSERT_EQ(Errors.Messages.size(), 1);
-    EXPECT_EQ(Errors.Messages[0], QStringLiteral("Unable to write to %1").arg(Folder.Path(QStringLiteral("Kurslyn.ini"))));
+    QFile::remove(Folder.Path(QStringLiteral("Kurslyn.ini")));
+    MakeForm().close();
+    EXPECT_FALSE(QFile::exists(Folder.Path(QStringLiteral("Kurslyn.ini"))));
+    EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
 }
 
 TEST_F(FormWindow, ErrorsInHandlersAreShownAndTheProgramGoesOn)

@@ -1,6 +1,8 @@
 // The settings-file layer on real files: reads, in-place writes, appends, atomic replace.
 #include "support/test_support.h"
 
+#include "support/settings_rights.h"
+
 #include "platform/inifile.h"
 
 #include <QFile>
@@ -93,6 +95,78 @@ TEST_F(IniFileTest, ALatin1FileStaysLatin1)
     EXPECT_EQ(Read("INSTRUMENT", "DIRECTIONSLOCAL"), QStringLiteral("N,N\u00D8"));
     IniWriteString(File(), "INSTRUMENT", "COLORINDEX", "2");
     EXPECT_EQ(Folder.Read(QStringLiteral("Kurslyn.ini")), QByteArray("[INSTRUMENT]\nDIRECTIONSLOCAL=N,N\xD8\nCOLORINDEX=2\n"));
+}
+
+// A write keeps every other line reading as it did, whichever way the file was decoded.
+TEST_F(IniFileTest, WriteKeepsHowEveryOtherLineReads)
+{
+    const QString aTilde = QStringLiteral("X=\u00C3\u00A9"); // X=Ã© read from a Latin-1 file
+    const struct {
+        const char* legend;
+        QByteArray original;
+        QString value;
+        QStringList expected;
+    } cases[] = {
+        {"the only invalid UTF-8 is on the line replaced: the rest in Latin-1 bytes would read as UTF-8",
+         QByteArray::fromHex("5b535d0d0a4b3de90d0a583dc3a90d0a"), QStringLiteral("1"),
+         {"[S]", "K=1", aTilde}},
+        {"the same after two bytes that keep the first line from being a section line",
+         QByteArray::fromHex("00015b535d0d0a4b3de90d0a583dc3a90d0a"), QStringLiteral("1"),
+         {QString::fromLatin1("\0\1[S]", 5), QStringLiteral("K=\u00E9"), aTilde, "", "[S]", "K=1"}},
+        {"a value beyond Latin-1 in a Latin-1 file: the file becomes UTF-8 as a whole",
+         QByteArray::fromHex("5b535d0d0a4b3de90d0a583dc3a90d0a593de90d0a"), QStringLiteral("\u20AC"),
+         {"[S]", QStringLiteral("K=\u20AC"), aTilde, QStringLiteral("Y=\u00E9")}},
+        {"a Latin-1 value in a Latin-1 file",
+         QByteArray::fromHex("5b535d0d0a4b3d310d0a583dc3a90d0a593de90d0a"), QStringLiteral("\u00E9"),
+         {"[S]", QStringLiteral("K=\u00E9"), aTilde, QStringLiteral("Y=\u00E9")}},
+        {"a UTF-8 file stays UTF-8",
+         QByteArray::fromHex("5b535d0d0a4b3d310d0a583dc3a90d0a"), QStringLiteral("\u00E9"),
+         {"[S]", QStringLiteral("K=\u00E9"), QStringLiteral("X=\u00E9")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.legend);
+        Folder.Write(QStringLiteral("Kurslyn.ini"), c.original);
+        IniWriteString(File(), "S", "K", c.value);
+        EXPECT_EQ(ReadTextLines(File()), c.expected);
+    }
+    Folder.Write(QStringLiteral("Kurslyn.ini"), cases[0].original);
+    IniWriteString(File(), "S", "K", "1");
+    EXPECT_EQ(Read("S", "X"), QStringLiteral("\u00C3\u00A9"));
+}
+
+TEST_F(IniFileTest, AFileThatCannotBeReadIsNotReplaced)
+{
+    const QByteArray original = "[INSTRUMENT]\r\nCOLORINDEX=3\r\n; the user's notes\r\n";
+    Folder.Write(QStringLiteral("Kurslyn.ini"), original);
+    SetMode(File(), 0200); // writable, not readable
+    {
+        WithoutFileOverride rights;
+        ASSERT_TRUE(rights.Active());
+        try {
+            IniWriteString(File(), "INSTRUMENT", "COLORINDEX", "4");
+            ADD_FAILURE() << "no error";
+        } catch (const EPlatformError& e) {
+            EXPECT_EQ(e.Message, QStringLiteral("Unable to write to %1").arg(File()));
+        }
+    }
+    SetMode(File(), 0600);
+    EXPECT_EQ(Folder.Read(QStringLiteral("Kurslyn.ini")), original);
+}
+
+TEST_F(IniFileTest, StaleSaveTemporariesAreRemovedAndNothingElse)
+{
+    // Made by a real atomic write cut short: the name QSaveFile gives its temporary.
+    const QStringList stale = {"Kurslyn.ini.wPxOFr", "Kurslyn.ini.AIpWSJ", "Kurslyn.ini.zeXpJm"};
+    const QStringList kept = {"Kurslyn.ini", "Kurslyn.ini.bak", "Kurslyn.ini.backup", "Kurslyn.ini.BACKUP",
+                              "Kurslyn.ini.wPxOF1", "Kurslyn.ini.wPxOFrr", "Kurslyn.iniwPxOFr", "Other.ini.wPxOFr",
+                              "Kurslyn-languages.txt"};
+    for (const QString& name : stale + kept) Folder.Write(name, "x");
+    RemoveStaleSaveTemporaries(File());
+    QStringList left = QDir(Folder.Dir.path()).entryList(QDir::Files);
+    QStringList expected = kept;
+    left.sort();
+    expected.sort();
+    EXPECT_EQ(left, expected);
 }
 
 TEST_F(IniFileTest, WriteIntoAFolderThatCannotBeWrittenRaisesAndLeavesTheFileWhole)

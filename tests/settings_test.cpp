@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QStatusBar>
 
@@ -37,6 +38,22 @@ protected:
     QString Stored(const char* section, const char* key) const
     {
         return IniReadString(IniFile(), QLatin1String(section), QLatin1String(key), QStringLiteral("<absent>"));
+    }
+    // Speed and course of a fix received through a pseudo-terminal, as the panel shows them.
+    void ExpectFixShown(TForm1& f, const QByteArray& sentence, const QString& speed, const QString& course)
+    {
+        PseudoTerminal pty;
+        ASSERT_TRUE(pty.IsOpen());
+        f.ComPort->SetDeviceName(pty.SlavePath());
+        f.ComPort->SetBaudRate(4800);
+        f.ComPort->SetActive(true);
+        ASSERT_TRUE(pty.Write(sentence));
+        QElapsedTimer clock;
+        clock.start();
+        while (f.Label1->text().isEmpty() && clock.elapsed() < 10000) ProcessEvents(20);
+        EXPECT_EQ(f.Label1->text(), speed);
+        EXPECT_EQ(f.Label2->text(), course);
+        f.ComPort->SetActive(false);
     }
 };
 
@@ -106,29 +123,48 @@ TEST_F(SettingsTest, FilesWithoutUsableSectionsGiveTheDefaults)
     }
 }
 
-TEST_F(SettingsTest, MissingFileEndsLoadingWithTheErrorAndTheWindowOpens)
+const QString NoFileMessage = QStringLiteral(" No settings file (Kurslyn.ini): using the default settings ");
+const QString UnreadableMessage = QStringLiteral(" The settings file (Kurslyn.ini) cannot be read: using the default settings ");
+
+TEST_F(SettingsTest, MissingFileRunsOnTheDefaultsAndSaysSo)
 {
     TForm1& f = MakeForm();
-    ASSERT_EQ(Errors.Messages.size(), 1);
-    EXPECT_TRUE(Errors.Messages[0].contains(IniFile())) << Errors.Messages[0].toStdString();
-    // Nothing after the first step ran, and nothing was written.
-    EXPECT_TRUE(f.BellIconStr.isEmpty());
-    EXPECT_TRUE(f.SpeedUnitStr.isEmpty());
-    EXPECT_FALSE(QFile::exists(IniFile()));
-    EXPECT_EQ(f.StatusBar1->currentMessage(), QStringLiteral("No COM-port selected!"));
+    EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
+    ExpectDefaults(f);
+    EXPECT_EQ(f.StatusBar1->currentMessage(), NoFileMessage);
+    EXPECT_EQ(f.MemoINI->Text(), QString()) << "the view shows no design text";
+    EXPECT_FALSE(QFile::exists(IniFile())) << "loading creates no file";
+    ExpectFixShown(f, "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A\r\n",
+                   QStringLiteral("22.4 Knots"), QStringLiteral("84\u00B0"));
+
+    // The first choice creates the file, holding that choice alone.
+    f.RGSpeedUnit->SetItemIndex(1);
+    EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
+    EXPECT_EQ(Ini(), QByteArray("[INSTRUMENT]\r\nSPEEDUNIT=KMH\r\n"));
+    EXPECT_EQ(f.MemoINI->Lines(), (QStringList{"[INSTRUMENT]", "SPEEDUNIT=KMH"}));
 }
 
-TEST_F(SettingsTest, UnreadableFileEndsLoadingWithTheError)
+TEST_F(SettingsTest, UnreadableFileRunsOnTheDefaultsAndIsNotReplaced)
 {
-    Folder.Write(QStringLiteral("Kurslyn.ini"), "[INSTRUMENT]\nSPEEDUNIT=MPH\n");
+    const QByteArray ini = "[INSTRUMENT]\nSPEEDUNIT=MPH\n";
+    Folder.Write(QStringLiteral("Kurslyn.ini"), ini);
     SetMode(IniFile(), 0000);
-    WithoutFileOverride rights;
-    ASSERT_TRUE(rights.Active());
-    TForm1& f = MakeForm();
-    ASSERT_EQ(Errors.Messages.size(), 1);
-    EXPECT_TRUE(Errors.Messages[0].contains(IniFile()));
-    EXPECT_EQ(f.RGSpeedUnit->ItemIndex(), 0);
-    EXPECT_TRUE(f.SpeedUnitStr.isEmpty());
+    {
+        WithoutFileOverride rights;
+        ASSERT_TRUE(rights.Active());
+        TForm1& f = MakeForm();
+        EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
+        ExpectDefaults(f);
+        EXPECT_EQ(f.StatusBar1->currentMessage(), UnreadableMessage);
+        EXPECT_EQ(f.MemoINI->Text(), QString());
+        // A choice cannot be stored: said as for any failing write.
+        f.RGSpeedUnit->SetItemIndex(2);
+        EXPECT_EQ(Errors.Messages, QStringList{QStringLiteral("Unable to write to %1").arg(IniFile())});
+        EXPECT_EQ(f.SpeedUnitFactorReal, 1.151);
+        f.close();
+    }
+    SetMode(IniFile(), 0600);
+    EXPECT_EQ(Ini(), ini);
 }
 
 // One stored value, what loading makes of it, and what the file holds afterwards.
@@ -488,18 +524,43 @@ TEST_F(SettingsTest, LoadingTwiceKeepsEveryStoredChoice)
     EXPECT_EQ(Stored("INSTRUMENT", "TOPSPEEDLIMIT"), QStringLiteral("32"));
 }
 
-TEST_F(SettingsTest, HandEditIsOverwrittenAtClose)
+// The user edits the file while the program runs; the close keeps every byte of it,
+// with only the key the program changed meanwhile written in place.
+TEST_F(SettingsTest, HandEditsSurviveTheClose)
 {
-    const QByteArray ini = "[INSTRUMENT]\nCOLORINDEX=3\n";
-    TForm1& f = Start(ini);
-    const QStringList shown = f.MemoINI->Lines();
-    // Edited by hand while the program runs, no option changed afterwards.
-    Folder.Write(QStringLiteral("Kurslyn.ini"), "[INSTRUMENT]\nCOLORINDEX=6\nSPEEDUNIT=MPH\n");
-    f.FormClose();
-    EXPECT_TRUE(Errors.Messages.isEmpty());
-    EXPECT_EQ(ReadTextLines(IniFile()), shown);
-    EXPECT_EQ(Stored("INSTRUMENT", "COLORINDEX"), QStringLiteral("3"));
-    EXPECT_EQ(Stored("INSTRUMENT", "SPEEDUNIT"), QStringLiteral("<absent>"));
+    const QByteArray started = "[INSTRUMENT]\r\nCOLORINDEX=3\r\nSPEEDUNIT=KNOTS\r\n\r\n[SPEEDLIMITS]\r\nSPEEDLIMIT1=8\r\n";
+    const QByteArray edited = "; my own limits\r\n[INSTRUMENT]\r\nCOLORINDEX=3\r\nSPEEDUNIT=KNOTS\r\n\r\n"
+                              "[SPEEDLIMITS]\r\nSPEEDLIMIT1=12\r\nSPEEDLIMIT2=24\r\n";
+    const struct {
+        const char* legend;
+        std::function<void(TForm1&)> meanwhile;
+        QByteArray expected;
+    } cases[] = {
+        {"no choice made", [](TForm1&) {}, edited},
+        {"a unit chosen after the edit", [](TForm1& f) { f.RGSpeedUnit->SetItemIndex(2); },
+         QByteArray(edited).replace("SPEEDUNIT=KNOTS", "SPEEDUNIT=MPH")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.legend);
+        TForm1& f = Start(started);
+        Folder.Write(QStringLiteral("Kurslyn.ini"), edited);
+        c.meanwhile(f);
+        f.close();
+        EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
+        EXPECT_EQ(Ini(), c.expected);
+        Form.reset();
+    }
+}
+
+// What a write killed mid-way leaves beside the file goes at start; the user's own files stay.
+TEST_F(SettingsTest, StaleSaveTemporariesGoAtStart)
+{
+    Folder.Write(QStringLiteral("Kurslyn.ini.QsMEXz"), "[INSTRUMENT]\r\nCOLORINDEX=");
+    Folder.Write(QStringLiteral("Kurslyn.ini.bak"), "[INSTRUMENT]\r\nCOLORINDEX=2\r\n");
+    Start("[INSTRUMENT]\r\nCOLORINDEX=0\r\n");
+    EXPECT_FALSE(QFile::exists(Folder.Path(QStringLiteral("Kurslyn.ini.QsMEXz"))));
+    EXPECT_EQ(Folder.Read(QStringLiteral("Kurslyn.ini.bak")), QByteArray("[INSTRUMENT]\r\nCOLORINDEX=2\r\n"));
+    EXPECT_EQ(Ini(), QByteArray("[INSTRUMENT]\r\nCOLORINDEX=0\r\n"));
 }
 
 TEST_F(SettingsTest, HandEditSurvivesWhenAHandlerReloadedTheView)

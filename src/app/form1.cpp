@@ -4,6 +4,7 @@
 #include "platform/canvas.h"
 #include "platform/comport.h"
 #include "platform/error_report.h"
+#include "platform/inifile.h"
 #include "platform/media_player.h"
 #include "platform/memo.h"
 #include "platform/radio_group.h"
@@ -314,7 +315,9 @@ void TForm1::FormCreate(QObject*)
     GPSImg->hide();
     // 21.
     StatusBar1->showMessage(QStringLiteral("No COM-port selected!"));
-    // 22.
+    // Last, as it may change what was set above: the stored port, options and colours.
+    // A write cut short by a kill leaves a temporary beside the file; it goes first.
+    RemoveStaleSaveTemporaries(SettingsFile());
     LoadSettings();
     // 23.
     if constexpr (ScreenshotMode) {
@@ -330,8 +333,8 @@ void TForm1::FormCreate(QObject*)
 
 void TForm1::FormClose(QObject*)
 {
-    // The settings view holds the file as last read; it is written back as shown.
-    MemoINI->SaveToFile(SettingsFile());
+    // Nothing to save: every choice was stored when it was made, and writing the view
+    // back would undo what the user edited in the file by hand meanwhile.
     ShowTaskbar();
 }
 

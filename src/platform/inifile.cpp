@@ -2,7 +2,9 @@
 
 #include "platform/error_report.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 
@@ -61,13 +63,36 @@ QStringList SplitLines(const QString& text)
 
 } // namespace
 
-QString DecodeFileText(const QByteArray& bytes)
+bool IsUtf8Text(const QByteArray& bytes)
 {
     QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8(bytes);
-    if (utf8.hasError()) text = QString::fromLatin1(bytes);
+    const QString decoded = utf8(bytes); // the decoder finds errors only while it converts
+    return !utf8.hasError();
+}
+
+QString DecodeFileText(const QByteArray& bytes)
+{
+    QString text = IsUtf8Text(bytes) ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes);
     if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
     return text;
+}
+
+QByteArray EncodeFileText(const QString& text, bool latin1File)
+{
+    bool ascii = true;
+    bool fitsLatin1 = true;
+    for (QChar c : text) {
+        if (c.unicode() > 0x7F) ascii = false;
+        if (c.unicode() > 0xFF) fitsLatin1 = false;
+    }
+    if (ascii) return text.toLatin1();
+    // Latin-1 bytes that happen to form valid UTF-8 would be read back as UTF-8,
+    // changing how every other non-ASCII line reads: such a file becomes UTF-8.
+    if (latin1File && fitsLatin1) {
+        const QByteArray bytes = text.toLatin1();
+        if (DecodeFileText(bytes) == text) return bytes;
+    }
+    return text.toUtf8();
 }
 
 QStringList ReadTextLines(const QString& fileName, bool* ok)
@@ -104,65 +129,85 @@ QString TIniFile::ReadString(const QString& section, const QString& key, const Q
 
 void TIniFile::WriteString(const QString& section, const QString& key, const QString& value)
 {
-    QByteArray original;
-    {
-        QFile f(FileName);
-        if (f.exists() && f.open(QIODevice::ReadOnly)) original = f.readAll();
-    }
+    const QByteArray original = ReadOriginal();
     const QString eol = DetectEol(original);
     QStringList lines = SplitLines(DecodeFileText(original));
-    const QString newLine = key + QLatin1Char('=') + value.left(MaxValueLength);
+    PutKey(lines, section, key, key + QLatin1Char('=') + value.left(MaxValueLength));
+    // The file's encoding was decided from all of it: the lines not written keep it.
+    SaveBytes(EncodeFileText(lines.join(eol) + eol, !IsUtf8Text(original)));
+}
 
+QByteArray TIniFile::ReadOriginal() const
+{
+    QFile f(FileName);
+    if (!f.exists()) return QByteArray();
+    // A file that exists but cannot be read is never replaced by one holding only the new key.
+    if (!f.open(QIODevice::ReadOnly)) throw EPlatformError(QStringLiteral("Unable to write to %1").arg(FileName));
+    return f.readAll();
+}
+
+void TIniFile::PutKey(QStringList& lines, const QString& section, const QString& key, const QString& keyLine)
+{
     int sectionStart = -1;  // index of the section's header line
     int lastInSection = -1; // last non-blank line of the section
-    bool done = false;
     bool inSection = false;
-    for (int i = 0; i < lines.size() && !done; ++i) {
+    for (int i = 0; i < lines.size(); ++i) {
         const QString s = SectionOf(lines[i]);
         if (!s.isNull()) {
             if (inSection) break; // the section ended without the key
             inSection = SameName(s, section);
-            if (inSection) {
-                sectionStart = i;
-                lastInSection = i;
-            }
+            if (inSection) sectionStart = lastInSection = i;
             continue;
         }
         if (!inSection) continue;
         if (!lines[i].trimmed().isEmpty()) lastInSection = i;
         QString k, v;
         if (KeyValueOf(lines[i], k, v) && SameName(k, key)) {
-            lines[i] = newLine;
-            done = true;
+            lines[i] = keyLine;
+            return;
         }
     }
-    if (!done) {
-        if (sectionStart >= 0) {
-            lines.insert(lastInSection + 1, newLine);
-        } else {
-            if (!lines.isEmpty() && !lines.last().trimmed().isEmpty()) lines << QString();
-            lines << QLatin1Char('[') + section + QLatin1Char(']') << newLine;
-        }
+    if (sectionStart >= 0) {
+        lines.insert(lastInSection + 1, keyLine);
+        return;
     }
-    // Unchanged characters keep their bytes: write as UTF-8 only what needs it.
-    const QString text = lines.join(eol) + eol;
-    QByteArray bytes;
-    bool latin1 = true;
-    for (QChar c : text)
-        if (c.unicode() > 0x7F) { latin1 = false; break; }
-    bytes = latin1 ? text.toLatin1() : text.toUtf8();
-    if (!latin1) {
-        // A file that was Latin-1 stays Latin-1 when it can.
-        QStringDecoder utf8(QStringDecoder::Utf8);
-        const QString decoded = utf8(original); // decoding happens on conversion
-        bool allLatin1 = true;
-        for (QChar c : text)
-            if (c.unicode() > 0xFF) { allLatin1 = false; break; }
-        if (utf8.hasError() && allLatin1) bytes = text.toLatin1();
-    }
+    if (!lines.isEmpty() && !lines.last().trimmed().isEmpty()) lines << QString();
+    lines << QLatin1Char('[') + section + QLatin1Char(']') << keyLine;
+}
 
+void TIniFile::SaveBytes(const QByteArray& bytes) const
+{
     QSaveFile out(FileName);
     out.setDirectWriteFallback(false);
     if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
         throw EPlatformError(QStringLiteral("Unable to write to %1").arg(FileName));
+}
+
+namespace {
+
+// QSaveFile names its temporary after the file, a full stop and six random letters
+// ("Kurslyn.ini.wPxOFr"). Its letters almost always mix upper and lower case, while
+// a name a user gives by hand ("Kurslyn.ini.backup") rarely does: those stay.
+bool IsSaveTemporaryOf(const QString& name, const QString& fileName)
+{
+    if (name.size() != fileName.size() + 7 || !name.startsWith(fileName + QLatin1Char('.'))) return false;
+    bool upper = false;
+    bool lower = false;
+    for (QChar c : QStringView(name).right(6)) {
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) upper = true;
+        else if (c >= QLatin1Char('a') && c <= QLatin1Char('z')) lower = true;
+        else return false;
+    }
+    return upper && lower;
+}
+
+} // namespace
+
+void RemoveStaleSaveTemporaries(const QString& fileName)
+{
+    const QFileInfo target(fileName);
+    const QDir folder = target.absoluteDir();
+    const QStringList names = folder.entryList({target.fileName() + QStringLiteral(".*")}, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QString& name : names)
+        if (IsSaveTemporaryOf(name, target.fileName())) QFile::remove(folder.filePath(name));
 }
