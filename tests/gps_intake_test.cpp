@@ -1,6 +1,7 @@
 // The intake of received sentences, end to end: bytes written into a
 // pseudo-terminal, read by the window's port, logged, accepted and shown.
 #include "support/gps_feed.h"
+#include "support/instrument_support.h"
 
 #include "platform/comport.h"
 #include "platform/memo.h"
@@ -54,15 +55,17 @@ TEST_F(IntakeTest, SentenceSplitOverSeveralReadsIsTakenWhenComplete)
     EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
 }
 
-TEST_F(IntakeTest, OfTwoSentencesInOneReadOnlyTheLaterIsTaken)
+TEST_F(IntakeTest, OfTwoSentencesInOneReadBothAreTakenAndTheLaterIsShown)
 {
-    const QByteArray first = Rmc("120000", "A", "3.0", "10.0");
-    const QByteArray second = Rmc("120001", "A", "5.0", "20.0");
+    const QByteArray first = Rmc("120000", "A", "5.0", "10.0");
+    const QByteArray second = Rmc("120001", "A", "3.0", "20.0");
     Send(first + second);
-    ASSERT_EQ(Form->Memo2->LineCount(), 1);
-    EXPECT_EQ(Form->Memo2->Line(0), Line(second));
+    ASSERT_EQ(Form->Memo2->LineCount(), 2);
+    EXPECT_EQ(Form->Memo2->Line(0), Line(first));
+    EXPECT_EQ(Form->Memo2->Line(1), Line(second));
     EXPECT_EQ(Form->Memo1->LineCount(), 2);
-    EXPECT_EQ(Form->Label1->text(), QStringLiteral("5.0 Knots"));
+    EXPECT_EQ(Form->Label1->text(), QStringLiteral("3.0 Knots"));
+    EXPECT_EQ(Form->Label2->text(), QStringLiteral("20") + Deg);
     EXPECT_EQ(Form->Label11->text(), QStringLiteral("5.0 max"));
 }
 
@@ -77,15 +80,29 @@ TEST_F(IntakeTest, RepeatedSentenceIsTakenOnce)
     EXPECT_EQ(Form->Label11->text(), QStringLiteral("3.0 max"));
 }
 
-TEST_F(IntakeTest, TextInFrontOfTheSentenceIsKeptWithIt)
+// Text in front of "$GPRMC" on the same line: noise, or a cut-off sentence whose
+// line break was lost. The line is logged whole; the fields count from the "$".
+class TextInFrontTest : public GpsFeedTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(TextInFrontTest, IsKeptWithTheLineAndShiftsNoField)
 {
-    const QByteArray s = "noise #1 " + Rmc("120000", "A", "6.5", "90.0");
+    const QByteArray s = GetParam() + Rmc("120000", "A", "6.5", "90.0");
     Send(s);
     ASSERT_EQ(Form->Memo2->LineCount(), 1);
     EXPECT_EQ(Form->Memo2->Line(0), Line(s));
     EXPECT_EQ(Form->Label1->text(), QStringLiteral("6.5 Knots"));
     EXPECT_EQ(Form->Label2->text(), QStringLiteral("90") + Deg);
+    EXPECT_EQ(Form->Label11->text(), QStringLiteral("6.5 max"));
+    EXPECT_EQ(Form->LATITUDEstr, QStringLiteral("55") + Deg + "25.0000" + Gap + "N");
+    EXPECT_EQ(Form->STATUSstr, QStringLiteral("A"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Lines, TextInFrontTest,
+                         ::testing::Values("noise #1 ",                   // no separator in it
+                                           "P,Q,A,R,S",                   // the fields of a cut-off line
+                                           "$GPGGA,115959,5525.0,N,0",    // another sentence, cut off
+                                           "$GPRMC,115959,A,5525.0000,N") // an earlier fix, cut off
+);
 
 TEST_F(IntakeTest, BlanksAroundTheLineAreRemoved)
 {
@@ -224,8 +241,148 @@ INSTANTIATE_TEST_SUITE_P(
                       SpeedCase{"5.0", "239.5", 1.0, "Knots", "5.0 Knots", "240"},
                       SpeedCase{"5.0", "238.5", 1.0, "Knots", "5.0 Knots", "239"},
                       SpeedCase{"5.0", "", 1.0, "Knots", "5.0 Knots", "0"},
-                      SpeedCase{"10.0", "7.2", 1.151, "Mph", "11.5 Mph", "7"},
-                      SpeedCase{"abc", "45", 1.0, "Knots", "0.0 Knots", "---"}));
+                      SpeedCase{"10.0", "7.2", 1.151, "Mph", "11.5 Mph", "7"}));
+
+// A checksum-valid sentence may still be damaged (the 8-bit sum lets some errors
+// through): a speed that is not a number from 0 to 1000 knots, or a course
+// outside 0 to 360, makes it a line for the raw log only.
+struct BoundsCase {
+    const char* speed;
+    const char* course;
+    double factor;
+    const char* label1; // with the unit; nullptr: not taken
+    const char* label2;
+};
+
+class BoundsTest : public GpsFeedTest, public ::testing::WithParamInterface<BoundsCase> {};
+
+TEST_P(BoundsTest, OnlyPlausibleFixesAreTaken)
+{
+    const BoundsCase& c = GetParam();
+    Send(Rmc("115959", "A", "2.0", "45.0"));
+    Form->SpeedUnitFactorReal = c.factor;
+    if (c.factor != 1.0) Form->SpeedUnitStr = QStringLiteral("Kmh");
+    const QByteArray s = Rmc("120000", "A", c.speed, c.course);
+    Send(s);
+    ASSERT_EQ(Form->Memo1->LineCount(), 2);
+    EXPECT_EQ(Form->Memo1->Line(1), Line(s));
+    if (!c.label1) {
+        EXPECT_EQ(Form->Memo2->LineCount(), 1);
+        EXPECT_EQ(Form->Label1->text(), QStringLiteral("2.0 Knots"));
+        EXPECT_EQ(Form->Label2->text(), QStringLiteral("45") + Deg);
+        EXPECT_EQ(Form->Label11->text(), QStringLiteral("2.0 max"));
+        EXPECT_EQ(Form->SOGstr, QStringLiteral("2.0"));
+        return;
+    }
+    ASSERT_EQ(Form->Memo2->LineCount(), 2);
+    EXPECT_EQ(Form->Memo2->Line(1), Line(s));
+    EXPECT_EQ(Form->Label1->text(), QString::fromLatin1(c.label1));
+    EXPECT_EQ(Form->Label2->text(), QString::fromLatin1(c.label2) + Deg);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, BoundsTest,
+    ::testing::Values(BoundsCase{"1e308", "10.0", 1.0, nullptr, nullptr},  // would print 309 digits
+                      BoundsCase{"-5", "10.0", 1.0, nullptr, nullptr},
+                      BoundsCase{"-0.1", "10.0", 1.0, nullptr, nullptr},
+                      BoundsCase{"1000.1", "10.0", 1.0, nullptr, nullptr},
+                      BoundsCase{"nan", "10.0", 1.0, nullptr, nullptr},
+                      BoundsCase{"inf", "10.0", 1.0, nullptr, nullptr},
+                      BoundsCase{"1e999", "10.0", 1.0, nullptr, nullptr}, // beyond a 64-bit float
+                      BoundsCase{"abc", "10.0", 1.0, nullptr, nullptr},
+                      BoundsCase{"0", "10.0", 1.0, "0.0 Knots", "---"},
+                      BoundsCase{"1000", "10.0", 1.0, "1000.0 Knots", "10"},
+                      BoundsCase{"", "10.0", 1.0, "0.0 Knots", "---"},
+                      // The bound is in knots, before the unit: 600 knots are 1111.2 km/h.
+                      BoundsCase{"600", "10.0", 1.852, "1111.2 Kmh", "10"},
+                      BoundsCase{"5.0", "9999", 1.0, nullptr, nullptr},
+                      BoundsCase{"5.0", "-720", 1.0, nullptr, nullptr},
+                      BoundsCase{"5.0", "360.5", 1.0, nullptr, nullptr},
+                      BoundsCase{"5.0", "x", 1.0, nullptr, nullptr},
+                      BoundsCase{"5.0", "0", 1.0, "5.0 Knots", "0"},
+                      BoundsCase{"5.0", "360", 1.0, "5.0 Knots", "360"},
+                      BoundsCase{"5.0", "", 1.0, "5.0 Knots", "0"}),
+    [](const ::testing::TestParamInfo<BoundsCase>& info) {
+        std::string n = std::string("speed_") + info.param.speed + "_course_" + info.param.course;
+        for (char& c : n)
+            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+        return n + "_" + std::to_string(info.index);
+    });
+
+// Several sentences completed by one read (a fast receiver, a busy machine, a
+// burst at start): each acceptable one is logged and counts for the maximum; the
+// newest valid fix is shown.
+const QByteArray Slow = Rmc("120000", "A", "3.0", "10.0");
+const QByteArray Peak = Rmc("120001", "A", "5.3", "20.0");
+const QByteArray Fast = Rmc("120002", "A", "5.0", "30.0");
+const QByteArray Void = Rmc("120003", "V", "", "", "N");
+const QByteArray Corrupt = Rmc("120004", "A", "1e308", "40.0");
+
+struct BurstCase {
+    const char* what;
+    QList<QByteArray> reads;
+    QList<QByteArray> filtered;
+    const char* label1;
+    const char* label2;
+    const char* label11;
+};
+
+class BurstTest : public GpsFeedTest, public ::testing::WithParamInterface<BurstCase> {};
+
+TEST_P(BurstTest, EveryFixCountsAndTheNewestIsShown)
+{
+    const BurstCase& c = GetParam();
+    for (const QByteArray& read : c.reads) Send(read);
+    QStringList filtered;
+    for (const QByteArray& s : c.filtered) filtered << Line(s);
+    EXPECT_EQ(Form->Memo2->Lines(), filtered);
+    EXPECT_EQ(Form->Label1->text(), QString::fromLatin1(c.label1));
+    EXPECT_EQ(Form->Label2->text(), QString::fromLatin1(c.label2) + Deg);
+    EXPECT_EQ(Form->Label11->text(), QString::fromLatin1(c.label11));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reads, BurstTest,
+    ::testing::Values(
+        BurstCase{"peak in the middle", {Slow + Peak + Fast}, {Slow, Peak, Fast}, "5.0 Knots", "30", "5.3 max"},
+        BurstCase{"repeated line taken once", {Slow + Slow + Peak}, {Slow, Peak}, "5.3 Knots", "20", "5.3 max"},
+        BurstCase{"void fix last", {Peak + Void}, {Peak, Void}, "5.3 Knots", "20", "5.3 max"},
+        BurstCase{"damaged fix last", {Slow + Peak + Corrupt}, {Slow, Peak}, "5.3 Knots", "20", "5.3 max"},
+        BurstCase{"completing an earlier read", {Peak.left(30), Peak.mid(30) + Slow}, {Peak, Slow}, "3.0 Knots", "10", "5.3 max"},
+        BurstCase{"line break after the taken checksum", {Peak.chopped(2), "\r\n" + Slow}, {Peak, Slow}, "3.0 Knots", "10", "5.3 max"}),
+    [](const ::testing::TestParamInfo<BurstCase>& info) {
+        std::string n;
+        for (const char* c = info.param.what; *c; ++c) n += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+        return n;
+    });
+
+TEST_F(IntakeTest, LinesOfEarlierReadsAreNotTakenAgain)
+{
+    Send(Peak);
+    Send(Slow);
+    Send(Nmea("GPGSA,A,3,01,02,03,,,,,,,,,,1.0,1.0,1.0"));
+    Form->Memo2->Clear();
+    Form->BtnResetMaxSpeed->click();
+    Send(Fast);
+    EXPECT_EQ(Form->Memo2->Lines(), QStringList{Line(Fast)});
+    EXPECT_EQ(Form->Label11->text(), QStringLiteral("5.0 max"));
+}
+
+TEST_F(IntakeTest, OnTheInstrumentABurstDrawsOneFrameOfTheNewestFix)
+{
+    Form->InstrumentScreen = true;
+    TRecordingCanvas& canvas = RecordOn(*Form);
+    Send(Slow + Peak + Fast);
+    Form->InstrumentScreen = false;
+    int frames = 0; // each frame begins by filling the whole window
+    for (const TCanvasOp& op : OpsOf(canvas.Ops, TCanvasOpKind::Rectangle))
+        if (op.Points == std::vector<QPoint>{QPoint(0, 0), QPoint(Form->width(), Form->height())}) ++frames;
+    EXPECT_EQ(frames, 1);
+    EXPECT_EQ(Form->Memo2->LineCount(), 3);
+    EXPECT_DOUBLE_EQ(Form->MaxSpeed, 5.3);
+    EXPECT_EQ(Form->SOGstr, QStringLiteral("5.0"));
+    EXPECT_EQ(Form->COGstr, QStringLiteral("30"));
+}
 
 TEST_F(IntakeTest, SentenceWithoutModeFieldShowsABlankMode)
 {

@@ -171,6 +171,13 @@ int TextToInt(const QString& text)
     return v;
 }
 
+bool IsRealText(QString text)
+{
+    TrimSpaces(text);
+    double v = 0.0;
+    return ParseReal(text, v);
+}
+
 double TextToReal(QString text)
 {
     TrimSpaces(text);

@@ -18,6 +18,8 @@ void RemoveChar(QString& text, QChar ch);
 
 bool IsIntText(const QString& text);
 int TextToInt(const QString& text);
+// True when TextToReal reads the text as a number rather than falling back to 0.
+bool IsRealText(QString text);
 double TextToReal(QString text);
 QString IntToText(int value);
 QString IntToZeroPadded(int value, int width);

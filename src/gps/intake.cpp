@@ -1,6 +1,7 @@
-// Sentence intake: the received characters go to the raw log; the newest complete
-// $GPRMC line is taken once, and a valid fix becomes the shown speed, course and
-// position, on the panel or on the instrument.
+// Sentence intake: the received characters go to the raw log; each acceptable
+// $GPRMC line that a read completes is taken once into the filtered log, every
+// valid fix counts for the maximum speed, and the newest becomes the shown speed,
+// course and position, on the panel or on the instrument.
 #include "app/form1.h"
 
 #include "basis/demo_basis.h"
@@ -43,17 +44,66 @@ bool ChecksumMatches(const QString& line, qsizetype dollar, qsizetype star)
     return sum == static_cast<unsigned>(high * 16 + low);
 }
 
-// A trimmed line holds an acceptable sentence when "$GPRMC" occurs, its first
-// "*" stands behind it, exactly two characters follow that "*", and they are the
-// checksum of the characters between "$" and "*".
-bool Acceptable(const QString& line)
+// Where the sentence that the checksum behind the first "*" covers begins: the
+// last "$" before that "*" ("$" opens every sentence and occurs nowhere inside
+// one). -1 when exactly two characters do not follow the "*", when that sentence
+// is not "$GPRMC", or when the checksum does not match.
+qsizetype VerifiedSentenceStart(const QString& line)
 {
-    const qsizetype a = line.indexOf(SentenceStart);
-    if (a < 0) return false;
-    const qsizetype b = line.indexOf(QLatin1Char('*'));
-    if (b <= a) return false;
-    if (line.size() - 1 - b != 2) return false;
-    return ChecksumMatches(line, a, b);
+    const qsizetype star = line.indexOf(QLatin1Char('*'));
+    if (star < 0 || line.size() - 1 - star != 2) return -1;
+    const qsizetype dollar = line.lastIndexOf(QLatin1Char('$'), star);
+    if (dollar < 0 || !QStringView(line).sliced(dollar).startsWith(SentenceStart)) return -1;
+    return ChecksumMatches(line, dollar, star) ? dollar : -1;
+}
+
+// The 8-bit checksum lets some damaged lines through; a speed or course that no
+// vessel shows marks such a line. The speed bound is in knots, as received.
+constexpr double HighestPlausibleKnots = 1000.0;
+constexpr double FullCircleDegrees = 360.0;
+
+bool NumberWithin(const QString& text, double low, double high)
+{
+    if (!IsRealText(text)) return false;
+    const double v = TextToReal(text);
+    return v >= low && v <= high;
+}
+
+QString Field(int number) { return FieldTable.Slots[number]; }
+
+// An empty speed or course field reads as 0.
+QString FieldOrZero(int number)
+{
+    const QString t = Field(number);
+    return t.isEmpty() ? QStringLiteral("0") : t;
+}
+
+// The fields of one $GPRMC sentence, as received. ok is false when the line
+// holds no sentence that can be taken: no verified checksum, or a speed or
+// course out of bounds.
+struct RmcSentence {
+    bool ok = false;
+    QString status, latitude, northSouth, longitude, eastWest, speed, course, mode;
+};
+
+// Reads a trimmed line. The fields count from the "$" of the verified sentence,
+// so text in front of it (a cut-off line whose line break was lost) shifts none.
+RmcSentence ReadRmc(const QString& line)
+{
+    RmcSentence s;
+    const qsizetype start = VerifiedSentenceStart(line);
+    if (start < 0) return s;
+    SplitFields(line.mid(start), QStringLiteral(","));
+    s.status = Field(StatusField);
+    s.latitude = Field(LatitudeField);
+    s.northSouth = Field(LatitudeField + 1);
+    s.longitude = Field(LongitudeField);
+    s.eastWest = Field(LongitudeField + 1);
+    s.speed = FieldOrZero(SOGField);
+    s.course = FieldOrZero(COGField);
+    s.mode = Field(ChecksumField);
+    s.ok = NumberWithin(s.speed, 0.0, HighestPlausibleKnots) && NumberWithin(s.course, 0.0, FullCircleDegrees);
+    return s;
 }
 
 // The degree sign goes after the given number of characters (at the end of a shorter text).
@@ -63,7 +113,41 @@ QString WithDegreeSign(QString t, int after)
     return t;
 }
 
-QString Field(int number) { return FieldTable.Slots[number]; }
+// ddmm.mmmm: the degrees are the first two characters. The character 31 lets the
+// stroke font set the hemisphere letter close to the number.
+QString LatitudeText(const RmcSentence& s) { return WithDegreeSign(s.latitude, 2) + QChar(31) + s.northSouth; }
+
+// dddmm.mmmm: three degree digits from 100 degrees up; below that the leading 0 goes.
+QString LongitudeText(const RmcSentence& s)
+{
+    QString t = s.longitude;
+    const qsizetype point = t.indexOf(QLatin1Char('.'));
+    const qsizetype whole = point < 0 ? t.size() : point;
+    if (whole == 5 && !t.startsWith(QLatin1Char('0'))) {
+        t = WithDegreeSign(t, 3);
+    } else {
+        if (t.startsWith(QLatin1Char('0'))) t.remove(0, 1);
+        t = WithDegreeSign(t, 2);
+    }
+    return t + QChar(31) + s.eastWest;
+}
+
+// What a valid fix shows: the speed in the chosen unit with one decimal, whole
+// degrees of course (none while the shown speed is 0.0), the position.
+struct ShownFix {
+    QString speed, course, mode, latitude, longitude;
+};
+
+ShownFix ShownTexts(const RmcSentence& s, double unitFactor)
+{
+    ShownFix f;
+    f.speed = RealToText(1, static_cast<double>(static_cast<long double>(TextToReal(s.speed)) * unitFactor));
+    f.course = TextToReal(f.speed) > 0 ? RealToText(0, TextToReal(s.course)) : QStringLiteral("---");
+    f.mode = s.mode;
+    f.latitude = LatitudeText(s);
+    f.longitude = LongitudeText(s);
+    return f;
+}
 
 // A label grows with its caption, so "12.3 Knots" is not cut off.
 void SetLabel(QLabel* label, const QString& caption)
@@ -72,118 +156,145 @@ void SetLabel(QLabel* label, const QString& caption)
     label->adjustSize();
 }
 
+// The maximum follows the shown (rounded) speed; an equal speed counts as well.
+void CountForMaximum(TForm1& f, const QString& shownSpeed)
+{
+    if (TextToReal(shownSpeed) >= f.MaxSpeed) f.MaxSpeed = TextToReal(shownSpeed);
+}
+
+QString LastLine(const TMemo& memo)
+{
+    const int n = memo.LineCount();
+    return n > 0 ? memo.Line(n - 1) : QString();
+}
+
+// The first sentence since a port was chosen offers the instrument and the 0-360 test.
+void OfferInstrument(TForm1& f)
+{
+    if (f.BtnFullScreen->isEnabled()) return;
+    f.BtnFullScreen->setEnabled(true);
+    f.BtnTest360->setEnabled(true);
+    f.GPSImg->show();
+}
+
+// Takes the acceptable sentences of the raw log's lines from index first on, oldest
+// first: each goes to the filtered log once (not when it repeats the line before
+// it there), and each valid fix among them is returned.
+QList<ShownFix> TakeSentences(TForm1& f, int first)
+{
+    QList<ShownFix> fixes;
+    for (int i = first; i < f.Memo1->LineCount(); ++i) {
+        QString line = f.Memo1->Line(i);
+        TrimSpaces(line);
+        const RmcSentence s = ReadRmc(line);
+        if (!s.ok || line == LastLine(*f.Memo2)) continue;
+        f.Memo2->AppendLine(line);
+        OfferInstrument(f);
+        f.STATUSstr = s.status;
+        if (s.status == QLatin1String("A")) fixes << ShownTexts(s, f.SpeedUnitFactorReal);
+    }
+    return fixes;
+}
+
+void Show(TForm1& f, const ShownFix& fix)
+{
+    f.SOGstr = fix.speed;
+    f.COGstr = fix.course;
+    f.CHECKSUMstr = fix.mode;
+    f.LATITUDEstr = fix.latitude;
+    f.LONGITUDEstr = fix.longitude;
+    f.SOGreal = TextToReal(fix.speed);
+}
+
+void ShowOnPanel(TForm1& f)
+{
+    if (f.CBRandom->isChecked()) {
+        f.SOGstr = IntToText(RandomBetween(0, 9)) + QLatin1Char('.') + IntToText(RandomBetween(0, 9));
+        f.COGstr = IntToText(RandomBetween(0, 360));
+    }
+    CountForMaximum(f, f.SOGstr);
+    SetLabel(f.Label1, f.SOGstr + QLatin1Char(' ') + f.SpeedUnitStr);
+    SetLabel(f.Label2, f.COGstr + QChar(0x00B0));
+    SetLabel(f.Label3, f.CHECKSUMstr);
+    SetLabel(f.Label11, RealToText(1, f.MaxSpeed) + QLatin1Char(' ') + f.LangMaxStr);
+}
+
+// Random values on the instrument reach to 90 % of the top of the speed scale.
+void RandomInstrumentValues(TForm1& f)
+{
+    const int highest = RoundHalfEven(static_cast<long double>(f.TopSpeedLimit) * 0.9L);
+    const int whole = RandomBetween(0, highest);
+    const int tenths = RandomBetween(0, 9);
+    f.SOGstr = RealToText(1, whole + tenths / 10.0);
+    f.COGstr = IntToText(RandomBetween(0, 360));
+}
+
+// The fixed picture of the documentation's screenshots.
+void DemoValues(TForm1& f)
+{
+    f.SOGreal = 4.2;
+    f.SOGstr = RealToText(1, 4.2);
+    f.COGstr = QStringLiteral("240");
+    f.MaxSpeed = 5.8;
+    f.LATITUDEstr = QStringLiteral("55\u00B025.00000") + QChar(31) + QLatin1Char('N');
+    f.LONGITUDEstr = QStringLiteral("10\u00B040.00000") + QChar(31) + QLatin1Char('E');
+    f.TimeStr = QStringLiteral("16:35:00");
+}
+
+// One whole frame, also when nothing changed: the clock on the instrument and the
+// ship's bell advance only through these frames.
+void ShowOnInstrument(TForm1& f)
+{
+    f.TimeStr = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+    if (f.CBRandom->isChecked()) {
+        RandomInstrumentValues(f);
+        if constexpr (ScreenshotMode) DemoValues(f);
+    }
+    CountForMaximum(f, f.SOGstr);
+    if constexpr (RandomColorMode) f.RandomizeColors();
+    f.DrawInstrument(f.SOGstr, f.COGstr, f.LATITUDEstr, f.LONGITUDEstr, f.TimeStr);
+    f.CheckShipBell(f.TimeStr);
+    if constexpr (ScreenshotMode) f.SaveScreenshot();
+}
+
+// Both logs are bounded, in lines and in characters of the raw log, which also
+// bounds the work of reading them.
+void BoundLogs(TForm1& f)
+{
+    if (f.Memo1->LineCount() >= LogLineLimit || f.Memo2->LineCount() >= LogLineLimit ||
+        f.Memo1->TextLength() > RawLogCharacterLimit) {
+        f.Memo1->Clear();
+        f.Memo2->Clear();
+    }
+    f.PBar1->setValue(f.Memo1->LineCount());
+    f.Memo1Lb->setText(IntToText(f.Memo1->LineCount()) + QLatin1Char(' ') + f.LangLinesStr);
+    f.Memo2Lb->setText(IntToText(f.Memo2->LineCount()) + QStringLiteral(" $GPRMC ") + f.LangFilteredLinesStr);
+}
+
 } // namespace
 
 void TForm1::ComPortRxChar(QObject*)
 {
-    // 1.-3. Every waiting byte, one character each, goes to the end of the raw log.
+    // The read can complete the raw log's last line, so the search starts there;
+    // the lines above it were read before. A sentence is taken as soon as its
+    // checksum has arrived, before its line break.
+    const int first = qMax(0, Memo1->LineCount() - 1);
     const QString received = ComPort->ReadAnsiString();
     ComPort->WaitForReadCompletion();
     Memo1->InsertText(received);
 
-    // 4.-5. The newest acceptable line, searched from the bottom.
-    QString line;
-    bool found = false;
-    for (int i = Memo1->LineCount() - 1; i >= 0 && !found; --i) {
-        line = Memo1->Line(i);
-        TrimSpaces(line);
-        found = Acceptable(line);
+    // Every fix of the read counts for the maximum; the newest is shown, with one
+    // frame on the instrument however many arrived together.
+    const QList<ShownFix> fixes = TakeSentences(*this, first);
+    if (!fixes.isEmpty()) {
+        for (qsizetype i = 0; i + 1 < fixes.size(); ++i) CountForMaximum(*this, fixes[i].speed);
+        Show(*this, fixes.last());
+        if (InstrumentScreen)
+            ShowOnInstrument(*this);
+        else
+            ShowOnPanel(*this);
     }
-
-    // 6.-7. A line equal to the last one taken is not taken again.
-    const int filtered = Memo2->LineCount();
-    const QString last = filtered > 0 ? Memo2->Line(filtered - 1) : QString();
-    if (found && line != last) {
-        Memo2->AppendLine(line);
-        // 8.
-        if (!BtnFullScreen->isEnabled()) {
-            BtnFullScreen->setEnabled(true);
-            BtnTest360->setEnabled(true);
-            GPSImg->show();
-        }
-        // 9.-10. Only a valid fix goes on.
-        SplitFields(line, QStringLiteral(","));
-        STATUSstr = Field(StatusField);
-        if (STATUSstr == QLatin1String("A")) {
-            // 11.
-            SOGstr = Field(SOGField);
-            if (SOGstr.isEmpty()) SOGstr = QStringLiteral("0");
-            COGstr = Field(COGField);
-            if (COGstr.isEmpty()) COGstr = QStringLiteral("0");
-            CHECKSUMstr = Field(ChecksumField);
-            // 12. ddmm.mmmm: the degrees are the first two characters.
-            LATITUDEstr = WithDegreeSign(Field(LatitudeField), 2) + QChar(31) + Field(LatitudeField + 1);
-            // 13. dddmm.mmmm: three degree digits from 100 degrees up, else the leading 0 goes.
-            {
-                QString t = Field(LongitudeField);
-                const qsizetype point = t.indexOf(QLatin1Char('.'));
-                const qsizetype whole = point < 0 ? t.size() : point;
-                if (whole == 5 && !t.startsWith(QLatin1Char('0'))) {
-                    t = WithDegreeSign(t, 3);
-                } else {
-                    if (t.startsWith(QLatin1Char('0'))) t.remove(0, 1);
-                    t = WithDegreeSign(t, 2);
-                }
-                LONGITUDEstr = t + QChar(31) + Field(LongitudeField + 1);
-            }
-            // 14. The speed in the chosen unit, one decimal; SOGreal is the shown value.
-            SOGstr = RealToText(1, static_cast<double>(static_cast<long double>(TextToReal(SOGstr)) * SpeedUnitFactorReal));
-            SOGreal = TextToReal(SOGstr);
-            // 15.-16. Whole degrees; no course while the shown speed is 0.0.
-            COGstr = RealToText(0, TextToReal(COGstr));
-            if (SOGreal <= 0) COGstr = QStringLiteral("---");
-
-            if (!InstrumentScreen) {
-                // 17. Control panel.
-                if (CBRandom->isChecked()) {
-                    const QString whole = IntToText(RandomBetween(0, 9));
-                    SOGstr = whole + QLatin1Char('.') + IntToText(RandomBetween(0, 9));
-                    COGstr = IntToText(RandomBetween(0, 360));
-                }
-                if (TextToReal(SOGstr) >= MaxSpeed) MaxSpeed = TextToReal(SOGstr);
-                SetLabel(Label1, SOGstr + QLatin1Char(' ') + SpeedUnitStr);
-                SetLabel(Label2, COGstr + QChar(0x00B0));
-                SetLabel(Label3, CHECKSUMstr);
-                SetLabel(Label11, RealToText(1, MaxSpeed) + QLatin1Char(' ') + LangMaxStr);
-            } else {
-                // 18. Instrument: every accepted valid fix draws a whole frame and
-                // advances the clock and the ship's bell.
-                TimeStr = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
-                if (CBRandom->isChecked()) {
-                    const int g = RoundHalfEven(static_cast<long double>(TopSpeedLimit) * 0.9L);
-                    const int whole = RandomBetween(0, g);
-                    const int tenths = RandomBetween(0, 9);
-                    SOGstr = RealToText(1, whole + tenths / 10.0);
-                    COGstr = IntToText(RandomBetween(0, 360));
-                    if constexpr (ScreenshotMode) {
-                        SOGreal = 4.2;
-                        SOGstr = RealToText(1, 4.2);
-                        COGstr = QStringLiteral("240");
-                        MaxSpeed = 5.8;
-                        LATITUDEstr = QStringLiteral("55\u00B025.00000") + QChar(31) + QLatin1Char('N');
-                        LONGITUDEstr = QStringLiteral("10\u00B040.00000") + QChar(31) + QLatin1Char('E');
-                        TimeStr = QStringLiteral("16:35:00");
-                    }
-                }
-                if (TextToReal(SOGstr) >= MaxSpeed) MaxSpeed = TextToReal(SOGstr);
-                if constexpr (RandomColorMode) RandomizeColors();
-                DrawInstrument(SOGstr, COGstr, LATITUDEstr, LONGITUDEstr, TimeStr);
-                CheckShipBell(TimeStr);
-                if constexpr (ScreenshotMode) SaveScreenshot();
-            }
-        }
-    }
-
-    // 19. Both logs are bounded, in lines and in characters of the raw log.
-    if (Memo1->LineCount() >= LogLineLimit || Memo2->LineCount() >= LogLineLimit ||
-        Memo1->TextLength() > RawLogCharacterLimit) {
-        Memo1->Clear();
-        Memo2->Clear();
-    }
-    // 20.
-    PBar1->setValue(Memo1->LineCount());
-    Memo1Lb->setText(IntToText(Memo1->LineCount()) + QLatin1Char(' ') + LangLinesStr);
-    Memo2Lb->setText(IntToText(Memo2->LineCount()) + QStringLiteral(" $GPRMC ") + LangFilteredLinesStr);
+    BoundLogs(*this);
 }
 
 void TForm1::BtnResetMaxSpeedClick(QObject*)
