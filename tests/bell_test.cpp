@@ -143,10 +143,23 @@ protected:
         for (double v : mono) out.insert(out.end(), {v, 0.6 * v});
         return out;
     }
-    // One instrument frame's call, guarded as the received-characters event is.
-    void Frame(const QString& time)
+    // One instrument frame's call, guarded as the received-characters event is; the strokes
+    // it starts sound on while events run.
+    void StartFrame(const QString& time)
     {
         RunGuarded([&] { Form->CheckShipBell(time); });
+    }
+    // The bell's end (or failure) handled, within seconds.
+    ::testing::AssertionResult WaitForBell() const
+    {
+        if (ProcessEventsUntil([this] { return !Form->BellSounding(); })) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the bell is still sounding";
+    }
+    // A frame, and events run until what it rang has ended: frames come seconds apart.
+    void Frame(const QString& time)
+    {
+        StartFrame(time);
+        EXPECT_TRUE(WaitForBell()) << time.toStdString();
     }
     // What was heard, stroke by stroke: which file each capture is, and the blows in it.
     QStringList Heard(int* blows = nullptr) const
@@ -297,18 +310,21 @@ TEST_F(ShipBellTest, AStrokeThatCannotBePlayedShowsTheErrorAndEndsThatBell)
         EXPECT_EQ(Heard(), c.Heard);
         ASSERT_EQ(Errors.Messages.size(), 1);
         EXPECT_TRUE(Errors.Messages[0].contains(c.Named)) << Errors.Messages[0].toStdString();
-        EXPECT_EQ(Form->LastBellIndex, 2);
+        EXPECT_EQ(Form->LastBellIndex, 3);
         EXPECT_EQ(button.States, (std::vector<bool>{false, true}));
         EXPECT_FALSE(Form->MP1->IsOpen());
         EXPECT_FALSE(Form->MP2->IsOpen());
 
-        // The next frame of the same window tries again; with the files back it rings.
+        // Told once: the next frames of the same window stay silent, even with the files
+        // back, since strokes already heard would be heard twice. The next window rings.
         Form->MP2->SetFileName(QStringLiteral("double.wav"));
         Form->MP1->SetFileName(QStringLiteral("single.wav"));
         ClearCapturedSound();
         Frame(QStringLiteral("01:30:02"));
-        EXPECT_EQ(Heard(), (QStringList{QStringLiteral("double"), QStringLiteral("single")}));
-        EXPECT_EQ(Form->LastBellIndex, 3);
+        EXPECT_TRUE(Heard().isEmpty());
+        Frame(QStringLiteral("02:00:00"));
+        EXPECT_EQ(Heard(), (QStringList{QStringLiteral("double"), QStringLiteral("double")}));
+        EXPECT_EQ(Form->LastBellIndex, 4);
         EXPECT_EQ(Errors.Messages.size(), 1);
     }
 }
@@ -326,6 +342,7 @@ TEST_F(ShipBellTest, TheSoundTestPlaysThreeBellsOnlyWhileTheBellIsOn)
     Form->LastBellIndex = 6;
     ASSERT_TRUE(Form->BtnSoundTest->isEnabled());
     Form->BtnSoundTest->click();
+    ASSERT_TRUE(WaitForBell());
     int blows = 0;
     EXPECT_EQ(Heard(&blows), (QStringList{QStringLiteral("double"), QStringLiteral("single")}));
     EXPECT_EQ(blows, 3);
@@ -387,6 +404,126 @@ TEST_F(ShipBellTest, SoundFileNamesAreUsedAsStored)
     EXPECT_EQ(Heard(), (QStringList{QStringLiteral("double"), QStringLiteral("single")}));
 }
 
+// ---- A failing bell ---------------------------------------------------------------------
+
+// The frames of a five-second window "HH:MM", at a number of fixes a second.
+QStringList FramesOfWindow(const char* window, int fixesPerSecond)
+{
+    QStringList times;
+    for (int i = 0; i < 5 * fixesPerSecond; ++i) {
+        QString time = QLatin1String(window) + QStringLiteral(":0") + QString::number(i / fixesPerSecond);
+        if (fixesPerSecond > 1) time += QLatin1Char('.') + QString::number(i % fixesPerSecond);
+        times << time;
+    }
+    return times;
+}
+
+TEST_F(ShipBellTest, AFailingBellIsToldOncePerWindowAndNoSoundOutputOncePerRun)
+{
+    const QString noDevice = QStringLiteral("kurslyn_no_such_device");
+    const struct {
+        const char* What;
+        QString Double; // the double stroke's file: every bell of the two windows starts with it
+        QString Device;
+        int FixesPerSecond;
+        int Told; // messages over the two windows
+        QString Naming;
+    } cases[] = {
+        {"missing file, 1 Hz", QStringLiteral("gone.wav"), QStringLiteral("default"), 1, 2, QStringLiteral("\"gone.wav\"")},
+        {"missing file, 10 Hz", QStringLiteral("gone.wav"), QStringLiteral("default"), 10, 2, QStringLiteral("\"gone.wav\"")},
+        {"no sound device, 1 Hz", QStringLiteral("double.wav"), noDevice, 1, 1, QStringLiteral("no sound output")},
+        {"no sound device, 10 Hz", QStringLiteral("double.wav"), noDevice, 10, 1, QStringLiteral("no sound output")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        MakeForm(); // a run of its own
+        Errors.Messages.clear();
+        ClearCapturedSound();
+        Form->MP2->SetFileName(c.Double);
+        for (TMediaPlayer* player : {Form->MP1, Form->MP2}) player->SetDeviceName(c.Device);
+        for (const char* window : {"01:30", "02:00"})
+            for (const QString& time : FramesOfWindow(window, c.FixesPerSecond)) Frame(time);
+        EXPECT_EQ(Errors.Messages.size(), c.Told) << Errors.Messages.join(QLatin1Char('\n')).toStdString();
+        for (const QString& message : Errors.Messages) EXPECT_TRUE(message.contains(c.Naming)) << message.toStdString();
+        EXPECT_TRUE(Heard().isEmpty());
+        EXPECT_TRUE(Form->BtnSoundTest->isEnabled());
+    }
+}
+
+TEST_F(ShipBellTest, NoSoundOutputIsToldToTheSoundTestAlwaysAndAgainAfterItCameBack)
+{
+    const auto setDevice = [this](const char* name) {
+        for (TMediaPlayer* player : {Form->MP1, Form->MP2}) player->SetDeviceName(QLatin1String(name));
+    };
+    setDevice("kurslyn_no_such_device");
+    Frame(QStringLiteral("01:30:00"));
+    Frame(QStringLiteral("02:00:00"));
+    EXPECT_EQ(Errors.Messages.size(), 1);
+    // The user asked: the answer is shown, also when the watch bells keep quiet about it.
+    Form->BtnSoundTest->click();
+    ASSERT_TRUE(WaitForBell());
+    EXPECT_EQ(Errors.Messages.size(), 2);
+    // The output comes back, then goes again: that is news.
+    setDevice("default");
+    Frame(QStringLiteral("02:30:00"));
+    EXPECT_EQ(Heard(), (QStringList{QStringLiteral("double"), QStringLiteral("double"), QStringLiteral("single")}));
+    setDevice("kurslyn_no_such_device");
+    Frame(QStringLiteral("03:00:00"));
+    ASSERT_EQ(Errors.Messages.size(), 3);
+    for (const QString& message : Errors.Messages) EXPECT_TRUE(message.startsWith(QStringLiteral("no sound output"))) << message.toStdString();
+}
+
+// ---- The bell sounds while the program goes on ----------------------------------------------
+
+TEST_F(ShipBellTest, ASecondBellIsNeitherStartedNorQueuedWhileTheFirstSounds)
+{
+    ScopedSoundHold hold;
+    StartFrame(QStringLiteral("01:00:04")); // two bells: one double stroke
+    ASSERT_TRUE(ProcessEventsUntil(&SoundOutputIsHeld));
+    // Due while the first still sounds: neither started nor queued.
+    StartFrame(QStringLiteral("01:30:00"));
+    StartFrame(QStringLiteral("01:30:01"));
+    RunGuarded([this] { Form->BtnSoundTestClick(Form->BtnSoundTest); });
+    EXPECT_FALSE(Form->BtnSoundTest->isEnabled());
+    EXPECT_EQ(Form->LastBellIndex, 2);
+    EXPECT_TRUE(Form->BellSounding());
+    EXPECT_FALSE(hold.Released()) << "the program waited for the sound";
+    // Switching the bell off and on again meanwhile does not give the button back early.
+    Form->CBSkibsUrAktivt->setChecked(false);
+    Form->CBSkibsUrAktivt->setChecked(true);
+    EXPECT_FALSE(Form->BtnSoundTest->isEnabled());
+
+    hold.Release();
+    ASSERT_TRUE(WaitForBell());
+    EXPECT_EQ(Heard(), QStringList{QStringLiteral("double")});
+    EXPECT_TRUE(Form->BtnSoundTest->isEnabled());
+    // A later frame of the window rings its bell, now that nothing sounds.
+    ClearCapturedSound();
+    Frame(QStringLiteral("01:30:02"));
+    EXPECT_EQ(Heard(), (QStringList{QStringLiteral("double"), QStringLiteral("single")}));
+    EXPECT_EQ(Form->LastBellIndex, 3);
+    EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(ShipBellTest, ClosingTheWindowWhileTheBellSoundsNeitherHangsNorTellsAnything)
+{
+    ScopedSoundHold hold;
+    StartFrame(QStringLiteral("04:00:00")); // eight bells: four double strokes
+    ASSERT_TRUE(ProcessEventsUntil(&SoundOutputIsHeld));
+    ASSERT_TRUE(Form->BellSounding());
+    // The output is let go once the window is on its way out: the stroke in hand ends,
+    // the players stay until the sounding thread is done with them.
+    std::atomic<bool> closing{false};
+    std::thread release([&] {
+        while (!closing) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        hold.Release();
+    });
+    closing = true;
+    Form.reset();
+    release.join();
+    EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join(QLatin1Char('\n')).toStdString();
+}
+
 // ---- Receiving while the bell plays ----------------------------------------------------
 
 class BellWhileReceivingTest : public GpsFeedTest {
@@ -404,14 +541,9 @@ protected:
         Errors.Messages.clear();
         ClearCapturedSound();
     }
-    void TearDown() override
-    {
-        HoldSoundOutput(false);
-        GpsFeedTest::TearDown();
-    }
 };
 
-TEST_F(BellWhileReceivingTest, SentencesSentWhileTheBellPlaysWaitAndAreAllTakenInAfterwards)
+TEST_F(BellWhileReceivingTest, SentencesSentWhileTheBellSoundsAreTakenInWhileItSounds)
 {
     QList<QByteArray> sentences;
     QByteArray all;
@@ -423,37 +555,15 @@ TEST_F(BellWhileReceivingTest, SentencesSentWhileTheBellPlaysWaitAndAreAllTakenI
     const int linesBefore = Form->Memo1->LineCount();
     const qint64 readBefore = Form->ComPort->TotalBytesRead();
 
-    // The receiver goes on sending while the bell plays: the sound device is held until
-    // every sentence has been written, so the program is inside its strokes all that time.
-    HoldSoundOutput(true);
-    std::atomic<bool> sawPlaying{false}, wroteAll{false};
-    std::thread receiver([&] {
-        QElapsedTimer safety;
-        safety.start();
-        while (!SoundOutputIsHeld() && safety.elapsed() < 10000) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        sawPlaying = SoundOutputIsHeld();
-        bool ok = true;
-        for (const QByteArray& sentence : sentences) ok = Pty.Write(sentence) && ok;
-        wroteAll = ok;
-        HoldSoundOutput(false);
-    });
+    // The sound device is held, so the bell sounds for as long as the test wants.
+    ScopedSoundHold hold;
     RunGuarded([&] { Form->CheckShipBell(QStringLiteral("01:30:03")); });
-    receiver.join();
-    EXPECT_TRUE(sawPlaying.load());
-    EXPECT_TRUE(wroteAll.load());
-    EXPECT_EQ(Form->LastBellIndex, 3);
-    const QList<CapturedSound> captured = CapturedSounds();
-    ASSERT_EQ(captured.size(), 2);
-    EXPECT_TRUE(CaptureIsFile(captured[0], Folder.Path(QStringLiteral("bell-bell.wav"))));
-    EXPECT_TRUE(CaptureIsFile(captured[1], Folder.Path(QStringLiteral("bell.wav"))));
-
-    // Nothing was taken in while playing ...
-    EXPECT_EQ(Form->ComPort->TotalBytesRead(), readBefore);
-    EXPECT_EQ(Form->Memo1->LineCount(), linesBefore);
-    // ... and afterwards every byte is, in order.
-    QElapsedTimer safety;
-    safety.start();
-    while (Form->ComPort->TotalBytesRead() < readBefore + all.size() && safety.elapsed() < 10000) ProcessEvents(20);
+    ASSERT_TRUE(ProcessEventsUntil(&SoundOutputIsHeld)) << "the program waited for the sound";
+    ASSERT_TRUE(Pty.Write(all));
+    // Every byte is taken in and shown, in order, while the first stroke still sounds.
+    EXPECT_TRUE(ProcessEventsUntil([&] { return Form->ComPort->TotalBytesRead() >= readBefore + all.size(); }));
+    EXPECT_TRUE(Form->BellSounding());
+    EXPECT_FALSE(hold.Released());
     ASSERT_EQ(Form->ComPort->TotalBytesRead(), readBefore + all.size());
     const QStringList lines = Form->Memo1->Lines();
     ASSERT_GE(lines.size(), linesBefore + sentences.size());
@@ -461,6 +571,15 @@ TEST_F(BellWhileReceivingTest, SentencesSentWhileTheBellPlaysWaitAndAreAllTakenI
         EXPECT_EQ(lines[linesBefore + i], QString::fromLatin1(sentences[i].trimmed())) << i;
     EXPECT_EQ(Form->Memo2->Line(Form->Memo2->LineCount() - 1), QString::fromLatin1(sentences.back().trimmed()));
     EXPECT_EQ(Form->SOGstr, QStringLiteral("19.5"));
+
+    // Then the bell sounds to its end, its strokes in order.
+    hold.Release();
+    ASSERT_TRUE(ProcessEventsUntil([&] { return !Form->BellSounding(); }));
+    EXPECT_EQ(Form->LastBellIndex, 3);
+    const QList<CapturedSound> captured = CapturedSounds();
+    ASSERT_EQ(captured.size(), 2);
+    EXPECT_TRUE(CaptureIsFile(captured[0], Folder.Path(QStringLiteral("bell-bell.wav"))));
+    EXPECT_TRUE(CaptureIsFile(captured[1], Folder.Path(QStringLiteral("bell.wav"))));
     EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join(QLatin1Char('\n')).toStdString();
 }
 

@@ -4,8 +4,11 @@
 #include "support/bell_sound_sink.h"
 #include "support/test_support.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QThread>
+#include <QTimer>
 
 #include <alsa/asoundlib.h>
 #include <sndfile.h>
@@ -157,6 +160,7 @@ TEST_F(MediaPlayerTest, NoSoundDeviceSaysSoAndThePlayerCanBeUsedAgain)
     TMediaPlayer player;
     player.SetFileName(QStringLiteral("tone.wav"));
     player.SetDeviceName(QStringLiteral("kurslyn_no_such_device"));
+    EXPECT_THROW(player.Open(), ENoSoundOutput);
     const QString message = OpenError(player);
     EXPECT_TRUE(message.startsWith(QStringLiteral("no sound output: "))) << message.toStdString();
     EXPECT_TRUE(message.contains(QStringLiteral("kurslyn_no_such_device"))) << message.toStdString();
@@ -240,6 +244,128 @@ TEST_F(MediaPlayerTest, PlayWithoutOpenIsAnErrorNamingTheFile)
         EXPECT_TRUE(e.Message.contains(QStringLiteral("\"bell.wav\""))) << e.Message.toStdString();
     }
     EXPECT_TRUE(CapturedSounds().isEmpty());
+}
+
+// ---- Playing in the background ---------------------------------------------------------
+
+// What a sequence's end handler was given, and on which thread.
+struct SequenceEnd {
+    bool Ended = false;
+    std::exception_ptr Failure;
+    QThread* Thread = nullptr;
+    TSoundSequence::FinishedHandler Handler()
+    {
+        return [this](std::exception_ptr failure) {
+            Ended = true;
+            Failure = failure;
+            Thread = QThread::currentThread();
+        };
+    }
+    QString Message() const
+    {
+        try {
+            if (Failure) std::rethrow_exception(Failure);
+        } catch (const EPlatformError& e) {
+            return e.Message;
+        }
+        return QString();
+    }
+};
+
+TEST_F(MediaPlayerTest, ASequencePlaysItsPlayersInOrderWhileEventsGoOn)
+{
+    const QString first = MakeTone(QStringLiteral("first.wav"), 44100, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+    const QString second = MakeTone(QStringLiteral("second.wav"), 48000, 2, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+    TMediaPlayer a, b;
+    a.SetFileName(first);
+    b.SetFileName(second);
+    TSoundSequence sequence;
+    SequenceEnd end;
+    ScopedSoundHold hold;
+    ASSERT_TRUE(sequence.Start({&a, &b, &a}, end.Handler()));
+    EXPECT_TRUE(sequence.Playing());
+    bool timerRan = false;
+    QTimer::singleShot(0, [&] { timerRan = true; });
+    ASSERT_TRUE(ProcessEventsUntil([&] { return timerRan && SoundOutputIsHeld(); }));
+    // One list at a time: a second one is refused, not queued.
+    EXPECT_FALSE(sequence.Start({&b}, end.Handler()));
+    EXPECT_FALSE(end.Ended);
+
+    hold.Release();
+    ASSERT_TRUE(ProcessEventsUntil([&] { return end.Ended; }));
+    EXPECT_FALSE(sequence.Playing());
+    EXPECT_EQ(end.Thread, QCoreApplication::instance()->thread());
+    EXPECT_FALSE(end.Failure) << end.Message().toStdString();
+    const QList<CapturedSound> captured = CapturedSounds();
+    ASSERT_EQ(captured.size(), 3);
+    EXPECT_TRUE(CaptureIsFile(captured[0], first));
+    EXPECT_TRUE(CaptureIsFile(captured[1], second));
+    EXPECT_TRUE(CaptureIsFile(captured[2], first));
+    EXPECT_FALSE(a.IsOpen());
+    EXPECT_FALSE(b.IsOpen());
+}
+
+TEST_F(MediaPlayerTest, TheFirstErrorEndsTheSequenceAndIsHandedToItsThread)
+{
+    const QString tone = MakeTone(QStringLiteral("tone.wav"), 44100, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+    const struct {
+        const char* What;
+        QString File;
+        QString Device;
+        QString Named;
+        bool NoOutput;
+    } cases[] = {
+        {"missing file", QStringLiteral("gone.wav"), QStringLiteral("default"), QStringLiteral("\"gone.wav\""), false},
+        {"no sound device", tone, QStringLiteral("kurslyn_no_such_device"), QStringLiteral("no sound output"), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        ClearCapturedSound();
+        TMediaPlayer good, failing;
+        good.SetFileName(tone);
+        failing.SetFileName(c.File);
+        failing.SetDeviceName(c.Device);
+        TSoundSequence sequence;
+        SequenceEnd end;
+        ASSERT_TRUE(sequence.Start({&good, &failing, &good}, end.Handler()));
+        ASSERT_TRUE(ProcessEventsUntil([&] { return end.Ended; }));
+        EXPECT_EQ(end.Thread, QCoreApplication::instance()->thread());
+        EXPECT_TRUE(end.Message().contains(c.Named)) << end.Message().toStdString();
+        bool noOutput = false;
+        try {
+            std::rethrow_exception(end.Failure);
+        } catch (const ENoSoundOutput&) {
+            noOutput = true;
+        } catch (...) {
+        }
+        EXPECT_EQ(noOutput, c.NoOutput);
+        ASSERT_EQ(CapturedSounds().size(), 1);
+        EXPECT_TRUE(CaptureIsFile(CapturedSounds()[0], tone));
+        EXPECT_FALSE(failing.IsOpen());
+    }
+}
+
+TEST_F(MediaPlayerTest, AStopCutsTheSoundOffAndSkipsTheRestOfTheSequence)
+{
+    // Five seconds of sound: far more than the held output takes before playing blocks.
+    const QString path = Folder.Path(QStringLiteral("long.wav"));
+    ASSERT_TRUE(WriteSoundFile(path, 44100, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16, ToneBursts(44100, 440.0, {0.0, 2.5}, 5.0)));
+    TMediaPlayer player;
+    player.SetFileName(path);
+    TSoundSequence sequence;
+    SequenceEnd end;
+    {
+        ScopedSoundHold hold;
+        ASSERT_TRUE(sequence.Start({&player, &player, &player}, end.Handler()));
+        ASSERT_TRUE(ProcessEventsUntil(&SoundOutputIsHeld));
+        sequence.Stop();
+    }
+    ASSERT_TRUE(ProcessEventsUntil([&] { return end.Ended; }));
+    EXPECT_FALSE(end.Failure) << end.Message().toStdString();
+    const QList<CapturedSound> captured = CapturedSounds();
+    ASSERT_EQ(captured.size(), 1);
+    EXPECT_LT(captured[0].Samples.size(), DecodeSoundFile(path).Samples.size());
+    EXPECT_FALSE(player.IsOpen());
 }
 
 } // namespace

@@ -22,6 +22,7 @@ class TComPort;
 class TMediaPlayer;
 class TMemo;
 class TRadioGroup;
+class TSoundSequence;
 
 using TColor = std::uint32_t; // red + 256 * green + 65536 * blue
 
@@ -137,6 +138,11 @@ public:
     // ---- Ship's bell ---------------------------------------------------------
     int LastBellIndex = 0;
     QString BellIconStr;
+    // The strokes sound on a thread of their own (made at the first bell), so frames and input
+    // go on meanwhile; destroying the window stops them before the players go.
+    std::unique_ptr<TSoundSequence> BellStrokes;
+    // "No sound output" has been shown and no bell has sounded since: watch bells keep quiet about it.
+    bool NoSoundOutputShown = false;
 
     // ---- Direction names -------------------------------------------------------
     std::array<QString, 8> CDstr;
@@ -216,6 +222,8 @@ public:
     void PlayBell(int doubles, int singles);
     void BtnSoundTestClick(QObject* Sender = nullptr);
     void CBSkibsUrAktivtClick(QObject* Sender = nullptr);
+    // From the start of the strokes until their end (or failure) has been handled.
+    bool BellSounding() const;
 
     // ---- Settings and localization (settings) ---------------------------------------
     void LoadSettings();

@@ -2,12 +2,15 @@
 #include "app/form1.h"
 
 #include "basis/demo_basis.h"
+#include "platform/error_report.h"
 #include "platform/media_player.h"
 #include "platform/memo.h"
 
 #include <QCheckBox>
 #include <QPushButton>
 
+#include <exception>
+#include <memory>
 #include <vector>
 
 // A time text lies in the window of a full or half hour HH:MM when
@@ -49,45 +52,73 @@ void TForm1::BellStrikesAt(const QString& time, int& count)
     }
 }
 
+namespace {
+// Who asked for the strokes decides how a lasting failure is told: the sound test always
+// tells (the user asked, and waits for an answer); a watch bell tells "no sound output"
+// once, since every half hour after it would only say the same.
+enum class Asker { User, Watch };
+
+bool IsNoSoundOutput(std::exception_ptr failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ENoSoundOutput&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+// Runs on the main thread when the strokes have ended or failed.
+void BellEnded(TForm1& form, std::exception_ptr failure, Asker asker)
+{
+    form.BtnSoundTest->setEnabled(form.CBSkibsUrAktivt->isChecked());
+    if (!failure) {
+        // The sound output works (again): losing it later is news.
+        form.NoSoundOutputShown = false;
+        return;
+    }
+    if (IsNoSoundOutput(failure)) {
+        if (asker == Asker::Watch && form.NoSoundOutputShown) return;
+        form.NoSoundOutputShown = true;
+    }
+    RunGuarded([&] { std::rethrow_exception(failure); });
+}
+
+// Starts the double strokes (MP2) and then the single strokes (MP1) and returns at once;
+// nothing starts while a bell still sounds. The button shows the busy state until the end.
+void RingStrokes(TForm1& form, int doubles, int singles, Asker asker)
+{
+    if (!form.BellStrokes) form.BellStrokes = std::make_unique<TSoundSequence>();
+    QList<TMediaPlayer*> strokes;
+    for (int i = 0; i < doubles; ++i) strokes << form.MP2;
+    for (int i = 0; i < singles; ++i) strokes << form.MP1;
+    TForm1* window = &form;
+    const bool started = form.BellStrokes->Start(strokes, [window, asker](std::exception_ptr failure) {
+        BellEnded(*window, failure, asker);
+    });
+    if (started) form.BtnSoundTest->setEnabled(false);
+}
+} // namespace
+
 void TForm1::CheckShipBell(const QString& time)
 {
     int count = -1;
     BellStrikesAt(time, count);
     if (!CBSkibsUrAktivt->isChecked() || count == -1 || count == LastBellIndex) return;
-    PlayBell(count / 2, count % 2);
-    // Only a bell that rang to its end counts as rung: after a failed stroke the next frame
-    // inside the same window tries again.
+    // A bell still sounding is not overlapped, nor is this one queued behind it: a later
+    // frame of the window rings it if the sound has ended by then.
+    if (BellSounding()) return;
+    // The window counts as rung once its strokes start. A bell that fails is told once and
+    // not struck again later in its window, where the strokes already heard would be heard
+    // twice and the count would come out wrong.
     LastBellIndex = count;
+    RingStrokes(*this, count / 2, count % 2, Asker::Watch);
 }
 
-namespace {
-// One stroke: the file is opened afresh, played to its end and closed again, also when
-// playing fails, so the sound device is never left held.
-void Stroke(TMediaPlayer& player)
-{
-    player.Open();
-    try {
-        player.SetWait(true);
-        player.Play();
-    } catch (...) {
-        player.Close();
-        throw;
-    }
-    player.Close();
-}
-} // namespace
+void TForm1::PlayBell(int doubles, int singles) { RingStrokes(*this, doubles, singles, Asker::User); }
 
-void TForm1::PlayBell(int doubles, int singles)
-{
-    // The button shows the busy state; it comes back however the playing ends.
-    struct EnableAgain {
-        QPushButton* Button;
-        ~EnableAgain() { Button->setEnabled(true); }
-    } enableAgain{BtnSoundTest};
-    BtnSoundTest->setEnabled(false);
-    for (int i = 0; i < doubles; ++i) Stroke(*MP2);
-    for (int i = 0; i < singles; ++i) Stroke(*MP1);
-}
+bool TForm1::BellSounding() const { return BellStrokes && BellStrokes->Playing(); }
 
 void TForm1::BtnSoundTestClick(QObject*)
 {
@@ -101,7 +132,8 @@ void TForm1::CBSkibsUrAktivtClick(QObject*)
         // A bell that is due rings at the next frame, even if it rang before the bell was switched off.
         LastBellIndex = 0;
         IniWriteString(SettingsFile(), QStringLiteral("BELLS"), QStringLiteral("SHIPBELL"), QStringLiteral("ENABLED"));
-        BtnSoundTest->setEnabled(true);
+        // A bell still sounding gives the button back when it ends.
+        BtnSoundTest->setEnabled(!BellSounding());
     } else {
         IniWriteString(SettingsFile(), QStringLiteral("BELLS"), QStringLiteral("SHIPBELL"), QStringLiteral("DISABLED"));
         BtnSoundTest->setEnabled(false);

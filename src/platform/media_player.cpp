@@ -83,7 +83,7 @@ void TMediaPlayer::Open()
     int err = snd_pcm_open(&stream->Pcm, device.constData(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK);
     if (err < 0) {
         stream->Pcm = nullptr;
-        throw EPlatformError(QStringLiteral("no sound output: the sound device \"%1\" cannot be opened (%2)")
+        throw ENoSoundOutput(QStringLiteral("no sound output: the sound device \"%1\" cannot be opened (%2)")
                                  .arg(Device, AlsaText(err)));
     }
     err = snd_pcm_nonblock(stream->Pcm, 0);
@@ -92,7 +92,7 @@ void TMediaPlayer::Open()
                                  static_cast<unsigned int>(stream->Info.channels),
                                  static_cast<unsigned int>(stream->Info.samplerate), 1, LatencyMicroseconds);
     if (err < 0)
-        throw EPlatformError(QStringLiteral("no sound output: the sound device \"%1\" cannot play %2 Hz, %3 channel(s) (%4)")
+        throw ENoSoundOutput(QStringLiteral("no sound output: the sound device \"%1\" cannot play %2 Hz, %3 channel(s) (%4)")
                                  .arg(Device)
                                  .arg(stream->Info.samplerate)
                                  .arg(stream->Info.channels)
@@ -100,7 +100,7 @@ void TMediaPlayer::Open()
     Stream = std::move(stream);
 }
 
-void TMediaPlayer::Play()
+void TMediaPlayer::Play(std::stop_token stop)
 {
     if (!Stream) throw EPlatformError(QStringLiteral("Cannot play \"%1\": the player is not open").arg(File));
     auto fail = [this](int err) {
@@ -117,6 +117,11 @@ void TMediaPlayer::Play()
     std::vector<float> decoded(static_cast<size_t>(ChunkFrames * channels));
     std::vector<short> buffer(decoded.size());
     for (;;) {
+        if (stop.stop_requested()) {
+            // Cut off: what the device still holds is dropped rather than played out.
+            snd_pcm_drop(s.Pcm);
+            return;
+        }
         // Decoded as full-scale -1..1 whatever the file holds (integer or floating-point
         // samples), then sent as 16-bit samples.
         const sf_count_t got = sf_readf_float(s.Sound, decoded.data(), ChunkFrames);
@@ -143,3 +148,63 @@ void TMediaPlayer::Play()
 }
 
 void TMediaPlayer::Close() { Stream.reset(); }
+
+namespace {
+// The file is opened afresh, played to its end and closed again, also when playing fails,
+// so the sound device is never left held.
+void PlayOnce(TMediaPlayer& player, std::stop_token stop)
+{
+    player.Open();
+    try {
+        player.SetWait(true);
+        player.Play(stop);
+    } catch (...) {
+        player.Close();
+        throw;
+    }
+    player.Close();
+}
+} // namespace
+
+TSoundSequence::TSoundSequence(QObject* parent) : QObject(parent) {}
+
+TSoundSequence::~TSoundSequence()
+{
+    Stop();
+    if (Worker.joinable()) Worker.join();
+}
+
+bool TSoundSequence::Start(QList<TMediaPlayer*> players, FinishedHandler finished)
+{
+    if (Busy) return false;
+    // The thread of the list before has handed over its end already and is returning.
+    if (Worker.joinable()) Worker.join();
+    Worker = std::jthread([this, players = std::move(players), finished = std::move(finished)](std::stop_token stop) {
+        Run(players, finished, stop);
+    });
+    Busy = true;
+    return true;
+}
+
+void TSoundSequence::Stop() { Worker.request_stop(); }
+
+void TSoundSequence::Run(const QList<TMediaPlayer*>& players, const FinishedHandler& finished, std::stop_token stop)
+{
+    std::exception_ptr failure;
+    try {
+        for (TMediaPlayer* player : players) {
+            if (stop.stop_requested()) break;
+            PlayOnce(*player, stop);
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // The end is told on this object's thread; a sequence destroyed before that drops it.
+    QMetaObject::invokeMethod(
+        this,
+        [this, failure, finished] {
+            Busy = false;
+            if (finished) finished(failure);
+        },
+        Qt::QueuedConnection);
+}

@@ -1,13 +1,17 @@
 #include "support/bell_sound_sink.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <sndfile.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -258,3 +262,48 @@ void HoldSoundOutput(bool hold)
 }
 
 bool SoundOutputIsHeld() { return QFile::exists(SinkRoot()->path() + QStringLiteral("/waiting")); }
+
+ScopedSoundHold::ScopedSoundHold(int limitMilliseconds)
+{
+    HoldSoundOutput(true);
+    Watchdog = std::thread([this, limitMilliseconds] {
+        std::unique_lock<std::mutex> lock(Lock);
+        Changed.wait_for(lock, std::chrono::milliseconds(limitMilliseconds), [this] { return Done; });
+        Done = true;
+        HoldSoundOutput(false);
+    });
+}
+
+ScopedSoundHold::~ScopedSoundHold()
+{
+    Release();
+    Watchdog.join();
+}
+
+void ScopedSoundHold::Release()
+{
+    {
+        std::lock_guard<std::mutex> lock(Lock);
+        Done = true;
+        HoldSoundOutput(false);
+    }
+    Changed.notify_all();
+}
+
+bool ScopedSoundHold::Released() const
+{
+    std::lock_guard<std::mutex> lock(Lock);
+    return Done;
+}
+
+bool ProcessEventsUntil(const std::function<bool()>& condition, int milliseconds)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!condition()) {
+        if (t.elapsed() >= milliseconds) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(1);
+    }
+    return true;
+}

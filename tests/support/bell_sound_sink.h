@@ -12,6 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 struct CapturedSound {
@@ -32,6 +36,28 @@ QList<CapturedSound> CapturedSounds();
 // what happens while the program is busy playing; may be called from another thread.
 void HoldSoundOutput(bool hold);
 bool SoundOutputIsHeld();
+
+// Holds the sound output from construction until Release(), destruction, or at the latest
+// the limit: a program that waits for its sound to end cannot hang the test, it only
+// fails it.
+class ScopedSoundHold {
+public:
+    explicit ScopedSoundHold(int limitMilliseconds = 10000);
+    ~ScopedSoundHold();
+    // Lets the output go; any thread may call it.
+    void Release();
+    // Whether the output has been let go, by Release() or at the limit.
+    bool Released() const;
+
+private:
+    mutable std::mutex Lock;
+    std::condition_variable Changed;
+    bool Done = false;
+    std::thread Watchdog;
+};
+
+// Lets events run until the condition holds or the time is up; tells whether it held.
+bool ProcessEventsUntil(const std::function<bool()>& condition, int milliseconds = 10000);
 
 // A sound file decoded the way the player sends it to the device (16-bit samples).
 struct DecodedSound {
