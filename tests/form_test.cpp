@@ -2,6 +2,7 @@
 // the error guard, and a close that writes no settings file.
 #include "support/test_support.h"
 
+#include "platform/comport.h"
 #include "platform/memo.h"
 #include "platform/radio_group.h"
 
@@ -41,7 +42,11 @@ TEST_F(FormWindow, CreationSetsCaptionSizePlaceAndStartValues)
     EXPECT_TRUE(f.SOGstr.isEmpty());
     EXPECT_FALSE(f.InstrumentScreen);
     for (QLabel* l : {f.Label1, f.Label11, f.Label2, f.Label3}) EXPECT_TRUE(l->text().isEmpty());
-    EXPECT_EQ(f.BtnStartStop->text(), f.LangBtnCloseStr);
+    // No port is stored: none is open, and the button offers to open one.
+    EXPECT_FALSE(f.ComPort->Active());
+    EXPECT_EQ(f.BtnStartStop->text(), f.LangBtnOpenStr);
+    EXPECT_EQ(f.StatusBar1->currentMessage(), QStringLiteral("No COM-port selected!"));
+    EXPECT_EQ(f.ComboBoxPorts->currentText(), f.LangSelectComPortStr);
     EXPECT_EQ(f.PBar1->minimum(), 0);
     EXPECT_EQ(f.PBar1->maximum(), LogLineLimit);
     EXPECT_EQ(f.PBar1->value(), 0);

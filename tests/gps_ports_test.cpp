@@ -8,7 +8,9 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -18,6 +20,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -39,6 +42,15 @@ QStringList Items(const QComboBox* box)
 }
 
 QString SystemMessage(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+// Lets events run until done() holds; false when it does not within a few seconds.
+bool Until(const std::function<bool()>& done)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
 
 class PortsTest : public GpsFeedTest {
 protected:
@@ -63,6 +75,44 @@ protected:
         box->setCurrentIndex(index);
         emit box->activated(index);
     }
+    // Keys as a user types them into the box's edit field, replacing what it shows.
+    void Type(const QString& text)
+    {
+        QKeyEvent selectAll(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier);
+        QCoreApplication::sendEvent(Form->ComboBoxPorts, &selectAll);
+        QKeyEvent erase(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+        QCoreApplication::sendEvent(Form->ComboBoxPorts, &erase);
+        for (QChar c : text) {
+            QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(Form->ComboBoxPorts, &key);
+        }
+    }
+    void PressEnter()
+    {
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(Form->ComboBoxPorts, &enter);
+    }
+    void LeaveTheBox()
+    {
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(Form->ComboBoxPorts, &out);
+    }
+    // The button, the status bar and the box all name the open port.
+    void ExpectShownOpen(const QString& name)
+    {
+        EXPECT_TRUE(Form->ComPort->Active());
+        EXPECT_EQ(Form->BtnStartStop->text(), Form->LangBtnCloseStr);
+        EXPECT_EQ(Form->StatusBar1->currentMessage(), QLatin1Char(' ') + name + QLatin1Char(' '));
+        EXPECT_EQ(Form->ComboBoxPorts->currentText(), name);
+    }
+    // The button offers to open, the status bar and the box say no port is chosen.
+    void ExpectShownWithoutPort()
+    {
+        EXPECT_FALSE(Form->ComPort->Active());
+        EXPECT_EQ(Form->BtnStartStop->text(), Form->LangBtnOpenStr);
+        EXPECT_EQ(Form->StatusBar1->currentMessage(), QStringLiteral("No COM-port selected!"));
+        EXPECT_EQ(Form->ComboBoxPorts->currentText(), Form->LangSelectComPortStr);
+    }
     QString StoredNumber() const
     {
         return IniReadString(Folder.Path(QStringLiteral("Kurslyn.ini")), QStringLiteral("COMPORT"), QStringLiteral("NUMBER"), QStringLiteral("(none)"));
@@ -73,11 +123,10 @@ TEST_F(PortsTest, WindowListsTheSystemsPortsAndPromptsForOne)
 {
     EXPECT_EQ(Items(Form->ComboBoxPorts), SystemPorts());
     EXPECT_EQ(Form->ComboBoxPorts->currentText(), Form->LangSelectComPortStr);
-    EXPECT_EQ(Form->StatusBar1->currentMessage(), QStringLiteral("No COM-port selected!"));
-    EXPECT_FALSE(Form->ComPort->Active());
+    ExpectShownWithoutPort();
 }
 
-TEST_F(PortsTest, ChoosingAPortOpensItStoresItsNumberAndStartsEmptyLogs)
+TEST_F(PortsTest, ChoosingAPortOpensItShowsItAndStartsEmptyLogs)
 {
     OpenPort();
     Send(Sentence);
@@ -92,10 +141,8 @@ TEST_F(PortsTest, ChoosingAPortOpensItStoresItsNumberAndStartsEmptyLogs)
     EXPECT_TRUE(Form->ComPort->Active());
     EXPECT_EQ(Form->ComPort->DeviceName(), Pty.SlavePath());
     EXPECT_EQ(Form->ComPort->BaudRate(), 4800);
-    // The entry without its first three characters, as "ttyUSB0" is stored as "USB0".
-    EXPECT_EQ(StoredNumber(), Pty.SlavePath().mid(3));
-    EXPECT_TRUE(Form->MemoINI->Lines().contains(QStringLiteral("NUMBER=") + Pty.SlavePath().mid(3)))
-        << Form->MemoINI->Text().toStdString();
+    // The next start could not find a pseudo-terminal in the system's list: it is not stored.
+    EXPECT_EQ(StoredNumber(), QStringLiteral("0"));
     EXPECT_EQ(Form->Memo1->LineCount(), 0);
     EXPECT_EQ(Form->Memo2->LineCount(), 0);
     EXPECT_EQ(Form->PBar1->value(), 0);
@@ -104,9 +151,8 @@ TEST_F(PortsTest, ChoosingAPortOpensItStoresItsNumberAndStartsEmptyLogs)
     EXPECT_FALSE(Form->BtnFullScreen->isEnabled());
     EXPECT_FALSE(Form->BtnTest360->isEnabled());
     EXPECT_TRUE(Form->GPSImg->isHidden());
-    EXPECT_EQ(Form->BtnStartStop->text(), QStringLiteral("caption"));
-    // A pseudo-terminal is not in the system's device list: the status bar keeps its text.
-    EXPECT_EQ(Form->StatusBar1->currentMessage(), QStringLiteral("No COM-port selected!"));
+    // A pseudo-terminal is not in the system's device list: the status bar names its path.
+    ExpectShownOpen(Pty.SlavePath());
 
     Send(Other);
     EXPECT_EQ(Form->Memo2->LineCount(), 1);
@@ -147,48 +193,100 @@ TEST_F(PortsTest, ListedNameOpensItsDeviceAndIsStoredWithoutItsPrefix)
 
 struct FailedChoice {
     const char* what;
-    QString entry;    // chosen from the list; empty: text typed into the box
-    QString message;  // part of the shown error
+    QString entry;   // picked from the list; with typed, typed into the box and confirmed with Enter
+    bool typed;
+    QString message; // part of the shown error
 };
+
+void PrintTo(const FailedChoice& c, std::ostream* os) { *os << c.what; }
 
 class FailedChoiceTest : public PortsTest, public ::testing::WithParamInterface<FailedChoice> {};
 
-TEST_P(FailedChoiceTest, ShowsTheErrorAndKeepsTheRest)
+// An unusable port, picked or typed, is reported and leaves the running port receiving.
+TEST_P(FailedChoiceTest, ShowsTheErrorAndKeepsTheRunningPort)
 {
-    OpenPort();
+    Choose(Pty.SlavePath());
     Send(Sentence);
-    QByteArray settings = Folder.Read(QStringLiteral("Kurslyn.ini"));
-    Form->StatusBar1->showMessage(QStringLiteral(" previous port "));
+    ASSERT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
+    const QByteArray settings = Folder.Read(QStringLiteral("Kurslyn.ini"));
+    const QString entry = GetParam().entry.arg(Folder.Path());
 
-    if (!GetParam().entry.isEmpty()) {
-        Choose(GetParam().entry);
+    if (GetParam().typed) {
+        Type(entry);
+        PressEnter();
     } else {
-        Choose(Pty.SlavePath());
-        ASSERT_TRUE(Form->ComPort->Active());
-        Send(Other);
-        settings = Folder.Read(QStringLiteral("Kurslyn.ini"));
-        Errors.Messages.clear();
-        Form->ComboBoxPorts->setEditText(QStringLiteral("ttyUS"));
-        emit Form->ComboBoxPorts->lineEdit()->textEdited(QStringLiteral("ttyUS"));
+        Choose(entry);
     }
 
-    ASSERT_EQ(Errors.Messages.size(), 1);
+    ASSERT_EQ(Errors.Messages.size(), 1) << Errors.Messages.join('\n').toStdString();
     EXPECT_TRUE(Errors.Messages[0].contains(GetParam().message)) << Errors.Messages[0].toStdString();
-    EXPECT_FALSE(Form->ComPort->Active());
-    EXPECT_EQ(Form->ComPort->DeviceName(), GetParam().entry);
+    EXPECT_EQ(Form->ComPort->DeviceName(), Pty.SlavePath());
+    ExpectShownOpen(Pty.SlavePath());
     EXPECT_EQ(Folder.Read(QStringLiteral("Kurslyn.ini")), settings);
-    EXPECT_EQ(Form->StatusBar1->currentMessage(), QStringLiteral(" previous port "));
     EXPECT_EQ(Form->Memo2->LineCount(), 1);
-    EXPECT_FALSE(Form->BtnFullScreen->isEnabled());
-    EXPECT_FALSE(Form->BtnTest360->isEnabled());
-    EXPECT_TRUE(Form->GPSImg->isHidden());
+    EXPECT_TRUE(Form->BtnFullScreen->isEnabled());
+    Send(Other);
+    EXPECT_EQ(Form->Memo2->LineCount(), 2);
+    EXPECT_EQ(Form->Label1->text(), QStringLiteral("5.0 Knots"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Choices, FailedChoiceTest,
-    ::testing::Values(FailedChoice{"missing", QStringLiteral("ttyKURSLYN9"), SystemMessage(ENOENT)},
-                      FailedChoice{"typed", QString(), QStringLiteral("no port name")}),
+    ::testing::Values(FailedChoice{"missing", QStringLiteral("ttyKURSLYN9"), false, SystemMessage(ENOENT)},
+                      FailedChoice{"typed_path", QStringLiteral("%1no-such-device"), true, SystemMessage(ENOENT)},
+                      FailedChoice{"typed_nothing", QString(), true, QStringLiteral("No serial port is chosen")},
+                      FailedChoice{"typed_regular_file", QStringLiteral("%1Kurslyn.ini"), true, QStringLiteral("not a serial device")}),
     [](const ::testing::TestParamInfo<FailedChoice>& info) { return std::string(info.param.what); });
+
+// One keystroke in the box must not touch the running port; Enter tries what was typed.
+TEST_F(PortsTest, TypedPathIsTriedOnlyWhenEnterConfirmsIt)
+{
+    Choose(Pty.SlavePath());
+    PseudoTerminal second;
+    ASSERT_TRUE(second.IsOpen());
+    // A link in the program's folder: a typed path that no list entry begins like.
+    const QString typed = Folder.Path(QStringLiteral("receiver"));
+    ASSERT_TRUE(QFile::link(second.SlavePath(), typed));
+
+    Type(typed.left(1));
+    EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
+    EXPECT_EQ(Form->ComPort->DeviceName(), Pty.SlavePath());
+    EXPECT_TRUE(Form->ComPort->Active());
+    EXPECT_EQ(Form->BtnStartStop->text(), Form->LangBtnCloseStr);
+    Send(Sentence);
+    EXPECT_EQ(Form->Memo2->LineCount(), 1);
+
+    Type(typed);
+    EXPECT_EQ(Form->ComPort->DeviceName(), Pty.SlavePath());
+    PressEnter();
+    EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
+    EXPECT_EQ(Form->ComPort->DeviceName(), typed);
+    ExpectShownOpen(typed);
+    EXPECT_EQ(Items(Form->ComboBoxPorts).count(typed), 1);
+    EXPECT_EQ(StoredNumber(), QStringLiteral("0"));
+    EXPECT_EQ(Form->Memo2->LineCount(), 0);
+    ASSERT_TRUE(second.Write(Other));
+    EXPECT_TRUE(Until([&] { return Form->Memo2->LineCount() == 1; }));
+    EXPECT_EQ(Form->Label1->text(), QStringLiteral("5.0 Knots"));
+}
+
+// Text left in the box without Enter opens nothing, though it names a listed port.
+TEST_F(PortsTest, LeavingTheBoxAfterTypingKeepsThePort)
+{
+    Choose(Pty.SlavePath());
+    const QString listed = QStringLiteral("ttyKURSLYN9");
+    Form->ComboBoxPorts->addItem(listed);
+    Form->ComboBoxPorts->setCurrentIndex(Items(Form->ComboBoxPorts).indexOf(Pty.SlavePath()));
+
+    Type(listed);
+    LeaveTheBox();
+
+    EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
+    EXPECT_EQ(Form->ComPort->DeviceName(), Pty.SlavePath());
+    ExpectShownOpen(Pty.SlavePath());
+    Send(Sentence);
+    EXPECT_EQ(Form->Memo2->LineCount(), 1);
+}
 
 TEST_F(PortsTest, MissingPortErrorNamesTheDevice)
 {
@@ -199,17 +297,18 @@ TEST_F(PortsTest, MissingPortErrorNamesTheDevice)
 
 TEST_F(PortsTest, StartStopClosesKeepingTheLogsAndOpensWithEmptyLogs)
 {
-    OpenPort();
+    Choose(Pty.SlavePath());
     Send(Sentence);
     Form->BtnStartStop->click();
     EXPECT_FALSE(Form->ComPort->Active());
     EXPECT_EQ(Form->BtnStartStop->text(), Form->LangBtnOpenStr);
+    EXPECT_EQ(Form->StatusBar1->currentMessage(), QStringLiteral(" %1: closed ").arg(Pty.SlavePath()));
+    EXPECT_EQ(Form->ComboBoxPorts->currentText(), Pty.SlavePath());
     EXPECT_EQ(Form->Memo1->LineCount(), 1);
     EXPECT_EQ(Form->Memo2->LineCount(), 1);
 
     Form->BtnStartStop->click();
-    EXPECT_TRUE(Form->ComPort->Active());
-    EXPECT_EQ(Form->BtnStartStop->text(), Form->LangBtnCloseStr);
+    ExpectShownOpen(Pty.SlavePath());
     EXPECT_EQ(Form->Memo1->LineCount(), 0);
     EXPECT_EQ(Form->Memo2->LineCount(), 0);
     EXPECT_EQ(Form->Memo1Lb->text(), QStringLiteral("0 lines:"));
@@ -218,29 +317,57 @@ TEST_F(PortsTest, StartStopClosesKeepingTheLogsAndOpensWithEmptyLogs)
     EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
 }
 
-TEST_F(PortsTest, StartBeforeAnyChoiceTriesTheStoredDefaultName)
+TEST_F(PortsTest, StartBeforeAnyChoiceSaysNoPortIsChosen)
 {
-    ASSERT_FALSE(Form->ComPort->Active());
-    Form->BtnStartStop->setText(QStringLiteral("caption"));
     Form->BtnStartStop->click();
-    EXPECT_FALSE(Form->ComPort->Active());
     ASSERT_EQ(Errors.Messages.size(), 1);
-    EXPECT_TRUE(Errors.Messages[0].contains(QStringLiteral("COM2"))) << Errors.Messages[0].toStdString();
-    EXPECT_TRUE(Errors.Messages[0].contains(SystemMessage(ENOENT))) << Errors.Messages[0].toStdString();
-    EXPECT_EQ(Form->BtnStartStop->text(), Form->LangBtnCloseStr);
+    EXPECT_TRUE(Errors.Messages[0].startsWith(QStringLiteral("No serial port is chosen"))) << Errors.Messages[0].toStdString();
+    ExpectShownWithoutPort();
 }
 
-TEST_F(PortsTest, RefreshingKeepsAnOpenPortReceiving)
+// A receiver pulled out and put back under the same name, then started again.
+TEST_F(PortsTest, ReopenedPortAfterItsDeviceWentIsShownOpen)
 {
-    OpenPort();
+    const QString link = Folder.Path(QStringLiteral("receiver"));
+    ASSERT_TRUE(QFile::link(Pty.SlavePath(), link));
+    Choose(link);
+    ASSERT_TRUE(Form->ComPort->Active());
+
+    Pty.CloseMaster();
+    ASSERT_TRUE(Until([&] { return !Form->ComPort->Active(); }));
+    ASSERT_EQ(Errors.Messages.size(), 1);
+    EXPECT_FALSE(Errors.Messages[0].contains(QStringLiteral("Unknown error"))) << Errors.Messages[0].toStdString();
+    EXPECT_EQ(Errors.Messages[0].count(link), 1) << Errors.Messages[0].toStdString();
+    EXPECT_EQ(Form->StatusBar1->currentMessage(), QStringLiteral(" %1: closed, the device is gone ").arg(link));
+    EXPECT_EQ(Form->BtnStartStop->text(), Form->LangBtnOpenStr);
+
+    PseudoTerminal pluggedIn;
+    ASSERT_TRUE(pluggedIn.IsOpen());
+    ASSERT_TRUE(QFile::remove(link) && QFile::link(pluggedIn.SlavePath(), link));
+    Form->BtnStartStop->click();
+    EXPECT_EQ(Errors.Messages.size(), 1) << Errors.Messages.join('\n').toStdString();
+    ExpectShownOpen(link);
+    ASSERT_TRUE(pluggedIn.Write(Sentence));
+    EXPECT_TRUE(Until([&] { return Form->Memo2->LineCount() == 1; }));
+}
+
+TEST_F(PortsTest, RefreshingKeepsTheOpenPortListedSelectedAndReceiving)
+{
+    Choose(Pty.SlavePath());
     Form->ComboBoxPorts->addItem(QStringLiteral("stale entry"));
     Form->ComboBoxPorts->setCurrentIndex(Form->ComboBoxPorts->count() - 1);
     Form->BtnRefreshCOM->click();
-    EXPECT_EQ(Items(Form->ComboBoxPorts), SystemPorts());
-    EXPECT_EQ(Form->ComboBoxPorts->currentText(), Form->LangSelectComPortStr);
-    EXPECT_TRUE(Form->ComPort->Active());
+    EXPECT_EQ(Items(Form->ComboBoxPorts), SystemPorts() << Pty.SlavePath());
+    ExpectShownOpen(Pty.SlavePath());
     Send(Sentence);
     EXPECT_EQ(Form->Memo2->LineCount(), 1);
+}
+
+TEST_F(PortsTest, RefreshingWithoutAChosenPortPrompts)
+{
+    Form->BtnRefreshCOM->click();
+    EXPECT_EQ(Items(Form->ComboBoxPorts), SystemPorts());
+    ExpectShownWithoutPort();
 }
 
 TEST_F(PortsTest, PermissionDeniedSaysHowToGetTheRight)
@@ -279,14 +406,28 @@ TEST_F(PortsTest, CommandLinePortIsAddedAndOpened)
     EXPECT_EQ(Errors.Messages.size(), 1);
 }
 
+// A --port that cannot be opened is named once in its error, and the panel tells the truth
+// about the port: a port running before runs on, and without one none is shown open.
 TEST_F(PortsTest, CommandLinePortThatCannotBeOpenedIsReported)
 {
-    StartupOptions options;
-    options.Port = Folder.Path(QStringLiteral("no-such-device"));
-    ApplyStartupOptions(*Form, options);
-    ASSERT_EQ(Errors.Messages.size(), 1);
-    EXPECT_TRUE(Errors.Messages[0].contains(SystemMessage(ENOENT))) << Errors.Messages[0].toStdString();
-    EXPECT_FALSE(Form->ComPort->Active());
+    for (const bool running : {false, true}) {
+        SCOPED_TRACE(running ? "with a running port" : "without a port");
+        Form.reset();
+        MakeForm();
+        Errors.Messages.clear();
+        if (running) Choose(Pty.SlavePath());
+        StartupOptions options;
+        options.Port = Folder.Path(QStringLiteral("no-such-device"));
+        ApplyStartupOptions(*Form, options);
+        ASSERT_EQ(Errors.Messages.size(), 1);
+        EXPECT_TRUE(Errors.Messages[0].contains(SystemMessage(ENOENT))) << Errors.Messages[0].toStdString();
+        EXPECT_EQ(Errors.Messages[0].count(options.Port), 1) << Errors.Messages[0].toStdString();
+        EXPECT_FALSE(Items(Form->ComboBoxPorts).contains(options.Port));
+        if (running)
+            ExpectShownOpen(Pty.SlavePath());
+        else
+            ExpectShownWithoutPort();
+    }
 }
 
 TEST(ComPort, RefusesANewNameWhileOpenAndIgnoresRepeatedStates)
@@ -355,6 +496,29 @@ TEST(ComPort, PortNamesAndPathsLeadToDevices)
         }
     }
 }
+
+struct ReasonCase {
+    const char* what;
+    QString reason, expected;
+};
+
+class ReasonTest : public ::testing::TestWithParam<ReasonCase> {};
+
+TEST_P(ReasonTest, SystemReasonFollowsOnlyWhenThereIsOne)
+{
+    EXPECT_EQ(TComPort::WithReason(QStringLiteral("Cannot open the serial port \"ttyS0\" (/dev/ttyS0)"), GetParam().reason),
+              GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reasons, ReasonTest,
+    ::testing::Values(
+        ReasonCase{"given", QStringLiteral("Input/output error"),
+                   QStringLiteral("Cannot open the serial port \"ttyS0\" (/dev/ttyS0): Input/output error")},
+        ReasonCase{"unknown", QStringLiteral("Unknown error"), QStringLiteral("Cannot open the serial port \"ttyS0\" (/dev/ttyS0)")},
+        ReasonCase{"empty", QString(), QStringLiteral("Cannot open the serial port \"ttyS0\" (/dev/ttyS0)")},
+        ReasonCase{"blank", QStringLiteral(" "), QStringLiteral("Cannot open the serial port \"ttyS0\" (/dev/ttyS0)")}),
+    [](const ::testing::TestParamInfo<ReasonCase>& info) { return std::string(info.param.what); });
 
 struct FriendlyCase {
     QString description, manufacturer, expected;

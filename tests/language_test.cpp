@@ -118,7 +118,7 @@ TEST_F(LanguageTest, WithoutFileTheEnglishTextsStay)
     EXPECT_EQ(f.LanguageStr, QStringLiteral("ENGLISH"));
     EXPECT_EQ(f.Caption(), Caption("ENGLISH"));
     ExpectEnglish(f);
-    EXPECT_EQ(f.BtnStartStop->text(), QStringLiteral("Close GPS-port"));
+    EXPECT_EQ(f.BtnStartStop->text(), QStringLiteral("Open GPS port"));
     EXPECT_EQ(f.ComboBoxPorts->currentText(), QStringLiteral("Select COM port"));
     EXPECT_EQ(f.StatusBar1->currentMessage(), QStringLiteral("No COM-port selected!"));
 }
@@ -132,7 +132,7 @@ TEST_F(LanguageTest, EveryKeySetsItsText)
     for (int k = 1; k <= 40; ++k) EXPECT_EQ(KeyTargets()[k - 1](f), SectionText(k)) << "key " << k;
     EXPECT_EQ(f.RGSpeedUnit->Items(), (QStringList{SectionText(37), SectionText(38), SectionText(39)}));
     // Texts put together by the window and the settings.
-    EXPECT_EQ(f.BtnStartStop->text(), SectionText(6));
+    EXPECT_EQ(f.BtnStartStop->text(), SectionText(7));
     EXPECT_EQ(f.ComboBoxPorts->currentText(), SectionText(10));
     EXPECT_EQ(f.Memo1Lb->text(), QStringLiteral("0 ") + SectionText(4));
     EXPECT_EQ(f.Memo2Lb->text(), QStringLiteral("0 $GPRMC ") + SectionText(5));

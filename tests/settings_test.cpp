@@ -397,7 +397,7 @@ TEST_F(SettingsTest, StoredPortNotInTheListLeavesThePortClosedWithThePrompt)
     EXPECT_EQ(f.RGSpeedUnit->ItemIndex(), 2); // loading went on
 }
 
-TEST_F(SettingsTest, ListedPortThatCannotBeOpenedEndsLoading)
+TEST_F(SettingsTest, ListedPortThatCannotBeOpenedIsToldAndTheRestLoads)
 {
     // The stored number names a listed port, in another case, whose device does not exist.
     TForm1& f = Start("[COMPORT]\nNUMBER=kurslynnosuch7\n");
@@ -407,11 +407,13 @@ TEST_F(SettingsTest, ListedPortThatCannotBeOpenedEndsLoading)
     Errors.Messages.clear();
     RunGuarded([&f] { f.LoadSettings(); });
     ASSERT_EQ(Errors.Messages.size(), 1);
+    EXPECT_TRUE(Errors.Messages[0].contains(QStringLiteral("ttykurslynnosuch7"))) << Errors.Messages[0].toStdString();
     EXPECT_FALSE(f.ComPort->Active());
-    EXPECT_EQ(f.ComPort->DeviceName(), QStringLiteral("ttykurslynnosuch7"));
-    EXPECT_EQ(f.ComPort->BaudRate(), 4800);
     EXPECT_EQ(f.ComboBoxPorts->currentIndex(), -1) << "the entry is selected only after a successful open";
-    EXPECT_EQ(f.RGSpeedUnit->ItemIndex(), 0) << "the steps after the port do not run";
+    // Without the later steps every fix would read 0.0 in an unset unit.
+    EXPECT_EQ(f.RGSpeedUnit->ItemIndex(), 2);
+    EXPECT_EQ(f.SpeedUnitFactorReal, 1.151);
+    EXPECT_EQ(f.TopSpeedLimit, 8);
 }
 
 // Shows a device under a name in /dev for this test process only: the process gets

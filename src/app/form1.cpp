@@ -221,9 +221,11 @@ void TForm1::WireEvents()
     // The bell box's handler runs on a click and whenever code changes its state.
     connect(CBSkibsUrAktivt, &QCheckBox::toggled, this, [this] { RunGuarded([this] { CBSkibsUrAktivtClick(CBSkibsUrAktivt); }); });
 
-    // A pick from the list or typing in the box's edit field; not text set by code.
+    // A pick from the list opens its port at once; typed text only when Enter confirms it,
+    // so that a half-typed name never stops the running port. Text set by code opens nothing.
     connect(ComboBoxPorts, &QComboBox::activated, this, [this] { RunGuarded([this] { ComboBoxPortsChange(ComboBoxPorts); }); });
-    connect(ComboBoxPorts->lineEdit(), &QLineEdit::textEdited, this, [this] { RunGuarded([this] { ComboBoxPortsChange(ComboBoxPorts); }); });
+    connect(ComboBoxPorts->lineEdit(), &QLineEdit::returnPressed, this, [this] { RunGuarded([this] { ComboBoxPortsChange(ComboBoxPorts); }); });
+    WatchPortTyping();
 
     auto group = [this](TRadioGroup* g, void (TForm1::*handler)(QObject*)) {
         g->OnClick = [this, g, handler] { RunGuarded([&] { (this->*handler)(g); }); };
@@ -257,13 +259,14 @@ void TForm1::FormCreate(QObject*)
     LoadLanguage();
     // 3.
     SetCaption(TitleText + QStringLiteral(" [") + LanguageStr + QStringLiteral("]"));
-    // 4.
+    // The system's ports. None is chosen until one is picked, typed, restored or given on
+    // the command line: the component's default name "COM2" names no device here.
     {
         QStringList ports;
         TComPort::EnumComDevicesFromRegistry(ports);
         ComboBoxPorts->addItems(ports);
-        ComboBoxPorts->setCurrentIndex(-1);
-        ComboBoxPorts->setEditText(LangSelectComPortStr);
+        ComPort->SetDeviceName(QString());
+        ShowPortState();
     }
     // 5.
     AlignPanel();
@@ -275,8 +278,6 @@ void TForm1::FormCreate(QObject*)
     for (QLabel* l : {Label1, Label11, Label2, Label3}) l->setText(QString());
     // 8.
     InstrumentScreen = false;
-    // 9.
-    BtnStartStop->setText(LangBtnCloseStr);
     // 10.
     if (!FileReadable(QStringLiteral("Kurslyn-for-Windows-README.pdf"))) BtnReadmeFile->hide();
     // 11.
@@ -313,11 +314,11 @@ void TForm1::FormCreate(QObject*)
     BtnFullScreen->setEnabled(false);
     BtnTest360->setEnabled(false);
     GPSImg->hide();
-    // 21.
-    StatusBar1->showMessage(QStringLiteral("No COM-port selected!"));
-    // Last, as it may change what was set above: the stored port, options and colours.
-    // A write cut short by a kill leaves a temporary beside the file; it goes first.
+    // The panel tells the port's state until loading opens the stored port.
+    ShowPortState();
+    // A write cut short by a kill leaves a temporary beside the settings file; it goes first.
     RemoveStaleSaveTemporaries(SettingsFile());
+    // Last, as it may change what was set above: the stored port, options and colours.
     LoadSettings();
     // 23.
     if constexpr (ScreenshotMode) {

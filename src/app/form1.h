@@ -170,6 +170,14 @@ public:
     void ComboBoxPortsChange(QObject* Sender = nullptr);
     void BtnStartStopClick(QObject* Sender = nullptr);
     void ShowPortInfo();
+    // The button, the status bar and the port box tell the port's true state: open or
+    // closed, which port, gone. Runs after every opening, closing, failure, refresh and loss.
+    void ShowPortState();
+    // Opens the named port at 4800 baud in place of the current one. A name that cannot
+    // be opened raises its error and leaves the current port as it was.
+    void OpenPort(const QString& name);
+    // Typed text that Enter did not confirm is dropped when the port box loses focus.
+    void WatchPortTyping();
     // The port closed itself because its device went away: status bar, error display.
     void ComPortLost(QObject* Sender, const QString& message);
     void WatchPortLoss(); // routes the port's loss to ComPortLost (wired when the window is made)

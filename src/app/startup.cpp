@@ -2,11 +2,7 @@
 
 #include "app/form1.h"
 #include "basis/demo_basis.h"
-#include "platform/comport.h"
 #include "platform/error_report.h"
-
-#include <QComboBox>
-#include <QStatusBar>
 
 #include <chrono>
 #include <cstdio>
@@ -68,23 +64,7 @@ void SeedRandomFromClock()
 void ApplyStartupOptions(TForm1& form, const StartupOptions& options)
 {
     if (options.Port.isEmpty()) return;
-    // The port is added to the list and opened as a restored port is.
-    RunGuarded([&] {
-        QComboBox* box = form.ComboBoxPorts;
-        int index = box->findText(options.Port, Qt::MatchExactly);
-        if (index < 0) {
-            box->addItem(options.Port);
-            index = box->count() - 1;
-        }
-        form.ComPort->SetActive(false);
-        form.ComPort->SetDeviceName(options.Port);
-        form.ComPort->SetBaudRate(4800);
-        form.ComPort->SetActive(true);
-        box->setCurrentIndex(index);
-        form.ShowPortInfo();
-        // A pseudo-terminal is not in the system's device list: name it all the same.
-        TDeviceInfo info;
-        if (!TComPort::DeviceInfo(options.Port, info))
-            form.StatusBar1->showMessage(QLatin1Char(' ') + options.Port + QLatin1Char(' '));
-    });
+    // Opened as a chosen port is; a path the system does not list joins the port list.
+    // A path that cannot be opened leaves a restored port running.
+    RunGuarded([&] { form.OpenPort(options.Port); });
 }

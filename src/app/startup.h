@@ -13,5 +13,5 @@ struct StartupOptions {
 // arguments), or -1 to go on.
 int ParseCommandLine(int argc, char* argv[], StartupOptions& options);
 void SeedRandomFromClock();
-// Adds and opens the port given with --port, as a restored port is opened.
+// Opens the port given with --port as a chosen port is opened, and lists it.
 void ApplyStartupOptions(TForm1& form, const StartupOptions& options);

@@ -1,5 +1,5 @@
 // Serial port selection and control: the port list, the choice of a port (stored
-// in the settings), the start/stop button and the port's description in the status bar.
+// in the settings), the start/stop button and the port's state on the panel.
 #include "app/form1.h"
 
 #include "basis/demo_basis.h"
@@ -8,6 +8,9 @@
 #include "platform/memo.h"
 
 #include <QComboBox>
+#include <QEvent>
+#include <QFileInfo>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -15,6 +18,9 @@
 #include <QStatusBar>
 
 namespace {
+
+const QString NoPortChosen = QStringLiteral(
+    "No serial port is chosen: pick one from the list, or type its name or device path and press Enter.");
 
 void ClearLogs(TForm1& f)
 {
@@ -25,6 +31,74 @@ void ClearLogs(TForm1& f)
     f.Memo2Lb->setText(IntToText(f.Memo2->LineCount()) + QStringLiteral(" $GPRMC ") + f.LangFilteredLinesStr);
 }
 
+// Shows the port's state when the handler ends, whether the port opened or raised its error.
+class PortStateOnExit {
+public:
+    explicit PortStateOnExit(TForm1& form) : Form(form) {}
+    ~PortStateOnExit() { Form.ShowPortState(); }
+    PortStateOnExit(const PortStateOnExit&) = delete;
+    PortStateOnExit& operator=(const PortStateOnExit&) = delete;
+
+private:
+    TForm1& Form;
+};
+
+// The device file behind a name, links followed: "ttyS0", "/dev/ttyS0" and a link to it are one device.
+QString DeviceFile(const QString& name)
+{
+    const QString path = TComPort::DevicePath(name);
+    const QString real = QFileInfo(path).canonicalFilePath();
+    return real.isEmpty() ? path : real;
+}
+
+// The box's entry that stands for the named port, or -1.
+int EntryOf(const QComboBox* box, const QString& name)
+{
+    for (int i = 0; i < box->count(); ++i)
+        if (box->itemText(i) == name || DeviceFile(box->itemText(i)) == DeviceFile(name)) return i;
+    return -1;
+}
+
+// The settings keep a port as its name without the prefix ("ttyUSB0" as "USB0"), and the
+// next start looks for prefix + that text in the system's list. A name that cannot be found
+// that way (a pseudo-terminal's path) is not stored: it gives a null text.
+QString StoredNumber(QString name)
+{
+    if (name.startsWith(QStringLiteral("/dev/"))) name.remove(0, 5);
+    if (!name.startsWith(TComPort::PortPrefix()) || name.contains(QLatin1Char('/'))) return QString();
+    return name.mid(TComPort::PortPrefix().size());
+}
+
+// Puts the previous port back after the new one failed to open; the error shown is the
+// new port's, so a failure here only leaves the port closed.
+void RestorePort(TComPort& port, const QString& name, bool wasOpen)
+{
+    port.SetDeviceName(name);
+    if (!wasOpen) return;
+    try {
+        port.SetActive(true);
+    } catch (const EPlatformError&) {
+    }
+}
+
+// Typed text that was not confirmed with Enter goes when the port box loses focus:
+// otherwise Qt would take text that matches an entry as a pick of that entry.
+class TypedTextDropper : public QObject {
+public:
+    explicit TypedTextDropper(TForm1& form) : QObject(&form), Form(form) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // Opening the box's own list takes the focus too; the typing may go on after it.
+        if (event->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason &&
+            Form.ComboBoxPorts->lineEdit()->isModified())
+            Form.ShowPortState();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    TForm1& Form;
+};
+
 } // namespace
 
 void TForm1::BtnRefreshCOMClick(QObject*)
@@ -33,52 +107,106 @@ void TForm1::BtnRefreshCOMClick(QObject*)
     QStringList ports;
     TComPort::EnumComDevicesFromRegistry(ports);
     ComboBoxPorts->addItems(ports);
-    // Adding to an empty box selects its first item; the box shows the prompt instead.
-    ComboBoxPorts->setCurrentIndex(-1);
-    ComboBoxPorts->setEditText(LangSelectComPortStr);
+    // The chosen port stays selected, and listed even where the system does not list it.
+    ShowPortState();
 }
 
 void TForm1::ComboBoxPortsChange(QObject*)
 {
-    // 1. The first sentence from the new port enables these again.
+    // A pick from the list has put its entry in the edit field; typed text is there as typed.
+    QString name = ComboBoxPorts->currentText().trimmed();
+    if (name == LangSelectComPortStr) name.clear();
+    OpenPort(name);
+    // The first accepted sentence from the new port enables these again.
     GPSImg->hide();
     BtnFullScreen->setEnabled(false);
     BtnTest360->setEnabled(false);
-    // 2. Typed text selects no item: the box then shows something other than its current item.
-    const int index = ComboBoxPorts->currentIndex();
-    QString s;
-    if (index >= 0 && ComboBoxPorts->currentText() == ComboBoxPorts->itemText(index)) s = ComboBoxPorts->itemText(index);
-    // 3.
-    ComPort->SetActive(false);
-    ComPort->SetDeviceName(s);
-    ComPort->SetBaudRate(4800);
-    ComPort->SetActive(true);
-    // 4.
-    ShowPortInfo();
-    // 5. "ttyUSB0" is stored as "USB0".
-    IniWriteString(SettingsFile(), QStringLiteral("COMPORT"), QStringLiteral("NUMBER"), s.mid(TComPort::PortPrefix().size()));
-    // 6.
-    MemoINI->LoadFromFile(SettingsFile());
-    // 7.
+    const QString number = StoredNumber(name);
+    if (!number.isNull()) {
+        IniWriteString(SettingsFile(), QStringLiteral("COMPORT"), QStringLiteral("NUMBER"), number);
+        MemoINI->LoadFromFile(SettingsFile());
+    }
     ClearLogs(*this);
+}
+
+void TForm1::OpenPort(const QString& name)
+{
+    const PortStateOnExit shown(*this);
+    if (name.isEmpty()) throw EPlatformError(NoPortChosen);
+    // An unusable name must not stop the running port, so it is tried on a port of its
+    // own first. The running device is held and cannot be tried that way: it is reopened.
+    if (ComPort->Active() && DeviceFile(name) != DeviceFile(ComPort->DeviceName())) {
+        TComPort trial;
+        trial.SetDeviceName(name);
+        trial.SetActive(true);
+    }
+    const QString previous = ComPort->DeviceName();
+    const bool wasOpen = ComPort->Active();
+    try {
+        // The component takes a new name only while the port is closed.
+        ComPort->SetActive(false);
+        ComPort->SetDeviceName(name);
+        ComPort->SetBaudRate(4800);
+        ComPort->SetActive(true);
+    } catch (const EPlatformError&) {
+        RestorePort(*ComPort, previous, wasOpen);
+        throw;
+    }
 }
 
 void TForm1::BtnStartStopClick(QObject*)
 {
     if (ComPort->Active()) {
-        BtnStartStop->setText(LangBtnOpenStr);
-    } else {
-        BtnStartStop->setText(LangBtnCloseStr);
-        ClearLogs(*this);
+        // Closing keeps both logs for reading.
+        ComPort->SetActive(false);
+        ShowPortState();
+        return;
     }
-    ComPort->SetActive(!ComPort->Active());
+    OpenPort(ComPort->DeviceName());
+    // Reception starts with empty logs.
+    ClearLogs(*this);
 }
 
 void TForm1::ShowPortInfo()
 {
+    // A device the system does not list, such as a pseudo-terminal, is named by its path.
     TDeviceInfo info;
-    if (TComPort::DeviceInfo(ComPort->DeviceName(), info))
-        StatusBar1->showMessage(QLatin1Char(' ') + info.FriendlyName + QLatin1Char(' '));
+    const QString name = TComPort::DeviceInfo(ComPort->DeviceName(), info) ? info.FriendlyName : ComPort->DeviceName();
+    StatusBar1->showMessage(QLatin1Char(' ') + name + QLatin1Char(' '));
+}
+
+void TForm1::ShowPortState()
+{
+    const QString name = ComPort->DeviceName();
+    BtnStartStop->setText(ComPort->Active() ? LangBtnCloseStr : LangBtnOpenStr);
+    if (ComPort->Active())
+        ShowPortInfo();
+    else if (name.isEmpty())
+        StatusBar1->showMessage(QStringLiteral("No COM-port selected!"));
+    else if (ComPort->DeviceGone())
+        StatusBar1->showMessage(QStringLiteral(" %1: closed, the device is gone ").arg(name));
+    else
+        StatusBar1->showMessage(QStringLiteral(" %1: closed ").arg(name));
+
+    if (name.isEmpty()) {
+        ComboBoxPorts->setCurrentIndex(-1);
+        ComboBoxPorts->setEditText(LangSelectComPortStr);
+        return;
+    }
+    int index = EntryOf(ComboBoxPorts, name);
+    if (index < 0) {
+        ComboBoxPorts->addItem(name);
+        index = ComboBoxPorts->count() - 1;
+    }
+    ComboBoxPorts->setCurrentIndex(index);
+    // Typed text stays in the edit field when the index does not change: replace it.
+    ComboBoxPorts->setEditText(ComboBoxPorts->itemText(index));
+}
+
+void TForm1::WatchPortTyping()
+{
+    // The box forwards its focus events to its edit field, bypassing filters there.
+    ComboBoxPorts->installEventFilter(new TypedTextDropper(*this));
 }
 
 void TForm1::WatchPortLoss()
@@ -90,7 +218,6 @@ void TForm1::WatchPortLoss()
 void TForm1::ComPortLost(QObject*, const QString& message)
 {
     // The port has closed itself; choosing it again or the start button reopens it.
-    StatusBar1->showMessage(QStringLiteral(" %1: closed, the device is gone ").arg(ComPort->DeviceName()));
-    BtnStartStop->setText(LangBtnOpenStr);
+    ShowPortState();
     throw EPlatformError(message);
 }

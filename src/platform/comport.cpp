@@ -9,7 +9,32 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+namespace {
+
+// What the user can do about a port that did not open, on lines of its own; empty when
+// the system's reason says it all.
+QString OpenFailureHint(const QString& path, QSerialPort::SerialPortError error)
+{
+    const QByteArray file = QFile::encodeName(path);
+    struct stat status {};
+    if (::stat(file.constData(), &status) == 0 && !S_ISCHR(status.st_mode))
+        return QStringLiteral("\nIt is not a serial device.");
+    if (error != QSerialPort::PermissionError) return QString();
+    // Qt reports a port locked by another program as a permission error too.
+    if (::faccessat(AT_FDCWD, file.constData(), R_OK, AT_EACCESS) != 0 && errno == EACCES) {
+        QString group = QFileInfo(path).group();
+        if (group.isEmpty() || group == QLatin1String("root")) group = QStringLiteral("dialout");
+        return QStringLiteral("\nYour user may not use serial ports. Add it to the group \"%1\" with\n"
+                              "    sudo usermod -aG %1 $USER\n"
+                              "then log out and in again.").arg(group);
+    }
+    return QStringLiteral("\nThe port is in use by another program.");
+}
+
+} // namespace
 
 TComPort::TComPort(QObject* parent) : QObject(parent) {}
 
@@ -24,10 +49,27 @@ QString TComPort::DevicePath(const QString& name)
     return QStringLiteral("/dev/") + name;
 }
 
+QString TComPort::WithReason(const QString& text, const QString& reason)
+{
+    const QString why = reason.trimmed();
+    // Qt says "Unknown error" when the system gave no reason: there is nothing to add then.
+    if (why.isEmpty() || why == QIODevice::tr("Unknown error")) return text;
+    return text + QStringLiteral(": ") + why;
+}
+
+QString TComPort::Title() const
+{
+    // A port given by its path is named once; a listed name is followed by its device file.
+    const QString path = DevicePath(Name);
+    if (path == Name) return QStringLiteral("\"%1\"").arg(Name);
+    return QStringLiteral("\"%1\" (%2)").arg(Name, path);
+}
+
 void TComPort::SetDeviceName(const QString& name)
 {
     if (Active())
         throw EPlatformError(QStringLiteral("The serial port \"%1\" is open: close it before choosing another one.").arg(Name));
+    if (name != Name) Gone = false;
     Name = name;
 }
 
@@ -35,7 +77,7 @@ void TComPort::SetBaudRate(int baud)
 {
     Baud = baud;
     if (Active() && !Port->setBaudRate(baud))
-        throw EPlatformError(QStringLiteral("Cannot set %1 baud on the serial port \"%2\": %3").arg(baud).arg(Name, Port->errorString()));
+        throw EPlatformError(WithReason(QStringLiteral("Cannot set %1 baud on the serial port %2").arg(baud).arg(Title()), Port->errorString()));
 }
 
 bool TComPort::Active() const { return Port && Port->isOpen(); }
@@ -58,21 +100,8 @@ void TComPort::SetActive(bool active)
     // Received bytes wait in the port's buffer until the handler reads them all.
     Port->setReadBufferSize(0);
     if (!Port->open(QIODevice::ReadOnly)) {
-        const QSerialPort::SerialPortError error = Port->error();
-        QString message = QStringLiteral("Cannot open the serial port \"%1\" (%2): %3").arg(Name, path, Port->errorString());
-        if (error == QSerialPort::PermissionError) {
-            // Qt reports a port locked by another program as a permission error too.
-            const QByteArray file = QFile::encodeName(path);
-            if (::faccessat(AT_FDCWD, file.constData(), R_OK, AT_EACCESS) != 0 && errno == EACCES) {
-                QString group = QFileInfo(path).group();
-                if (group.isEmpty() || group == QLatin1String("root")) group = QStringLiteral("dialout");
-                message += QStringLiteral("\nYour user may not use serial ports. Add it to the group \"%1\" with\n"
-                                          "    sudo usermod -aG %1 $USER\n"
-                                          "then log out and in again.").arg(group);
-            } else {
-                message += QStringLiteral("\nThe port is in use by another program.");
-            }
-        }
+        const QString message = WithReason(QStringLiteral("Cannot open the serial port %1").arg(Title()), Port->errorString()) +
+                                OpenFailureHint(path, Port->error());
         Port->clearError();
         throw EPlatformError(message);
     }
@@ -80,11 +109,12 @@ void TComPort::SetActive(bool active)
                          Port->setParity(QSerialPort::NoParity) && Port->setStopBits(QSerialPort::OneStop) &&
                          Port->setFlowControl(QSerialPort::NoFlowControl);
     if (!settled) {
-        const QString message = QStringLiteral("Cannot set up the serial port \"%1\" (%2): %3").arg(Name, path, Port->errorString());
+        const QString message = WithReason(QStringLiteral("Cannot set up the serial port %1").arg(Title()), Port->errorString());
         Port->close();
         Port->clearError();
         throw EPlatformError(message);
     }
+    Gone = false;
 }
 
 QString TComPort::ReadAnsiString()
@@ -119,7 +149,8 @@ void TComPort::HandleError(int error)
     Port->close();
     Port->clearError();
     Closing = false;
-    const QString message = QStringLiteral("The serial port \"%1\" was closed: its device is gone (%2).").arg(Name, reason);
+    Gone = true;
+    const QString message = WithReason(QStringLiteral("The serial port %1 was closed because its device is gone").arg(Title()), reason);
     if (OnError)
         RunGuarded([&] { OnError(message); });
     else

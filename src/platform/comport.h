@@ -42,6 +42,10 @@ public:
     // Reads complete before ReadAnsiString returns; kept for the callers' order of steps.
     void WaitForReadCompletion();
 
+    // True after the port closed itself because its device went away, until it is
+    // opened again or given another name.
+    bool DeviceGone() const { return Gone; }
+
     // The received-characters event, run on the main thread.
     std::function<void()> OnRxChar;
     // Runs after the port closed itself because its device went away (receiver
@@ -57,6 +61,9 @@ public:
     static QString FriendlyNameOf(const QString& portName, const QString& description, const QString& manufacturer);
     // The device file a port name stands for.
     static QString DevicePath(const QString& name);
+    // An error text with the system's reason after a colon, or alone when the
+    // system gave none (Qt's "Unknown error").
+    static QString WithReason(const QString& text, const QString& reason);
 
     // Bytes handed over as if they had arrived on the line: they are read by the
     // next ReadAnsiString, and the received-characters event runs at once.
@@ -68,6 +75,8 @@ public:
 private:
     void HandleReadyRead();
     void HandleError(int error);
+    // The port as error messages name it: "ttyUSB0" (/dev/ttyUSB0), or a path once.
+    QString Title() const;
 
     QString Name = QStringLiteral("COM2");
     int Baud = 4800;
@@ -75,4 +84,5 @@ private:
     QByteArray Injected;
     qint64 BytesRead = 0;
     bool Closing = false;
+    bool Gone = false;
 };

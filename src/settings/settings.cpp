@@ -69,12 +69,9 @@ void RestorePort(TForm1& f)
         f.ComboBoxPorts->setEditText(f.LangSelectComPortStr);
         return;
     }
-    f.ComPort->SetDeviceName(portName);
-    f.ComPort->SetBaudRate(4800);
-    f.ComPort->SetActive(true); // a port held elsewhere raises here and ends loading
-    // Selecting from code is no user's change: the port box's handler does not run.
-    f.ComboBoxPorts->setCurrentIndex(position);
-    f.ShowPortInfo();
+    // A stored port that cannot be opened (held by another program, no rights) is told,
+    // and the other settings still load: without them every fix would read "0.0".
+    RunGuarded([&] { f.OpenPort(portName); });
 }
 
 // Each stored choice below is read before its control is put back to the first item:
