@@ -93,7 +93,7 @@ TEST_F(FrameTest, Reciprocals)
 TEST_F(FrameTest, CourseFiguresDirectionAndReciprocal)
 {
     const struct { const char* cog; const char* shown; const char* direction; const char* opposite; } cases[] = {
-        {"5", "  5", "N", "185"}, {"45", " 45", "NE", "225"}, {"180", "180", "S", "0"}, {"---", "---", "N", "180"},
+        {"5", "  5", "N", "185"}, {"45", " 45", "NE", "225"}, {"180", "180", "S", "0"}, {"---", "---", "", ""},
         {"400", "400", "", "220"}, {"-5", " -5", "", "175"}, {"", "", "N", "180"}, {"1234", "1234", "", "1054"},
     };
     const TForm1& f = *Form;
@@ -180,6 +180,16 @@ TEST_F(FrameTest, LocalNamesOtherThanDanishUseTheSystemFont)
     Form->RGDirections->SetItemIndex(0);
     Form->SetDirectionNames();
     EXPECT_TRUE(OpsOf(Frame(QStringLiteral("5.0"), QStringLiteral("90")), TCanvasOpKind::TextOut).empty());
+}
+
+TEST_F(FrameTest, NoCourseShowsNoDirectionNameInEitherFont)
+{
+    Folder.Write(QStringLiteral("Kurslyn.ini"), "[INSTRUMENT]\r\nDIRECTIONSLOCAL=N,NO,O,SO,S,SV,V,NV\r\n");
+    Form->RGDirections->SetItemIndex(1);
+    Form->SetDirectionNames();
+    ASSERT_FALSE(Form->LocalDanish);
+    EXPECT_TRUE(OpsOf(Frame(QStringLiteral("0.0"), QStringLiteral("---")), TCanvasOpKind::TextOut).empty());
+    EXPECT_EQ(OpsOf(Frame(QStringLiteral("0.1"), QStringLiteral("0")), TCanvasOpKind::TextOut).size(), 1u);
 }
 
 TEST_F(FrameTest, RoundedTextSizeAndPlace)

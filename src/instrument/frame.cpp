@@ -46,12 +46,15 @@ void TForm1::DrawInstrument(const QString& sogText, const QString& cogText, cons
 
     const QString cog = WidenCourse(cogText);
     DrawGlyphText(COGx, COGy, cog, COGcol, COGhsize, COGvsize, &c);
-    const QString direction = CourseToDirection(cog);
-    if (RGDirections->ItemIndex() == 0 || LocalDanish)
-        DrawGlyphText(DIRx, DIRy, direction, COGcol, DIRhsize, DIRvsize, &c);
-    else
-        DrawRoundedText(DIRx, DIRy, direction, COGcol, DIRhsize, DIRvsize);
-    DrawGlyphText(OPPx, OPPy, OppositeCourse(cog), COGcol, OPPhsize, OPPvsize, &c);
+    // "---" (no speed) is no course: it has no direction and no reciprocal either.
+    if (cog != QStringLiteral("---")) {
+        const QString direction = CourseToDirection(cog);
+        if (RGDirections->ItemIndex() == 0 || LocalDanish)
+            DrawGlyphText(DIRx, DIRy, direction, COGcol, DIRhsize, DIRvsize, &c);
+        else
+            DrawRoundedText(DIRx, DIRy, direction, COGcol, DIRhsize, DIRvsize);
+        DrawGlyphText(OPPx, OPPy, OppositeCourse(cog), COGcol, OPPhsize, OPPvsize, &c);
+    }
 
     DrawGlyphText(POSx, POSy1, latitudeText, POScol, POShsize, POSvsize, &c);
     DrawGlyphText(POSx, POSy2, longitudeText, POScol, POShsize, POSvsize, &c);
