@@ -2,6 +2,7 @@
 // and the geometry of every instrument element, scaled from a design screen of
 // 1368 x 770 units by the window width.
 #include "app/form1.h"
+#include "instrument/layout.h"
 
 #include "basis/demo_basis.h"
 #include "platform/canvas.h"
@@ -15,6 +16,28 @@
 namespace {
 
 constexpr long double GlyphPitch = 10.5L; // the step of a 6-unit stroke-font glyph
+
+// Pixels per design unit, taken from the window width alone (hf, vf and their mean are
+// kept as 64-bit reals), and a quarter of the height by which the window exceeds 16:9.
+struct LayoutScale {
+    long double H, V, Avg;
+    int Off;
+};
+
+LayoutScale ScaleFor(int W, int H)
+{
+    const double hf = W / 1368.0L;
+    const double vf = (W * 0.5625L) / 770;
+    const double avg = (static_cast<long double>(hf) + vf) / 2;
+    const int off = (H - RoundHalfEven(W * 0.5625L)) / 4; // truncates toward zero
+    return {hf, vf, avg, off};
+}
+
+// The speed bar's width, which is also the left margin.
+int BarWidth(const LayoutScale& s)
+{
+    return RoundHalfEven(100 * s.H);
+}
 
 QRect PrimaryScreenGeometry(const QWidget& w)
 {
@@ -137,32 +160,43 @@ void TForm1::ClearInstrument()
     }
 }
 
+int SpeedFigurePlaces(int topSpeed)
+{
+    return topSpeed <= 10 ? 1 : 2;
+}
+
+int WholePlaces(const QString& speedText)
+{
+    const qsizetype point = speedText.indexOf(QLatin1Char('.'));
+    return static_cast<int>(point < 0 ? speedText.size() : point);
+}
+
+SpeedFiguresGeometry SpeedFiguresLayout(int width, int height, int wholePlaces)
+{
+    const LayoutScale s = ScaleFor(width, height);
+    const int bar = BarWidth(s), margin = BarWidth(s);
+    if (wholePlaces <= 1)
+        return {RoundHalfEven(1.33L * bar) + margin, margin + s.Off, RoundHalfEven(29 * s.H), RoundHalfEven(33 * s.V)};
+    // 0.8 for two places exactly as written (doubling and halving are exact); more
+    // places shrink so that together they are as wide as two.
+    const long double shrink = 0.8L * 2 / wholePlaces;
+    return {RoundHalfEven(1.1L * bar) + margin, RoundHalfEven(1.4L * margin) + s.Off, RoundHalfEven(29 * s.H * shrink),
+            RoundHalfEven(33 * s.V * shrink)};
+}
+
 void TForm1::ComputeLayout()
 {
-    const int W = width();
-    const int H = height();
-    const double hf = W / 1368.0L;
-    const double vf = (W * 0.5625L) / 770;
-    const double avg = (static_cast<long double>(hf) + vf) / 2;
-    const int off = (H - RoundHalfEven(W * 0.5625L)) / 4; // truncates toward zero
+    const LayoutScale s = ScaleFor(width(), height());
     const long double small = SmallCharSize;
-    const long double h = hf, v = vf, a = avg;
+    const long double h = s.H, v = s.V, a = s.Avg;
+    const int off = s.Off;
 
-    SBARb = RoundHalfEven(100 * h);
+    SBARb = BarWidth(s);
     SBARhsize = RoundHalfEven((small + 1) * h);
     SBARvsize = RoundHalfEven((small + 1) * v);
-    LeftMargin = RoundHalfEven(100 * h);
-    if (TopSpeedLimit <= 10) {
-        SOGhsize = RoundHalfEven(29 * h);
-        SOGvsize = RoundHalfEven(33 * v);
-        SOGx = RoundHalfEven(1.33L * SBARb) + LeftMargin;
-        SOGy = LeftMargin + off;
-    } else {
-        SOGhsize = RoundHalfEven(29 * h * 0.8L);
-        SOGvsize = RoundHalfEven(33 * v * 0.8L);
-        SOGx = RoundHalfEven(1.1L * SBARb) + LeftMargin;
-        SOGy = RoundHalfEven(1.4L * LeftMargin) + off;
-    }
+    LeftMargin = BarWidth(s);
+    const SpeedFiguresGeometry sog = SpeedFiguresLayout(width(), height(), SpeedFigurePlaces(TopSpeedLimit));
+    SOGx = sog.X, SOGy = sog.Y, SOGhsize = sog.HSize, SOGvsize = sog.VSize;
     COGx = RoundHalfEven(840 * h);
     COGy = RoundHalfEven(590 * v) + off;
     COGhsize = RoundHalfEven(12 * h);
