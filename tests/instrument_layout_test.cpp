@@ -162,6 +162,7 @@ protected:
         Form->show();
         ProcessEvents();
         Before = QRect(Form->x(), Form->y(), Form->width(), Form->height());
+        Inner = Form->geometry();
         Errors.Messages.clear();
     }
     void TearDown() override
@@ -170,7 +171,8 @@ protected:
         LayoutTest::TearDown();
     }
     InstrumentPty Pty;
-    QRect Before;
+    QRect Before; // outer position, inner size: what the platform's x(), y(), width() and height() give
+    QRect Inner;  // the inner rectangle alone
 };
 
 TEST_F(ScreenTest, EnteringCoversTheScreenAndLeavingRestoresThePanel)
@@ -190,7 +192,7 @@ TEST_F(ScreenTest, EnteringCoversTheScreenAndLeavingRestoresThePanel)
     EXPECT_FALSE(Form->StatusBar1->isVisible());
     EXPECT_TRUE(Form->windowFlags() & Qt::FramelessWindowHint);
     EXPECT_EQ(Form->geometry(), QRect(0, 0, 1920, 1080));
-    EXPECT_EQ(QRect(Form->FLeft, Form->FTop, Form->FWidth, Form->FHeight), Before);
+    EXPECT_EQ(QRect(Form->FLeft, Form->FTop, Form->FWidth, Form->FHeight), Inner);
     EXPECT_EQ(Form->focusWidget(), Form.get()) << "the keys go to the window, not to a hidden control";
     // The scheme is applied and the layout computed for the screen.
     EXPECT_EQ(Form->SOGcol, TForm1::RedTone(50));

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
+#include <QWindow>
 
 namespace {
 
@@ -43,6 +44,18 @@ QRect PrimaryScreenGeometry(const QWidget& w)
 {
     if (QScreen* s = QGuiApplication::primaryScreen()) return s->geometry();
     return QRect(QPoint(0, 0), w.size());
+}
+
+// Takes the border off or puts it back on the window as it stands. Hiding the window
+// and showing it again (as a change of the widget's flags does) races with a window
+// manager, which can then keep it full-screen or lose its place.
+void SetFrameless(QWidget& window, bool frameless)
+{
+    const Qt::WindowFlags now = window.windowFlags();
+    const Qt::WindowFlags wanted = frameless ? now | Qt::FramelessWindowHint : now & ~Qt::FramelessWindowHint;
+    if (wanted == now) return;
+    window.overrideWindowFlags(wanted);
+    if (QWindow* native = window.windowHandle()) native->setFlags(wanted);
 }
 
 } // namespace
@@ -82,10 +95,13 @@ void TForm1::FormKeyUp(QObject* Sender, int, Qt::KeyboardModifiers)
 void TForm1::EnterInstrumentScreen()
 {
     StatusBar1->hide();
-    FLeft = x();
-    FTop = y();
-    FWidth = width();
-    FHeight = height();
+    // The panel's inner rectangle: it does not depend on the window manager's frame,
+    // which is unknown again for a moment after the border comes back.
+    const QRect panel = geometry();
+    FLeft = panel.x();
+    FTop = panel.y();
+    FWidth = panel.width();
+    FHeight = panel.height();
     try {
         ComPort->SetActive(true);
     } catch (...) {
@@ -104,7 +120,7 @@ void TForm1::EnterInstrumentScreen()
     // Borderless over the whole primary screen. The geometry is set first: without a
     // window manager a full-screen request alone leaves the window at its old size.
     const QRect screen = PrimaryScreenGeometry(*this);
-    if (!(windowFlags() & Qt::FramelessWindowHint)) setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+    SetFrameless(*this, true);
     setGeometry(screen);
     showFullScreen();
     activateWindow();
@@ -122,14 +138,12 @@ void TForm1::LeaveInstrumentScreen()
     ScreenshotSaved = false;
     StatusBar1->show();
     if (Canvas) Canvas->EndPaint();
-    const bool visible = isVisible();
-    if (windowFlags() & Qt::FramelessWindowHint) setWindowFlags(windowFlags() & ~Qt::FramelessWindowHint);
     if (windowState() & Qt::WindowFullScreen) setWindowState(windowState() & ~Qt::WindowFullScreen);
-    // Shown with its border again before it is placed: x() and y() are the outer
-    // frame's position, width() and height() the inner size.
-    if (visible) show();
-    move(FLeft, FTop);
-    resize(FWidth, FHeight);
+    SetFrameless(*this, false);
+    // Back to the inner rectangle saved on entry: placing the outer frame instead moves
+    // the panel by the border's size whenever the new border is not yet known. At
+    // start-up the window already stands where the panel belongs.
+    if (InstrumentScreen) setGeometry(FLeft, FTop, FWidth, FHeight);
     InstrumentScreen = false;
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     setAutoFillBackground(true);
