@@ -4,6 +4,7 @@
 #include "support/instrument_support.h"
 #include "support/test_support.h"
 
+#include "instrument/layout.h"
 #include "platform/comport.h"
 #include "platform/radio_group.h"
 
@@ -93,7 +94,7 @@ TEST_F(FrameTest, Reciprocals)
 TEST_F(FrameTest, CourseFiguresDirectionAndReciprocal)
 {
     const struct { const char* cog; const char* shown; const char* direction; const char* opposite; } cases[] = {
-        {"5", "  5", "N", "185"}, {"45", " 45", "NE", "225"}, {"180", "180", "S", "0"}, {"---", "---", "N", "180"},
+        {"5", "  5", "N", "185"}, {"45", " 45", "NE", "225"}, {"180", "180", "S", "0"}, {"---", "---", "", ""},
         {"400", "400", "", "220"}, {"-5", " -5", "", "175"}, {"", "", "N", "180"}, {"1234", "1234", "", "1054"},
     };
     const TForm1& f = *Form;
@@ -180,6 +181,100 @@ TEST_F(FrameTest, LocalNamesOtherThanDanishUseTheSystemFont)
     Form->RGDirections->SetItemIndex(0);
     Form->SetDirectionNames();
     EXPECT_TRUE(OpsOf(Frame(QStringLiteral("5.0"), QStringLiteral("90")), TCanvasOpKind::TextOut).empty());
+}
+
+TEST_F(FrameTest, NoCourseShowsNoDirectionNameInEitherFont)
+{
+    Folder.Write(QStringLiteral("Kurslyn.ini"), "[INSTRUMENT]\r\nDIRECTIONSLOCAL=N,NO,O,SO,S,SV,V,NV\r\n");
+    Form->RGDirections->SetItemIndex(1);
+    Form->SetDirectionNames();
+    ASSERT_FALSE(Form->LocalDanish);
+    EXPECT_TRUE(OpsOf(Frame(QStringLiteral("0.0"), QStringLiteral("---")), TCanvasOpKind::TextOut).empty());
+    EXPECT_EQ(OpsOf(Frame(QStringLiteral("0.1"), QStringLiteral("0")), TCanvasOpKind::TextOut).size(), 1u);
+}
+
+// ---- Speed figures beside the compass -----------------------------------------------------
+
+// The box a drawn operation covers, pen included (round ends reach half the pen beyond).
+QRect Covered(const TCanvasOp& op)
+{
+    QRect box;
+    for (const QPoint& p : op.Points) box |= QRect(p, QSize(1, 1));
+    const int half = (op.PenWidth + 1) / 2;
+    return box.adjusted(-half, -half, half, half);
+}
+
+// The speed figures are the strokes in the speed colour after the speed bar's last rectangle.
+std::vector<TCanvasOp> SpeedFigureOps(const std::vector<TCanvasOp>& ops, TColor colour)
+{
+    size_t lastRect = 0;
+    for (size_t i = 0; i < ops.size(); ++i)
+        if (ops[i].Kind == TCanvasOpKind::Rectangle) lastRect = i;
+    std::vector<TCanvasOp> out;
+    for (size_t i = lastRect + 1; i < ops.size(); ++i)
+        if ((ops[i].Kind == TCanvasOpKind::MoveTo || ops[i].Kind == TCanvasOpKind::LineTo) && ops[i].PenColor == colour)
+            out.push_back(ops[i]);
+    return out;
+}
+
+QRect DrawnBox(const std::vector<TCanvasOp>& ops)
+{
+    QRect box;
+    for (const TCanvasOp& op : ops)
+        if (op.Kind == TCanvasOpKind::LineTo || op.Kind == TCanvasOpKind::Ellipse || op.Kind == TCanvasOpKind::Polygon) box |= Covered(op);
+    return box;
+}
+
+// No line of the one touches a line of the other (each taken as its box, pen included).
+::testing::AssertionResult ClearOf(const std::vector<TCanvasOp>& ours, const std::vector<TCanvasOp>& theirs)
+{
+    for (const TCanvasOp& a : ours)
+        for (const TCanvasOp& b : theirs)
+            if (a.Kind == TCanvasOpKind::LineTo && b.Kind == TCanvasOpKind::LineTo && Covered(a).intersects(Covered(b)))
+                return ::testing::AssertionFailure() << "a stroke at " << a.Points[1].x() << "," << a.Points[1].y()
+                                                     << " touches one in colour " << b.PenColor;
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(FrameTest, SpeedsWithMorePlacesThanTheLayoutStayClearOfTheCompass)
+{
+    const QSize screens[] = {{1920, 1080}, {1366, 768}, {1280, 1024}};
+    // Top 8 makes room for one place, top 16 for two; course-up at 90 lays the north
+    // letter beside the compass, nearest to the figures.
+    const struct { int item; const char* speed; int places; } cases[] = {
+        {0, "11.1", 2}, {0, "111.1", 3}, {0, "1111.1", 4}, {1, "111.1", 3}, {0, "4.2", 0}, {0, "0.0", 0}, {1, "12.5", 0}, {1, "4.2", 0},
+    };
+    Form->SpeedUnitStr = QStringLiteral("Kmh");
+    for (const QSize& screen : screens)
+        for (int up : {0, 1})
+            for (const auto& c : cases) {
+                const std::string name = std::to_string(screen.width()) + "x" + std::to_string(screen.height()) + " top " +
+                                         std::to_string(Form->TopSpeedLimitSetting[c.item]) + " up " + std::to_string(up) + " " + c.speed;
+                Form->resize(screen);
+                Form->RGTopSpeedLimit->SetItemIndex(c.item);
+                Form->TopSpeedLimit = Form->TopSpeedLimitSetting[c.item];
+                Form->RGCompassUp->SetItemIndex(up);
+                Form->ComputeLayout();
+                const auto ops = Frame(QString::fromLatin1(c.speed), QStringLiteral("90"));
+                const auto figures = SpeedFigureOps(ops, Sog);
+                ASSERT_FALSE(figures.empty()) << name;
+
+                // As many places as the layout made room for (or fewer): the figures as they always were.
+                const SpeedFiguresGeometry g = c.places ? SpeedFiguresLayout(screen.width(), screen.height(), c.places)
+                                                        : SpeedFiguresGeometry{Form->SOGx, Form->SOGy, Form->SOGhsize, Form->SOGvsize};
+                auto& expected = RecordOn(*Form);
+                Form->DrawDecimalText(g.X, g.Y, QString::fromLatin1(c.speed), Sog, g.HSize, g.VSize);
+                EXPECT_TRUE(SameOps(figures, expected.Ops)) << name;
+
+                std::vector<TCanvasOp> compass;
+                for (const TCanvasOp& op : ops)
+                    if (op.PenColor == Rose || op.PenColor == North) compass.push_back(op);
+                const QRect drawn = DrawnBox(figures), rose = DrawnBox(compass);
+                EXPECT_LT(drawn.right(), rose.left()) << name;
+                EXPECT_TRUE(QRect(QPoint(0, 0), screen).contains(drawn)) << name;
+                // Nor does any stroke run into the unit, the course figures or the position lines.
+                for (TColor other : {Top, Cog, Pos, Time}) EXPECT_TRUE(ClearOf(figures, StrokesIn(ops, other))) << name;
+            }
 }
 
 TEST_F(FrameTest, RoundedTextSizeAndPlace)

@@ -2,6 +2,7 @@
 #include "support/instrument_support.h"
 #include "support/test_support.h"
 
+#include "instrument/layout.h"
 #include "platform/comport.h"
 #include "platform/memo.h"
 #include "platform/radio_group.h"
@@ -119,6 +120,33 @@ TEST_F(LayoutTest, OnlyTheSpeedFiguresDependOnTheTopSpeed)
     EXPECT_EQ(low, high);
 }
 
+TEST_F(LayoutTest, TheSpeedFiguresLayoutForAnyNumberOfPlaces)
+{
+    const QSize sizes[] = {{1920, 1080}, {1920, 1200}, {2560, 1080}, {1368, 770}, {1366, 771}, {800, 600}};
+    for (const QSize& s : sizes) {
+        // One place is the layout of a top up to 10, two that of a higher top.
+        for (const auto& [top, places] : {std::pair{10, 1}, std::pair{11, 2}}) {
+            Layout(s.width(), s.height(), top);
+            EXPECT_EQ(SpeedFiguresLayout(s.width(), s.height(), places),
+                      (SpeedFiguresGeometry{Form->SOGx, Form->SOGy, Form->SOGhsize, Form->SOGvsize}))
+                << s.width() << "x" << s.height() << " top " << top;
+        }
+        // More places: the origin of two, the size shrinking with the count.
+        const SpeedFiguresGeometry two = SpeedFiguresLayout(s.width(), s.height(), 2);
+        const SpeedFiguresGeometry three = SpeedFiguresLayout(s.width(), s.height(), 3);
+        EXPECT_EQ(QPoint(three.X, three.Y), QPoint(two.X, two.Y));
+        EXPECT_LT(three.HSize, two.HSize);
+        EXPECT_LT(three.VSize, two.VSize);
+        EXPECT_EQ(SpeedFiguresLayout(s.width(), s.height(), 0), SpeedFiguresLayout(s.width(), s.height(), 1));
+    }
+    // 1920 x 1080: three places at 29 x 1.4035 x 0.8 x 2 / 3 and 33 x 1.4026 x 0.8 x 2 / 3.
+    EXPECT_EQ(SpeedFiguresLayout(1920, 1080, 3), (SpeedFiguresGeometry{294, 196, 22, 25}));
+    const struct { const char* text; int places; } texts[] = {{"4.2", 1}, {"11.1", 2}, {"111.1", 3}, {"-5.0", 2}, {"12", 2}, {"", 0}, {".5", 0}};
+    for (const auto& t : texts) EXPECT_EQ(WholePlaces(QString::fromLatin1(t.text)), t.places) << t.text;
+    EXPECT_EQ(SpeedFigurePlaces(10), 1);
+    EXPECT_EQ(SpeedFigurePlaces(11), 2);
+}
+
 // ---- The two modes ---------------------------------------------------------------
 
 class ScreenTest : public LayoutTest {
@@ -134,6 +162,7 @@ protected:
         Form->show();
         ProcessEvents();
         Before = QRect(Form->x(), Form->y(), Form->width(), Form->height());
+        Inner = Form->geometry();
         Errors.Messages.clear();
     }
     void TearDown() override
@@ -142,7 +171,8 @@ protected:
         LayoutTest::TearDown();
     }
     InstrumentPty Pty;
-    QRect Before;
+    QRect Before; // outer position, inner size: what the platform's x(), y(), width() and height() give
+    QRect Inner;  // the inner rectangle alone
 };
 
 TEST_F(ScreenTest, EnteringCoversTheScreenAndLeavingRestoresThePanel)
@@ -162,7 +192,7 @@ TEST_F(ScreenTest, EnteringCoversTheScreenAndLeavingRestoresThePanel)
     EXPECT_FALSE(Form->StatusBar1->isVisible());
     EXPECT_TRUE(Form->windowFlags() & Qt::FramelessWindowHint);
     EXPECT_EQ(Form->geometry(), QRect(0, 0, 1920, 1080));
-    EXPECT_EQ(QRect(Form->FLeft, Form->FTop, Form->FWidth, Form->FHeight), Before);
+    EXPECT_EQ(QRect(Form->FLeft, Form->FTop, Form->FWidth, Form->FHeight), Inner);
     EXPECT_EQ(Form->focusWidget(), Form.get()) << "the keys go to the window, not to a hidden control";
     // The scheme is applied and the layout computed for the screen.
     EXPECT_EQ(Form->SOGcol, TForm1::RedTone(50));

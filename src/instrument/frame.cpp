@@ -1,6 +1,7 @@
 // One whole instrument frame, drawn from a cleared background: speed bar, SOG,
 // compass, COG with direction name and reciprocal, position, bell icon, time and unit.
 #include "app/form1.h"
+#include "instrument/layout.h"
 
 #include "basis/demo_basis.h"
 #include "platform/canvas.h"
@@ -33,6 +34,16 @@ QString WidenCourse(const QString& cogText)
     return cogText;
 }
 
+// A speed above the top of the scale can have more places before the point than the
+// layout made room for; it is drawn as the layout for that many places draws it, so
+// the figures never run into the compass.
+SpeedFiguresGeometry ShownSpeedFigures(const TForm1& form, const QString& sogText)
+{
+    const int places = WholePlaces(sogText);
+    if (places <= SpeedFigurePlaces(form.TopSpeedLimit)) return {form.SOGx, form.SOGy, form.SOGhsize, form.SOGvsize};
+    return SpeedFiguresLayout(form.width(), form.height(), places);
+}
+
 } // namespace
 
 void TForm1::DrawInstrument(const QString& sogText, const QString& cogText, const QString& latitudeText,
@@ -41,17 +52,21 @@ void TForm1::DrawInstrument(const QString& sogText, const QString& cogText, cons
     TCanvas& c = WindowCanvas();
     ClearInstrument();
     DrawSpeedBar(TextToReal(sogText));
-    DrawDecimalText(SOGx, SOGy, sogText, SOGcol, SOGhsize, SOGvsize);
+    const SpeedFiguresGeometry sog = ShownSpeedFigures(*this, sogText);
+    DrawDecimalText(sog.X, sog.Y, sogText, SOGcol, sog.HSize, sog.VSize);
     DrawCompass(COMPx, COMPy, COMPa, COMPr, COMPpw, TextToInt(cogText));
 
     const QString cog = WidenCourse(cogText);
     DrawGlyphText(COGx, COGy, cog, COGcol, COGhsize, COGvsize, &c);
-    const QString direction = CourseToDirection(cog);
-    if (RGDirections->ItemIndex() == 0 || LocalDanish)
-        DrawGlyphText(DIRx, DIRy, direction, COGcol, DIRhsize, DIRvsize, &c);
-    else
-        DrawRoundedText(DIRx, DIRy, direction, COGcol, DIRhsize, DIRvsize);
-    DrawGlyphText(OPPx, OPPy, OppositeCourse(cog), COGcol, OPPhsize, OPPvsize, &c);
+    // "---" (no speed) is no course: it has no direction and no reciprocal either.
+    if (cog != QStringLiteral("---")) {
+        const QString direction = CourseToDirection(cog);
+        if (RGDirections->ItemIndex() == 0 || LocalDanish)
+            DrawGlyphText(DIRx, DIRy, direction, COGcol, DIRhsize, DIRvsize, &c);
+        else
+            DrawRoundedText(DIRx, DIRy, direction, COGcol, DIRhsize, DIRvsize);
+        DrawGlyphText(OPPx, OPPy, OppositeCourse(cog), COGcol, OPPhsize, OPPvsize, &c);
+    }
 
     DrawGlyphText(POSx, POSy1, latitudeText, POScol, POShsize, POSvsize, &c);
     DrawGlyphText(POSx, POSy2, longitudeText, POScol, POShsize, POSvsize, &c);

@@ -2,6 +2,7 @@
 // and the geometry of every instrument element, scaled from a design screen of
 // 1368 x 770 units by the window width.
 #include "app/form1.h"
+#include "instrument/layout.h"
 
 #include "basis/demo_basis.h"
 #include "platform/canvas.h"
@@ -11,15 +12,50 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
+#include <QWindow>
 
 namespace {
 
 constexpr long double GlyphPitch = 10.5L; // the step of a 6-unit stroke-font glyph
 
+// Pixels per design unit, taken from the window width alone (hf, vf and their mean are
+// kept as 64-bit reals), and a quarter of the height by which the window exceeds 16:9.
+struct LayoutScale {
+    long double H, V, Avg;
+    int Off;
+};
+
+LayoutScale ScaleFor(int W, int H)
+{
+    const double hf = W / 1368.0L;
+    const double vf = (W * 0.5625L) / 770;
+    const double avg = (static_cast<long double>(hf) + vf) / 2;
+    const int off = (H - RoundHalfEven(W * 0.5625L)) / 4; // truncates toward zero
+    return {hf, vf, avg, off};
+}
+
+// The speed bar's width, which is also the left margin.
+int BarWidth(const LayoutScale& s)
+{
+    return RoundHalfEven(100 * s.H);
+}
+
 QRect PrimaryScreenGeometry(const QWidget& w)
 {
     if (QScreen* s = QGuiApplication::primaryScreen()) return s->geometry();
     return QRect(QPoint(0, 0), w.size());
+}
+
+// Takes the border off or puts it back on the window as it stands. Hiding the window
+// and showing it again (as a change of the widget's flags does) races with a window
+// manager, which can then keep it full-screen or lose its place.
+void SetFrameless(QWidget& window, bool frameless)
+{
+    const Qt::WindowFlags now = window.windowFlags();
+    const Qt::WindowFlags wanted = frameless ? now | Qt::FramelessWindowHint : now & ~Qt::FramelessWindowHint;
+    if (wanted == now) return;
+    window.overrideWindowFlags(wanted);
+    if (QWindow* native = window.windowHandle()) native->setFlags(wanted);
 }
 
 } // namespace
@@ -59,10 +95,13 @@ void TForm1::FormKeyUp(QObject* Sender, int, Qt::KeyboardModifiers)
 void TForm1::EnterInstrumentScreen()
 {
     StatusBar1->hide();
-    FLeft = x();
-    FTop = y();
-    FWidth = width();
-    FHeight = height();
+    // The panel's inner rectangle: it does not depend on the window manager's frame,
+    // which is unknown again for a moment after the border comes back.
+    const QRect panel = geometry();
+    FLeft = panel.x();
+    FTop = panel.y();
+    FWidth = panel.width();
+    FHeight = panel.height();
     try {
         ComPort->SetActive(true);
     } catch (...) {
@@ -81,7 +120,7 @@ void TForm1::EnterInstrumentScreen()
     // Borderless over the whole primary screen. The geometry is set first: without a
     // window manager a full-screen request alone leaves the window at its old size.
     const QRect screen = PrimaryScreenGeometry(*this);
-    if (!(windowFlags() & Qt::FramelessWindowHint)) setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+    SetFrameless(*this, true);
     setGeometry(screen);
     showFullScreen();
     activateWindow();
@@ -99,14 +138,12 @@ void TForm1::LeaveInstrumentScreen()
     ScreenshotSaved = false;
     StatusBar1->show();
     if (Canvas) Canvas->EndPaint();
-    const bool visible = isVisible();
-    if (windowFlags() & Qt::FramelessWindowHint) setWindowFlags(windowFlags() & ~Qt::FramelessWindowHint);
     if (windowState() & Qt::WindowFullScreen) setWindowState(windowState() & ~Qt::WindowFullScreen);
-    // Shown with its border again before it is placed: x() and y() are the outer
-    // frame's position, width() and height() the inner size.
-    if (visible) show();
-    move(FLeft, FTop);
-    resize(FWidth, FHeight);
+    SetFrameless(*this, false);
+    // Back to the inner rectangle saved on entry: placing the outer frame instead moves
+    // the panel by the border's size whenever the new border is not yet known. At
+    // start-up the window already stands where the panel belongs.
+    if (InstrumentScreen) setGeometry(FLeft, FTop, FWidth, FHeight);
     InstrumentScreen = false;
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     setAutoFillBackground(true);
@@ -137,32 +174,43 @@ void TForm1::ClearInstrument()
     }
 }
 
+int SpeedFigurePlaces(int topSpeed)
+{
+    return topSpeed <= 10 ? 1 : 2;
+}
+
+int WholePlaces(const QString& speedText)
+{
+    const qsizetype point = speedText.indexOf(QLatin1Char('.'));
+    return static_cast<int>(point < 0 ? speedText.size() : point);
+}
+
+SpeedFiguresGeometry SpeedFiguresLayout(int width, int height, int wholePlaces)
+{
+    const LayoutScale s = ScaleFor(width, height);
+    const int bar = BarWidth(s), margin = BarWidth(s);
+    if (wholePlaces <= 1)
+        return {RoundHalfEven(1.33L * bar) + margin, margin + s.Off, RoundHalfEven(29 * s.H), RoundHalfEven(33 * s.V)};
+    // 0.8 for two places exactly as written (doubling and halving are exact); more
+    // places shrink so that together they are as wide as two.
+    const long double shrink = 0.8L * 2 / wholePlaces;
+    return {RoundHalfEven(1.1L * bar) + margin, RoundHalfEven(1.4L * margin) + s.Off, RoundHalfEven(29 * s.H * shrink),
+            RoundHalfEven(33 * s.V * shrink)};
+}
+
 void TForm1::ComputeLayout()
 {
-    const int W = width();
-    const int H = height();
-    const double hf = W / 1368.0L;
-    const double vf = (W * 0.5625L) / 770;
-    const double avg = (static_cast<long double>(hf) + vf) / 2;
-    const int off = (H - RoundHalfEven(W * 0.5625L)) / 4; // truncates toward zero
+    const LayoutScale s = ScaleFor(width(), height());
     const long double small = SmallCharSize;
-    const long double h = hf, v = vf, a = avg;
+    const long double h = s.H, v = s.V, a = s.Avg;
+    const int off = s.Off;
 
-    SBARb = RoundHalfEven(100 * h);
+    SBARb = BarWidth(s);
     SBARhsize = RoundHalfEven((small + 1) * h);
     SBARvsize = RoundHalfEven((small + 1) * v);
-    LeftMargin = RoundHalfEven(100 * h);
-    if (TopSpeedLimit <= 10) {
-        SOGhsize = RoundHalfEven(29 * h);
-        SOGvsize = RoundHalfEven(33 * v);
-        SOGx = RoundHalfEven(1.33L * SBARb) + LeftMargin;
-        SOGy = LeftMargin + off;
-    } else {
-        SOGhsize = RoundHalfEven(29 * h * 0.8L);
-        SOGvsize = RoundHalfEven(33 * v * 0.8L);
-        SOGx = RoundHalfEven(1.1L * SBARb) + LeftMargin;
-        SOGy = RoundHalfEven(1.4L * LeftMargin) + off;
-    }
+    LeftMargin = BarWidth(s);
+    const SpeedFiguresGeometry sog = SpeedFiguresLayout(width(), height(), SpeedFigurePlaces(TopSpeedLimit));
+    SOGx = sog.X, SOGy = sog.Y, SOGhsize = sog.HSize, SOGvsize = sog.VSize;
     COGx = RoundHalfEven(840 * h);
     COGy = RoundHalfEven(590 * v) + off;
     COGhsize = RoundHalfEven(12 * h);
