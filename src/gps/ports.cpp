@@ -51,11 +51,14 @@ QString DeviceFile(const QString& name)
     return real.isEmpty() ? path : real;
 }
 
-// The box's entry that stands for the named port, or -1.
+// The box's entry that stands for the named port, or -1. A stored port is looked up
+// without regard to case, so an entry that differs only in case stands for it too.
 int EntryOf(const QComboBox* box, const QString& name)
 {
     for (int i = 0; i < box->count(); ++i)
         if (box->itemText(i) == name || DeviceFile(box->itemText(i)) == DeviceFile(name)) return i;
+    for (int i = 0; i < box->count(); ++i)
+        if (box->itemText(i).compare(name, Qt::CaseInsensitive) == 0) return i;
     return -1;
 }
 

@@ -109,7 +109,7 @@ void TForm1::EnterInstrumentScreen()
         StatusBar1->show();
         throw;
     }
-    BtnStartStop->setText(LangBtnCloseStr);
+    ShowPortState();
     InstrumentScreen = true;
     // The frame image paints every pixel: no background fill before each frame.
     setAutoFillBackground(false);

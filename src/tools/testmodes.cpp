@@ -75,4 +75,5 @@ void TForm1::RunCompassTest()
     }
     MaxSpeed = 0.0;
     ComPort->SetActive(true);
+    ShowPortState();
 }
