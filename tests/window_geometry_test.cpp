@@ -4,6 +4,7 @@
 // openbox before the application object is made, and stops both when it ends.
 #include "support/test_support.h"
 
+#include "app/startup.h"
 #include "platform/comport.h"
 #include "support/instrument_support.h"
 
@@ -218,6 +219,34 @@ TEST_F(WindowGeometryTest, RoundTripsToTheInstrumentLeaveThePanelsFrameInPlace)
         if (HasFailure()) break;
     }
     EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join(QLatin1Char('\n')).toStdString();
+}
+
+// The title as the window manager reads it from the window (_NET_WM_NAME).
+QString TitleSeenByTheWindowManager(const QWidget& window)
+{
+    const QString command = QStringLiteral("xprop -id %1 _NET_WM_NAME").arg(window.winId());
+    FILE* out = popen(command.toLocal8Bit().constData(), "r");
+    if (!out) return QString();
+    QByteArray text;
+    char buffer[512];
+    while (size_t n = fread(buffer, 1, sizeof buffer, out)) text.append(buffer, qsizetype(n));
+    pclose(out);
+    // _NET_WM_NAME(UTF8_STRING) = "title"
+    const qsizetype open = text.indexOf('"');
+    return QString::fromUtf8(text.mid(open + 1, text.lastIndexOf('"') - open - 1));
+}
+
+TEST_F(WindowGeometryTest, TheTitleNamesTheProgramOnce)
+{
+    if (!Installed("xprop")) GTEST_SKIP() << "xprop is not installed (./setup.sh installs it)";
+    NameApplication();
+    // The title is handed to the window system again, as when the language changes.
+    const QString caption = Form->Caption();
+    Form->SetCaption(QString());
+    Form->SetCaption(caption);
+    ProcessEvents(50);
+    const QString title = TitleSeenByTheWindowManager(*Form);
+    EXPECT_EQ(title.toStdString(), Form->Caption().toStdString());
 }
 
 } // namespace

@@ -10,9 +10,7 @@ int main(int argc, char* argv[])
     if (const int rc = ParseCommandLine(argc, argv, options); rc >= 0) return rc;
 
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Kurslyn"));
-    // No display name: Qt would append it to the title, which already names the program.
-    QApplication::setApplicationVersion(QStringLiteral(KURSLYN_VERSION));
+    NameApplication();
     SeedRandomFromClock();
 
     TForm1 form;

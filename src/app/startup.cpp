@@ -56,6 +56,12 @@ int ParseCommandLine(int argc, char* argv[], StartupOptions& options)
     return -1;
 }
 
+void NameApplication()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Kurslyn"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(KURSLYN_VERSION));
+}
+
 void SeedRandomFromClock()
 {
     SeedRandom(static_cast<unsigned>(std::chrono::system_clock::now().time_since_epoch().count()));
