@@ -4,7 +4,8 @@
 // sane, and both logs must stay within their bounds.
 //
 // Input: the first byte shapes the delivery, the rest are the received bytes.
-//   bits 0-2  the bytes arrive 2^n times in a row (1 to 128), so the log bounds are reached
+//   bits 0-2  the bytes arrive 4^n times in a row (1 to 16384, at most 128 KiB in all),
+//             so that the bounds of the logs are reached
 //   bits 3-7  0: each copy in one read; k: in reads of k bytes (sentences cut anywhere)
 #include "fuzz_support.h"
 
@@ -27,7 +28,7 @@ const QByteArray OtherSentence = "$GPRMC,123520,A,5525.010,N,01040.020,E,5.5,45.
 constexpr int RawLogCharacterBound = 64 * 1024;
 // No receiver on a boat reports more; a larger shown speed came from a forged field.
 constexpr double SpeedBound = 100000.0;
-// More bytes than this per input only make the run slower.
+// More bytes or reads than these per input only make the run slower.
 constexpr qsizetype DeliveryBound = 128 * 1024;
 constexpr qsizetype ReadsBound = 256;
 
@@ -105,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     w.SOGreal = 0;
 
     const QByteArray body(reinterpret_cast<const char*>(data) + 1, static_cast<qsizetype>(size - 1));
-    const int repeats = 1 << (data[0] & 7);
+    const int repeats = 1 << (2 * (data[0] & 7));
     QByteArray received;
     for (int i = 0; i < repeats && received.size() + body.size() <= DeliveryBound; ++i) received += body;
     Deliver(port, received, data[0] >> 3);
