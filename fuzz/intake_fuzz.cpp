@@ -4,9 +4,10 @@
 // sane, and both logs must stay within their bounds.
 //
 // Input: the first byte shapes the delivery, the rest are the received bytes.
-//   bits 0-2  the bytes arrive 4^n times in a row (1 to 16384, at most 128 KiB in all),
+//   bits 0-2  the bytes arrive 4^n times in a row (1 to 16384, at most 80 KiB in all),
 //             so that the bounds of the logs are reached
-//   bits 3-7  0: each copy in one read; k: in reads of k bytes (sentences cut anywhere)
+//   bits 3-7  0: all in one read; k: in reads of k bytes (sentences cut anywhere),
+//             larger where more than 64 reads would be needed
 #include "fuzz_support.h"
 
 #include "basis/demo_basis.h"
@@ -29,8 +30,8 @@ constexpr int RawLogCharacterBound = 64 * 1024;
 // No receiver on a boat reports more; a larger shown speed came from a forged field.
 constexpr double SpeedBound = 100000.0;
 // More bytes or reads than these per input only make the run slower.
-constexpr qsizetype DeliveryBound = 128 * 1024;
-constexpr qsizetype ReadsBound = 256;
+constexpr qsizetype DeliveryBound = 80 * 1024;
+constexpr qsizetype ReadsBound = 64;
 
 void Deliver(TComPort& port, const QByteArray& bytes, qsizetype piece)
 {
