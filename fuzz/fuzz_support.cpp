@@ -37,7 +37,8 @@ void StartFuzzing()
     static char* argv[] = {name, nullptr};
     qInstallMessageHandler(QuietMessages);
     new QApplication(argc, argv); // lives as long as the process
-    // Errors are expected results of odd input: each is shown, and the program goes on.
+    // Errors are expected results of odd input. They are dropped: the program's
+    // display would open a message box for each.
     ErrorReport::SetDisplay([](const QString&) {});
 
     // In memory where the system offers it: the targets write files on every input.

@@ -27,7 +27,7 @@ for t in "${targets[@]}"; do
   log="$work/$t.log"
   echo "== fuzzing $t for $seconds s"
   status=0
-  (cd "$work" && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0:quarantine_size_mb=64 UBSAN_OPTIONS=print_stacktrace=1 \
+  (cd "$work" && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0:quarantine_size_mb=64:malloc_context_size=2 UBSAN_OPTIONS=print_stacktrace=1 \
      "$root/$dir/fuzz/${t}_fuzz" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=2048 \
      -print_final_stats=1 -artifact_prefix="$work/$t-" "$t" >"$log" 2>&1) || status=$?
   result="no findings"
