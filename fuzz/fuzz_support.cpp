@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -41,10 +40,8 @@ void StartFuzzing()
     // display would open a message box for each.
     ErrorReport::SetDisplay([](const QString&) {});
 
-    // In memory where the system offers it: the targets write files on every input.
-    const bool shm = QFileInfo(QStringLiteral("/dev/shm")).isWritable();
-    Folder = shm ? std::make_unique<QTemporaryDir>(QStringLiteral("/dev/shm/kurslyn-fuzz-XXXXXX"))
-                 : std::make_unique<QTemporaryDir>();
+    // In the temporary folder (TMPDIR): scripts/fuzz.sh points it at its work folder.
+    Folder = std::make_unique<QTemporaryDir>();
     if (!Folder->isValid()) OracleFailed(QStringLiteral("no temporary program folder"));
     SetAppFolderForTesting(Folder->path());
     WriteProgramFile(QStringLiteral("Kurslyn.ini"), ShippedFile(QStringLiteral("Kurslyn.ini")));

@@ -16,7 +16,10 @@ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMP
   -DKURSLYN_BUILD_TESTS=OFF -DKURSLYN_BUILD_BENCHMARKS=OFF -DKURSLYN_BUILD_FUZZERS=ON >/dev/null
 cmake --build "$dir" --target fuzzers -j "$jobs"
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/kurslyn-fuzz.XXXXXX")
+# In memory where the system offers it: the targets write files on every input.
+base=${TMPDIR:-/tmp}
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then base=/dev/shm; fi
+work=$(mktemp -d "$base/kurslyn-fuzz.XXXXXX")
 final_stat() { # log, name
   sed -n "s/^stat::$2: *//p" "$1" | tail -n 1
 }
@@ -27,7 +30,7 @@ for t in "${targets[@]}"; do
   log="$work/$t.log"
   echo "== fuzzing $t for $seconds s"
   status=0
-  (cd "$work" && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0:quarantine_size_mb=64:malloc_context_size=2 UBSAN_OPTIONS=print_stacktrace=1 \
+  (cd "$work" && TMPDIR="$work" QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0:quarantine_size_mb=64:malloc_context_size=2 UBSAN_OPTIONS=print_stacktrace=1 \
      "$root/$dir/fuzz/${t}_fuzz" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=2048 \
      -print_final_stats=1 -artifact_prefix="$work/$t-" "$t" >"$log" 2>&1) || status=$?
   result="no findings"
