@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets Kurslyn up on a Debian machine and runs it or its tests.
 #   ./setup.sh run    install what is missing, build, start a simulated receiver and the program on it
-#   ./setup.sh test   install what is missing, build, run every test (also under the sanitizers)
+#   ./setup.sh test   install what is missing, build, run every test (also under the sanitizers),
+#                     then fuzz each fuzz target for FUZZ_SECONDS (default 45) seconds
 #   ./setup.sh build  install what is missing and build only
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -10,7 +11,7 @@ shift || true
 
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-serialport-dev
           libasound2-dev libsndfile1-dev libgtest-dev libbenchmark-dev fonts-crosextra-carlito
-          fonts-comfortaa fonts-dejavu-core xvfb openbox x11-utils)
+          fonts-comfortaa fonts-dejavu-core xvfb openbox x11-utils clang libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -44,6 +45,8 @@ case "$action" in
     build build-sanitize -DKURSLYN_SANITIZE=ON -DKURSLYN_BUILD_BENCHMARKS=OFF
     (cd build-sanitize && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 \
        UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j "$jobs")
+    echo "== each fuzz target for ${FUZZ_SECONDS:-45} s (clang, libFuzzer, the same sanitizers) =="
+    ./scripts/fuzz.sh "${FUZZ_SECONDS:-45}"
     ;;
   *)
     echo "usage: $0 run|test|build" >&2

@@ -1,0 +1,81 @@
+// One instrument frame drawn from any texts: speed, course, position and time as
+// the intake passes them, and the speed unit and direction names as the language
+// and settings files give them, in every colour scheme, orientation and window
+// size. A frame always fills the window's image, whatever the texts hold.
+//
+// Input: two bytes of choices, then the texts separated by line feeds (a text never
+// holds one: the intake splits lines there), read as UTF-8:
+//   speed \n course \n latitude \n longitude \n time \n unit \n names (8, comma-separated)
+//   byte 0  bits 0-3 colour scheme (modulo 11), bit 4 needle, bit 5 course up,
+//           bits 6-7 names: English, local Danish, local in the system font, from the text
+//   byte 1  bit 0 bell on, bit 1 bell icon, bits 2-3 window size, bits 4-5 top of the scale
+#include "fuzz_support.h"
+
+#include "basis/demo_basis.h"
+#include "platform/radio_group.h"
+
+#include <QCheckBox>
+
+#include <algorithm>
+
+namespace {
+
+const QSize WindowSizes[] = {{320, 240}, {240, 320}, {40, 30}, {1, 1}};
+
+void ChooseLook(TForm1& w, std::uint8_t looks)
+{
+    w.RGColors->SetItemIndex((looks & 15) % 11);
+    w.ApplyColorScheme();
+    w.RGNorthIndicator->SetItemIndex((looks >> 4) & 1);
+    w.RGCompassUp->SetItemIndex((looks >> 5) & 1);
+}
+
+// The names as the settings leave them; the group's handler sets them up first.
+void ChooseNames(TForm1& w, int kind, const QString& names)
+{
+    w.RGDirections->SetItemIndex(kind == 0 ? 0 : 1);
+    w.LocalDanish = kind == 1;
+    if (kind != 3) return;
+    const QStringList given = names.split(QLatin1Char(','));
+    for (int i = 0; i < 8; ++i) w.CDstr[static_cast<std::size_t>(i)] = i < given.size() ? given[i] : QString();
+}
+
+void ChooseWindow(TForm1& w, std::uint8_t choices)
+{
+    w.CBSkibsUrAktivt->setChecked(choices & 1);
+    w.BellIconStr = (choices & 2) ? QStringLiteral("$") : QStringLiteral("#");
+    w.TopSpeedLimitSetting = {8, 16, 32};
+    w.TopSpeedLimit = w.TopSpeedLimitSetting[static_cast<std::size_t>(((choices >> 4) & 3) % 3)];
+    const QSize size = WindowSizes[(choices >> 2) & 3];
+    if (w.size() != size) w.resize(size);
+    w.ComputeLayout();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    StartFuzzing();
+    FuzzWindow();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size < 2) return 0;
+    TForm1& w = FuzzWindow();
+    const QString all = QString::fromUtf8(reinterpret_cast<const char*>(data) + 2, static_cast<qsizetype>(size - 2));
+    QStringList texts = all.split(QLatin1Char('\n'));
+    while (texts.size() < 7) texts << QString();
+
+    ChooseLook(w, data[0]);
+    ChooseNames(w, data[0] >> 6, texts[6]);
+    ChooseWindow(w, data[1]);
+    w.SpeedUnitStr = texts[5];
+    w.MaxSpeed = std::max(0.0, TextToReal(texts[0]));
+
+    w.DrawInstrument(texts[0], texts[1], texts[2], texts[3], texts[4]);
+    Require(w.FrameImage.size() == w.size(), QStringLiteral("the frame does not fill the window"));
+    RunPendingEvents();
+    return 0;
+}

@@ -1,0 +1,94 @@
+#include "fuzz_support.h"
+
+#include "basis/demo_basis.h"
+#include "platform/error_report.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+std::unique_ptr<QTemporaryDir> Folder;
+// Never destroyed: at exit the application object may be gone before it.
+TForm1* Window = nullptr;
+
+void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    // A fatal message is a finding; warnings about odd fonts or texts are not.
+    if (type == QtFatalMsg) {
+        std::fprintf(stderr, "Qt fatal: %s\n", qPrintable(message));
+        std::abort();
+    }
+}
+
+} // namespace
+
+void StartFuzzing()
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "kurslyn-fuzz";
+    static char* argv[] = {name, nullptr};
+    qInstallMessageHandler(QuietMessages);
+    new QApplication(argc, argv); // lives as long as the process
+    // Errors are expected results of odd input. They are dropped: the program's
+    // display would open a message box for each.
+    ErrorReport::SetDisplay([](const QString&) {});
+
+    // In the temporary folder (TMPDIR): scripts/fuzz.sh points it at its work folder.
+    Folder = std::make_unique<QTemporaryDir>();
+    if (!Folder->isValid()) OracleFailed(QStringLiteral("no temporary program folder"));
+    SetAppFolderForTesting(Folder->path());
+    WriteProgramFile(QStringLiteral("Kurslyn.ini"), ShippedFile(QStringLiteral("Kurslyn.ini")));
+    WriteProgramFile(QStringLiteral("Kurslyn-languages.txt"), ShippedFile(QStringLiteral("Kurslyn-languages.txt")));
+}
+
+TForm1& FuzzWindow()
+{
+    if (!Window) Window = new TForm1;
+    return *Window;
+}
+
+QString ProgramFile(const QString& name) { return Folder->path() + QLatin1Char('/') + name; }
+
+void WriteProgramFile(const QString& name, const QByteArray& bytes)
+{
+    QFile f(ProgramFile(name));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+        OracleFailed(QStringLiteral("cannot write ") + name);
+}
+
+QByteArray ShippedFile(const QString& name)
+{
+    QFile f(QStringLiteral(KURSLYN_SOURCE_DIR "/data/") + name);
+    if (!f.open(QIODevice::ReadOnly)) OracleFailed(QStringLiteral("cannot read the shipped ") + name);
+    return f.readAll();
+}
+
+QList<QByteArray> SplitInput(const std::uint8_t* data, std::size_t size, int count)
+{
+    const QByteArray all(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    QList<QByteArray> parts;
+    qsizetype from = 0;
+    while (parts.size() < count - 1) {
+        const qsizetype zero = all.indexOf('\0', from);
+        if (zero < 0) break;
+        parts << all.mid(from, zero - from);
+        from = zero + 1;
+    }
+    parts << all.mid(from);
+    return parts;
+}
+
+void RunPendingEvents() { QCoreApplication::processEvents(); }
+
+void OracleFailed(const QString& what)
+{
+    std::fprintf(stderr, "\n== oracle broken: %s\n", qPrintable(what));
+    std::abort();
+}

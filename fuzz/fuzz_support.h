@@ -1,0 +1,41 @@
+// What every fuzz target shares: a headless application, a program folder of its
+// own holding the shipped settings and language files, and the one window, made
+// once per process (making it runs the whole start-up, far slower than one input).
+#pragma once
+
+#include "app/form1.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+
+// Makes the application on the offscreen platform and the program folder, and
+// silences the error display and Qt's warnings. Called from LLVMFuzzerInitialize.
+void StartFuzzing();
+
+// The window, made on first use in the program folder.
+TForm1& FuzzWindow();
+
+// A file in the program folder, and writing one.
+QString ProgramFile(const QString& name);
+void WriteProgramFile(const QString& name, const QByteArray& bytes);
+// A file of the repository's data folder.
+QByteArray ShippedFile(const QString& name);
+
+// The input cut at its first count - 1 zero bytes: one part more than the zero
+// bytes found, at most `count`; the last part keeps the rest, zero bytes included.
+QList<QByteArray> SplitInput(const std::uint8_t* data, std::size_t size, int count);
+
+// Lets the window's deferred work run (memo redisplays, queued events), so it
+// neither piles up between inputs nor goes untested.
+void RunPendingEvents();
+
+// A broken oracle: prints what did not hold and aborts, so libFuzzer keeps the input.
+[[noreturn]] void OracleFailed(const QString& what);
+inline void Require(bool condition, const QString& what)
+{
+    if (!condition) OracleFailed(what);
+}

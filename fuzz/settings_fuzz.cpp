@@ -1,0 +1,50 @@
+// Loading the settings file and the language file as a user may leave them: any
+// bytes. Loading may report errors (they are shown and the program goes on) but
+// must not crash or misbehave.
+//
+// Input: settings file \0 language file (without a zero byte, the shipped language file).
+#include "fuzz_support.h"
+
+#include "platform/comport.h"
+#include "platform/error_report.h"
+#include "platform/radio_group.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+
+namespace {
+
+// The window as it starts: the first item of every group and the bell off.
+void StartingState(TForm1& w)
+{
+    for (TRadioGroup* g : {w.RGColors, w.RGNorthIndicator, w.RGCompassUp, w.RGDirections, w.RGSpeedUnit, w.RGTopSpeedLimit})
+        g->SetItemIndex(0);
+    w.CBSkibsUrAktivt->setChecked(false);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    StartFuzzing();
+    TForm1& w = FuzzWindow();
+    // One port in the list, and no device stands for it: loading it fails as a held port does.
+    w.ComboBoxPorts->clear();
+    w.ComboBoxPorts->addItem(TComPort::PortPrefix() + QStringLiteral("Fuzz"));
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    TForm1& w = FuzzWindow();
+    StartingState(w);
+    const QList<QByteArray> parts = SplitInput(data, size, 2);
+    static const QByteArray shippedLanguages = ShippedFile(QStringLiteral("Kurslyn-languages.txt"));
+    WriteProgramFile(QStringLiteral("Kurslyn.ini"), parts[0]);
+    WriteProgramFile(QStringLiteral("Kurslyn-languages.txt"), parts.size() > 1 ? parts[1] : shippedLanguages);
+
+    RunGuarded([&w] { w.LoadLanguage(); });
+    RunGuarded([&w] { w.LoadSettings(); });
+    RunPendingEvents();
+    return 0;
+}
