@@ -133,22 +133,6 @@ void TForm1::LeaveInstrumentScreen()
 void TForm1::HideTaskbar() {}
 void TForm1::ShowTaskbar() {}
 
-void TForm1::ClearInstrument()
-{
-    TCanvas& c = WindowCanvas();
-    c.SetBrushStyle(TBrushStyle::bsSolid);
-    c.SetBrushColor(BGcol);
-    c.SetPenWidth(0);
-    c.SetPenColor(BGcol);
-    c.Rectangle(0, 0, width(), height());
-    if (ScreenshotMode && BGcol == clWhite) {
-        c.SetBrushStyle(TBrushStyle::bsClear);
-        c.SetPenWidth(6);
-        c.SetPenColor(clGray);
-        c.Rectangle(0, 0, width(), height());
-    }
-}
-
 void TForm1::ComputeLayout()
 {
     SetLayout(*this, ComputeInstrumentLayout(width(), height(), TopSpeedLimit, SmallCharSize));
