@@ -1,8 +1,7 @@
 // The two modes of the window: the control panel and the full-screen instrument,
-// and the geometry of every instrument element, scaled from a design screen of
-// 1368 x 770 units by the window width.
+// and the instrument geometry (the core's layout) written to the window's fields.
 #include "app/form1.h"
-#include "instrument/layout.h"
+#include "instrument/window_values.h"
 
 #include "basis/demo_basis.h"
 #include "platform/canvas.h"
@@ -15,30 +14,6 @@
 #include <QWindow>
 
 namespace {
-
-constexpr long double GlyphPitch = 10.5L; // the step of a 6-unit stroke-font glyph
-
-// Pixels per design unit, taken from the window width alone (hf, vf and their mean are
-// kept as 64-bit reals), and a quarter of the height by which the window exceeds 16:9.
-struct LayoutScale {
-    long double H, V, Avg;
-    int Off;
-};
-
-LayoutScale ScaleFor(int W, int H)
-{
-    const double hf = W / 1368.0L;
-    const double vf = (W * 0.5625L) / 770;
-    const double avg = (static_cast<long double>(hf) + vf) / 2;
-    const int off = (H - RoundHalfEven(W * 0.5625L)) / 4; // truncates toward zero
-    return {hf, vf, avg, off};
-}
-
-// The speed bar's width, which is also the left margin.
-int BarWidth(const LayoutScale& s)
-{
-    return RoundHalfEven(100 * s.H);
-}
 
 QRect PrimaryScreenGeometry(const QWidget& w)
 {
@@ -158,80 +133,7 @@ void TForm1::LeaveInstrumentScreen()
 void TForm1::HideTaskbar() {}
 void TForm1::ShowTaskbar() {}
 
-void TForm1::ClearInstrument()
-{
-    TCanvas& c = WindowCanvas();
-    c.SetBrushStyle(TBrushStyle::bsSolid);
-    c.SetBrushColor(BGcol);
-    c.SetPenWidth(0);
-    c.SetPenColor(BGcol);
-    c.Rectangle(0, 0, width(), height());
-    if (ScreenshotMode && BGcol == clWhite) {
-        c.SetBrushStyle(TBrushStyle::bsClear);
-        c.SetPenWidth(6);
-        c.SetPenColor(clGray);
-        c.Rectangle(0, 0, width(), height());
-    }
-}
-
-int SpeedFigurePlaces(int topSpeed)
-{
-    return topSpeed <= 10 ? 1 : 2;
-}
-
-int WholePlaces(const QString& speedText)
-{
-    const qsizetype point = speedText.indexOf(QLatin1Char('.'));
-    return static_cast<int>(point < 0 ? speedText.size() : point);
-}
-
-SpeedFiguresGeometry SpeedFiguresLayout(int width, int height, int wholePlaces)
-{
-    const LayoutScale s = ScaleFor(width, height);
-    const int bar = BarWidth(s), margin = BarWidth(s);
-    if (wholePlaces <= 1)
-        return {RoundHalfEven(1.33L * bar) + margin, margin + s.Off, RoundHalfEven(29 * s.H), RoundHalfEven(33 * s.V)};
-    // 0.8 for two places exactly as written (doubling and halving are exact); more
-    // places shrink so that together they are as wide as two.
-    const long double shrink = 0.8L * 2 / wholePlaces;
-    return {RoundHalfEven(1.1L * bar) + margin, RoundHalfEven(1.4L * margin) + s.Off, RoundHalfEven(29 * s.H * shrink),
-            RoundHalfEven(33 * s.V * shrink)};
-}
-
 void TForm1::ComputeLayout()
 {
-    const LayoutScale s = ScaleFor(width(), height());
-    const long double small = SmallCharSize;
-    const long double h = s.H, v = s.V, a = s.Avg;
-    const int off = s.Off;
-
-    SBARb = BarWidth(s);
-    SBARhsize = RoundHalfEven((small + 1) * h);
-    SBARvsize = RoundHalfEven((small + 1) * v);
-    LeftMargin = BarWidth(s);
-    const SpeedFiguresGeometry sog = SpeedFiguresLayout(width(), height(), SpeedFigurePlaces(TopSpeedLimit));
-    SOGx = sog.X, SOGy = sog.Y, SOGhsize = sog.HSize, SOGvsize = sog.VSize;
-    COGx = RoundHalfEven(840 * h);
-    COGy = RoundHalfEven(590 * v) + off;
-    COGhsize = RoundHalfEven(12 * h);
-    COGvsize = RoundHalfEven(14 * v);
-    DIRx = RoundHalfEven(3.1L * GlyphPitch * COGhsize) + COGx;
-    DIRy = RoundHalfEven(0.98L * COGy) + off;
-    DIRhsize = RoundHalfEven(small * h);
-    DIRvsize = RoundHalfEven(small * v);
-    OPPx = DIRx;
-    OPPy = 20 * DIRhsize + DIRy + off;
-    OPPhsize = RoundHalfEven(small * h);
-    OPPvsize = RoundHalfEven(small * v);
-    COMPx = RoundHalfEven((1368 - 282) * h);
-    COMPy = RoundHalfEven(282 * v) + off;
-    COMPa = RoundHalfEven(230 * a);
-    COMPr = RoundHalfEven(220 * a);
-    COMPpw = RoundHalfEven(5 * a);
-    POShsize = RoundHalfEven(small * h);
-    POSvsize = RoundHalfEven(small * v);
-    POSx = RoundHalfEven(0.8L * SBARb) + LeftMargin;
-    POSy1 = COGy - 14 * POSvsize + off;
-    POSy2 = POSy1 + 18 * POSvsize;
-    POSy3 = POSy2 + 21 * POSvsize;
+    SetLayout(*this, ComputeInstrumentLayout(width(), height(), TopSpeedLimit, SmallCharSize));
 }

@@ -1,0 +1,29 @@
+// The compass: 41 ticks inside a rim, a north arrow or needle with its letter N,
+// the course arrow and a hub, north-up or turned so that the course is at the top.
+// Angles turn clockwise on the screen; y grows downwards.
+#pragma once
+
+#include "core/schemes.h"
+
+#include <QPoint>
+
+class TCanvas;
+
+struct CompassValue {
+    QPoint Centre;
+    int NeedleLength = 0; // half the needle; also how far out the letter N stands
+    int Radius = 0;       // of the rose and its rim
+    int PenWidth = 0;     // every line width is a multiple of it
+    int Course = 0;       // whole degrees
+    bool CourseUp = false;    // the rose turns so that the course is at the top
+    bool Needle = false;      // the north needle; otherwise the north arrow
+    bool CourseArrow = true;  // there is a course to point to
+    TColor Rose = 0, North = 0, CourseColour = 0, Background = 0;
+};
+
+// An offset turned by angle degrees (clockwise on the screen), rounded to whole pixels.
+QPoint RotatePoint(QPoint point, double angle);
+
+void DrawCompass(TCanvas& canvas, const CompassValue& compass);
+// The course arrow, scaled to a compass of radius `size` and pointing to `angle`.
+void DrawCourseArrow(TCanvas& canvas, QPoint centre, int size, int penWidth, int angle, TColor colour);

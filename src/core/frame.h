@@ -1,0 +1,47 @@
+// One whole instrument frame as a value, and its drawing from a cleared background:
+// speed bar, speed figures, compass, course figures with direction name and
+// reciprocal, position, bell icon, time and speed unit. Drawing reads nothing but
+// the value and changes nothing but the canvas.
+#pragma once
+
+#include "core/directions.h"
+#include "core/layout.h"
+#include "core/schemes.h"
+
+#include <QString>
+
+class TCanvas;
+
+struct FrameValue {
+    int Width = 0, Height = 0; // of the window drawn on
+    // The texts shown: speed, course, the two position lines and the time of day.
+    QString Sog, Cog, Latitude, Longitude, Time;
+    double MaxSpeed = 0;
+    int TopSpeed = 0;         // the top of the speed scale
+    bool CourseArrow = true;  // false when there is no course ("---")
+    InstrumentLayout Layout;
+    InstrumentColours Colours;
+    DirectionNames Directions;
+    bool DirectionsInStrokeFont = true; // otherwise in a rounded system font
+    bool CourseUp = false;
+    bool NorthNeedle = false;
+    bool BellIconShown = false;
+    QString BellIcon;  // one stroke-font character
+    QString SpeedUnit;
+    bool GlyphTestLines = false;   // every glyph in two lines, to check the font
+    bool ScreenshotBorder = false; // a grey border round a white background, for screenshots
+};
+
+void DrawFrame(TCanvas& canvas, const FrameValue& frame);
+
+// The whole window in the background colour (and the screenshot border on white).
+void ClearBackground(TCanvas& canvas, int width, int height, TColor background, bool screenshotBorder);
+
+// Where the speed figures of a frame stand. A speed with more places before the point
+// than the layout made room for is drawn as the layout for that many places draws
+// it, so the figures never run into the compass.
+SpeedFiguresGeometry ShownSpeedFigures(const FrameValue& frame);
+
+// A text in a rounded bold system font of Round((hsize + vsize) / 2) * 12 points,
+// for local direction names the stroke font has no letters for.
+void DrawRoundedText(TCanvas& canvas, int x, int y, const QString& text, TColor colour, int hsize, int vsize);

@@ -1,0 +1,82 @@
+#include "core/schemes.h"
+
+#include "basis/demo_basis.h"
+
+#include <array>
+
+namespace {
+
+TColor RGB(int r, int g, int b)
+{
+    return static_cast<TColor>(r & 0xFF) | (static_cast<TColor>(g & 0xFF) << 8) | (static_cast<TColor>(b & 0xFF) << 16);
+}
+
+int PercentChannel(int p)
+{
+    if (p > 100) p = 100;
+    return RoundHalfEven(p / 100.0L * 255);
+}
+
+// Night schemes: one hue at five brightness steps on black.
+InstrumentColours Night(TColor (*tone)(int))
+{
+    return {RGB(0, 0, 0), tone(50), tone(50), tone(75), tone(25), tone(33), tone(20), tone(50), tone(33)};
+}
+
+// Schemes 0 to 9, colours in the order BG, SOG, COG, NORTH, ROSE, POS, TOP, TIME, BELL.
+// Scheme 0 has its time in black, as the other white schemes' dark tones: kept from
+// the scheme before, it could be white on white.
+const std::array<InstrumentColours, 10>& FixedSchemes()
+{
+    static const std::array<InstrumentColours, 10> schemes = {{
+        {RGB(255, 255, 255), RGB(0, 64, 128), RGB(0, 100, 50), RGB(220, 0, 0), GreyTone(25), RGB(152, 115, 0),
+         GreyTone(80), RGB(0, 0, 0), RGB(144, 0, 0)},
+        {RGB(255, 255, 255), RGB(0, 0, 0), RGB(0, 0, 0), RGB(200, 0, 0), GreyTone(40), RGB(120, 120, 120),
+         GreyTone(80), RGB(48, 48, 48), RGB(64, 64, 64)},
+        {RGB(255, 255, 255), RGB(0, 0, 0), RGB(0, 0, 0), RGB(200, 0, 0), RGB(0, 0, 0), RGB(0, 0, 0), GreyTone(80),
+         RGB(0, 0, 0), RGB(0, 0, 0)},
+        {RGB(0, 0, 0), RGB(255, 255, 100), RGB(100, 255, 255), RGB(255, 50, 50), GreyTone(80), RGB(152, 115, 0),
+         GreyTone(25), RGB(220, 220, 220), RGB(144, 0, 0)},
+        {RGB(0, 0, 0), RGB(255, 255, 255), RGB(255, 255, 255), RGB(200, 0, 0), GreyTone(80), RGB(160, 160, 160),
+         GreyTone(25), RGB(220, 220, 220), RGB(144, 0, 0)},
+        {RGB(0, 0, 0), RGB(255, 255, 255), RGB(255, 255, 255), RGB(255, 0, 0), RGB(255, 255, 255),
+         RGB(255, 255, 255), GreyTone(25), RGB(255, 255, 255), RGB(255, 255, 255)},
+        Night(&RedTone),
+        Night(&GreenTone),
+        Night(&CyanTone),
+        Night(&MagentaTone),
+    }};
+    return schemes;
+}
+
+} // namespace
+
+std::optional<InstrumentColours> SchemeColours(int index, const InstrumentColours& custom)
+{
+    if (index == CustomScheme) return custom;
+    if (index < 0 || index >= CustomScheme) return std::nullopt;
+    return FixedSchemes()[static_cast<size_t>(index)];
+}
+
+TColor PercentRGB(int R, int G, int B) { return RGB(PercentChannel(R), PercentChannel(G), PercentChannel(B)); }
+TColor GreyTone(int p) { return PercentRGB(p, p, p); }
+TColor RedTone(int p) { return PercentRGB(p, 0, 0); }
+TColor GreenTone(int p) { return PercentRGB(0, p, 0); }
+TColor CyanTone(int p) { return PercentRGB(0, p, p); }
+TColor MagentaTone(int p) { return PercentRGB(p, 0, p); }
+
+TColor RandomRGB(int Lo, int Hi)
+{
+    const int r = RandomBetween(Lo, Hi);
+    const int g = RandomBetween(Lo, Hi);
+    const int b = RandomBetween(Lo, Hi);
+    return RGB(r, g, b);
+}
+
+InstrumentColours RandomColours()
+{
+    // A braced list is evaluated left to right: the background's three draws come first.
+    return InstrumentColours{RandomRGB(0, 128), RandomRGB(0, 255), RandomRGB(0, 255), RandomRGB(0, 255),
+                             RandomRGB(0, 255), RandomRGB(0, 255), RandomRGB(0, 255), RandomRGB(0, 255),
+                             RandomRGB(0, 255)};
+}

@@ -1,0 +1,37 @@
+// The instrument's nine colours and the eleven schemes the user chooses from: six
+// for daylight, four dim night schemes on black, and the custom colours of the
+// settings file.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+using TColor = std::uint32_t; // red + 256 * green + 65536 * blue, as the window's
+
+// The nine colours of one frame, in the order the settings and the scheme table use.
+struct InstrumentColours {
+    TColor BG = 0, SOG = 0, COG = 0, NORTH = 0, ROSE = 0, POS = 0, TOP = 0, TIME = 0, BELL = 0;
+    bool operator==(const InstrumentColours&) const = default;
+};
+
+constexpr int SchemeCount = 11;
+constexpr int CustomScheme = 10;
+
+// The colours of scheme `index`; the custom scheme is `custom` unchanged. An index
+// outside the schemes (no item chosen) has none: the colours in use stay.
+std::optional<InstrumentColours> SchemeColours(int index, const InstrumentColours& custom);
+
+// A colour from three channel percentages; above 100 counts as 100, and each
+// channel is Round(p / 100 * 255) with halves to the even neighbour.
+TColor PercentRGB(int R, int G, int B);
+TColor GreyTone(int p);
+TColor RedTone(int p);
+TColor GreenTone(int p);
+TColor CyanTone(int p);
+TColor MagentaTone(int p);
+
+// Three random channels over Lo..Hi, drawn red first.
+TColor RandomRGB(int Lo, int Hi);
+// The random colours of the test mode: the background at most half bright, drawn
+// first, then the others in the table's order.
+InstrumentColours RandomColours();

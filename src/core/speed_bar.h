@@ -1,0 +1,19 @@
+// The speed bar along the left edge: the scale field up to the top speed, the
+// top-speed and maximum labels, the maximum band and the bar of the current speed.
+// Speed 0 lies on the bottom edge, the top speed 16 label units below the top edge.
+#pragma once
+
+#include "core/schemes.h"
+
+class TCanvas;
+
+struct SpeedBarValue {
+    double Speed = 0, MaxSpeed = 0;
+    int TopSpeed = 0;      // the top of the scale; 0 (none read) draws no bar
+    int WindowHeight = 0;
+    int Width = 0;         // of the bar, from the left edge
+    int HSize = 0, VSize = 0; // stroke-font sizes of the labels, VSize also the spacing unit
+    TColor Top = 0, Sog = 0;
+};
+
+void DrawSpeedBar(TCanvas& canvas, const SpeedBarValue& bar);

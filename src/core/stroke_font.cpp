@@ -1,0 +1,310 @@
+#include "core/stroke_font.h"
+
+#include "basis/demo_basis.h"
+#include "platform/canvas.h"
+
+#include <QImage>
+
+#include <algorithm>
+#include <array>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+struct Stroke {
+    enum Kind : unsigned char { Move, Line, Narrow, Restore } kind;
+    signed char x = 0, y = 0;
+    long double factor = 1.0L; // for Narrow
+};
+
+struct Glyph {
+    std::vector<Stroke> strokes;
+    int advance = 6;
+    bool defined = false;
+};
+
+// Strokes in the notation "Mx,y Lx,y"; "n66:" and "n50:" start a part drawn with a
+// narrower pen (0.66 or 0.5 of the glyph's width), which lasts to the end of the glyph.
+struct GlyphSource {
+    int code;
+    const char* strokes;
+    int advance;
+};
+
+constexpr GlyphSource Sources[] = {
+    {31, "", -1},
+    {35, "M0,5 L0,3 L2,3 L5,0 L6,0 L6,10 L5,10 L2,7 L0,7 L0,5 M10,2 L11,3 L11,7 L10,8 M13,0 L15,2 L15,8 L13,10", 15},
+    {36, "M5,0 L5,2 L4,2 L2,3 L1,6 L1,8 L0,9 L5,9 L5,10 L5,9 L10,9 L9,8 L9,6 L8,3 L6,2 L5,2 M3,9 L3,6 L4,3 L6,3 L7,6 L7,9", 10},
+    {37, "M16,6 L20,10 L12,18 L8,14 L16,6 M12,4 L8,0 L2,6 L6,10 L12,4 M5,3 L11,9 M22,14 L26,18 L20,24 L16,20 L22,14 "
+         "M17,15 L23,21 M4,15 L4,18 L5,21 L8,22 L11,22 M0,16 L0,20 L2,24 L6,26 L10,26", 26},
+    {44, "M2,9 L3,9 L3,10 L2,10 L2,9 M3,10 L3,11 L2,12", 6},
+    {45, "M1,5 L5,5", 6},
+    {46, "M2,9 L3,9 L3,10 L2,10 L2,9", 6},
+    {47, "M1,10 L5,0", 6},
+    {48, "M1,0 L5,0 L6,1 L6,9 L5,10 L1,10 L0,9 L0,1 L1,0 n66: M3,5 L3,5", 6},
+    {49, "M0,0 L3,0 L3,10 M0,10 L6,10", 6},
+    {50, "M0,0 L5,0 L6,1 L6,4 L5,5 L1,5 L0,6 L0,10 L6,10", 6},
+    {51, "M0,0 L5,0 L6,1 L6,4 L5,5 L1,5 M5,5 L6,6 L6,9 L5,10 L0,10", 6},
+    {52, "M0,0 L0,5 L6,5 M6,0 L6,10", 6},
+    {53, "M5,0 L0,0 L0,5 L5,5 L6,6 L6,9 L5,10 L0,10", 6},
+    {54, "M5,0 L1,0 L0,1 L0,9 M1,5 L5,5 L6,6 L6,9 L5,10 L1,10 L0,9", 6},
+    {55, "M0,1 L0,0 L6,0 L4,10", 6},
+    {56, "M1,0 L5,0 L6,1 L6,4 L5,5 L1,5 L0,4 L0,1 L1,0 M5,5 L6,6 L6,9 L5,10 L1,10 L0,9 L0,6 L1,5", 6},
+    {57, "M6,5 L1,5 L0,4 L0,1 L1,0 L5,0 L6,1 L6,9 L5,10 L1,10", 6},
+    {58, "M2,2 L3,2 L3,3 L2,3 L2,2 M2,7 L3,7 L3,8 L2,8 L2,7", 6},
+    {65, "M0,10 L0,1 L1,0 L5,0 L6,1 L6,10 M0,6 L6,6", 6},
+    {66, "M0,0 L5,0 L6,1 L6,4 L5,5 L1,5 L5,5 L6,6 L6,9 L5,10 L0,10 L0,0", 6},
+    {67, "M6,0 L2,0 L0,2 L0,8 L2,10 L6,10", 6},
+    {68, "M0,0 L4,0 L6,2 L6,8 L4,10 L0,10 L0,0", 6},
+    {69, "M6,0 L0,0 L0,10 L6,10 M0,5 L5,5", 6},
+    {70, "M6,0 L0,0 L0,10 M0,5 L5,5", 6},
+    {71, "M5,0 L1,0 L0,1 L0,9 L1,10 L6,10 L6,5 L3,5", 6},
+    {72, "M0,0 L0,10 M6,0 L6,10 M0,5 L6,5", 6},
+    {73, "M1,0 L5,0 M3,0 L3,10 M1,10 L5,10", 6},
+    {74, "M2,0 L6,0 L6,8 L4,10 L2,10 L0,8", 6},
+    {75, "M0,0 L0,10 M1,5 L6,0 M1,5 L6,10", 6},
+    {76, "M0,0 L0,10 L6,10", 6},
+    {77, "M0,10 L0,0 L4,7 L8,0 L8,10", 8},
+    {78, "M0,10 L0,0 L6,10 L6,0", 6},
+    {79, "M1,0 L5,0 L6,1 L6,9 L5,10 L1,10 L0,9 L0,1 L1,0", 6},
+    {80, "M0,10 L0,0 L5,0 L6,1 L6,4 L5,5 L0,5", 6},
+    {81, "M1,0 L5,0 L6,1 L6,9 L5,10 L1,10 L0,9 L0,1 L1,0 M3,7 L6,10", 6},
+    {82, "M0,10 L0,0 L5,0 L6,1 L6,4 L5,5 L0,5 M4,5 L6,10", 6},
+    {83, "M6,1 L5,0 L1,0 L0,1 L0,4 L1,5 L5,5 L6,6 L6,9 L5,10 L1,10 L0,9", 6},
+    {84, "M0,0 L6,0 M3,0 L3,10", 6},
+    {85, "M0,0 L0,9 L1,10 L5,10 L6,9 L6,0", 6},
+    {86, "M0,0 L3,10 L6,0", 6},
+    {87, "M0,0 L3,10 L5,2 L8,10 L10,0", 10},
+    {88, "M0,0 L6,10 M0,10 L6,0", 6},
+    {89, "M0,0 L3,6 L6,0 M3,6 L3,10", 6},
+    {90, "M0,0 L6,0 L0,10 L6,10", 6},
+    {176, "n66: M1,0 L3,0 L4,1 L4,3 L3,4 L1,4 L0,3 L0,1 L1,0", 6},
+    {197, "M0,10 L0,2 L1,1 L5,1 L6,2 L6,10 M0,6 L6,6 n50: M2,-1 L2,-3 L4,-3 L4,-1 L2,-1", 6},
+    {198, "M0,10 L0,1 L1,0 L5,0 L5,10 M0,5 L5,5 M5,0 L8,0 M5,5 L8,5 M5,10 L8,10", 8},
+    {216, "M1,0 L4,0 L6,2 L6,9 L5,10 L2,10 L0,8 L0,1 L1,0 M6,0 L0,10", 6},
+};
+
+std::vector<Stroke> ParseStrokes(const char* text)
+{
+    std::vector<Stroke> out;
+    bool narrow = false;
+    const char* p = text;
+    auto number = [&p] {
+        int sign = 1;
+        if (*p == '-') sign = -1, ++p;
+        int v = 0;
+        while (*p >= '0' && *p <= '9') v = v * 10 + (*p++ - '0');
+        return sign * v;
+    };
+    while (*p) {
+        if (*p == ' ') {
+            ++p;
+        } else if (*p == 'n') {
+            ++p;
+            const int percent = number();
+            ++p; // ':'
+            Stroke s{Stroke::Narrow};
+            s.factor = percent == 66 ? 0.66L : 0.5L;
+            out.push_back(s);
+            narrow = true;
+        } else {
+            const Stroke::Kind kind = *p == 'M' ? Stroke::Move : Stroke::Line;
+            ++p;
+            Stroke s{kind};
+            s.x = static_cast<signed char>(number());
+            ++p; // ','
+            s.y = static_cast<signed char>(number());
+            out.push_back(s);
+        }
+    }
+    if (narrow) out.push_back(Stroke{Stroke::Restore});
+    return out;
+}
+
+const std::array<Glyph, 249>& GlyphTable()
+{
+    static const std::array<Glyph, 249> table = [] {
+        std::array<Glyph, 249> t{};
+        for (const GlyphSource& g : Sources) {
+            t[g.code].strokes = ParseStrokes(g.strokes);
+            t[g.code].advance = g.advance;
+            t[g.code].defined = true;
+        }
+        return t;
+    }();
+    return table;
+}
+
+// Upper and lower case share one glyph.
+int GlyphCode(QChar ch)
+{
+    int code = ch.unicode();
+    if (code >= 'a' && code <= 'z') return code - 32;
+    if (code == 229 || code == 230 || code == 248) return code - 32; // å æ ø
+    return code;
+}
+
+// The strokes of a glyph on the canvas, with the pen width the canvas holds.
+void StrokeGlyph(TCanvas& canvas, int code, int X, int Y, int HSize, int VSize)
+{
+    int normalWidth = canvas.PenWidth();
+    for (const Stroke& s : GlyphTable()[code].strokes) {
+        switch (s.kind) {
+        case Stroke::Move: GlyphMoveTo(canvas, X, Y, s.x, s.y, HSize, VSize); break;
+        case Stroke::Line: GlyphLineTo(canvas, X, Y, s.x, s.y, HSize, VSize); break;
+        case Stroke::Narrow:
+            normalWidth = canvas.PenWidth();
+            canvas.SetPenWidth(RoundHalfEven(normalWidth * s.factor));
+            break;
+        case Stroke::Restore: canvas.SetPenWidth(normalWidth); break;
+        }
+    }
+}
+
+// Painted glyphs. A glyph of one code, size, colour and edge mode is painted the same
+// wherever it stands (whole-pixel origins), so a painting canvas gets it as a picture
+// drawn once with the very same strokes. The pictures are bounded in total size.
+struct GlyphPicture {
+    QImage image;   // transparent where no stroke is
+    QPoint offset;  // of the picture's corner from the glyph's grid origin
+    QPoint end;     // the pen position after the last stroke, from the grid origin
+};
+
+struct PictureKey {
+    int code, h, v;
+    TColor colour;
+    bool smooth;
+    bool operator==(const PictureKey&) const = default;
+};
+
+struct PictureKeyHash {
+    size_t operator()(const PictureKey& k) const
+    {
+        size_t x = std::hash<long long>()((static_cast<long long>(k.code) << 40) ^ (static_cast<long long>(k.h) << 20) ^ k.v);
+        return x ^ (std::hash<unsigned>()(k.colour) * 31 + k.smooth);
+    }
+};
+
+constexpr qsizetype PictureBytesLimit = 96 * 1024 * 1024;
+constexpr int PictureSideLimit = 4096;
+
+std::unordered_map<PictureKey, GlyphPicture, PictureKeyHash>& Pictures()
+{
+    static std::unordered_map<PictureKey, GlyphPicture, PictureKeyHash> pictures;
+    return pictures;
+}
+qsizetype PictureBytes = 0;
+
+// The glyph's extent on the grid at this size, widened by half the pen and a pixel.
+QRect PictureBox(const Glyph& glyph, int HSize, int VSize, int penWidth)
+{
+    int minX = 0, minY = 0, maxX = 0, maxY = 0;
+    for (const Stroke& s : glyph.strokes) {
+        if (s.kind != Stroke::Move && s.kind != Stroke::Line) continue;
+        minX = std::min(minX, s.x * HSize), maxX = std::max(maxX, s.x * HSize);
+        minY = std::min(minY, s.y * VSize), maxY = std::max(maxY, s.y * VSize);
+    }
+    const int margin = penWidth / 2 + 2;
+    return QRect(QPoint(minX - margin, minY - margin), QPoint(maxX + margin, maxY + margin));
+}
+
+// Paints a glyph into a picture of its own with the very same strokes.
+GlyphPicture PaintPicture(const PictureKey& key, const QRect& box, int penWidth)
+{
+    GlyphPicture picture;
+    picture.image = QImage(box.size(), QImage::Format_ARGB32_Premultiplied);
+    picture.image.fill(Qt::transparent);
+    picture.offset = box.topLeft();
+    TCanvas painter(&picture.image);
+    painter.SetAntialiasing(key.smooth);
+    painter.SetPenWidth(penWidth);
+    painter.SetPenColor(key.colour);
+    StrokeGlyph(painter, key.code, -picture.offset.x(), -picture.offset.y(), key.h, key.v);
+    painter.EndPaint();
+    picture.end = painter.PenPos() + picture.offset;
+    return picture;
+}
+
+// The picture of a glyph, painted at its first use; none when it would be too large.
+const GlyphPicture* PictureOf(const PictureKey& key, int penWidth)
+{
+    auto found = Pictures().find(key);
+    if (found != Pictures().end()) return &found->second;
+    const QRect box = PictureBox(GlyphTable()[key.code], key.h, key.v, penWidth);
+    if (box.width() > PictureSideLimit || box.height() > PictureSideLimit) return nullptr;
+    GlyphPicture picture = PaintPicture(key, box, penWidth);
+    if (PictureBytes + picture.image.sizeInBytes() > PictureBytesLimit) {
+        Pictures().clear();
+        PictureBytes = 0;
+    }
+    PictureBytes += picture.image.sizeInBytes();
+    return &Pictures().emplace(key, std::move(picture)).first->second;
+}
+
+} // namespace
+
+void GlyphMoveTo(TCanvas& canvas, int X, int Y, int gx, int gy, int HSize, int VSize)
+{
+    canvas.MoveTo(X + gx * HSize, Y + gy * VSize);
+}
+
+void GlyphLineTo(TCanvas& canvas, int X, int Y, int gx, int gy, int HSize, int VSize)
+{
+    canvas.LineTo(X + gx * HSize, Y + gy * VSize);
+}
+
+int DrawGlyph(TCanvas& canvas, int X, int Y, QChar ch, TColor colour, int HSize, int VSize)
+{
+    const int penWidth = RoundHalfEven(GlyphPenFactor * HSize);
+    canvas.SetPenWidth(penWidth);
+    canvas.SetPenColor(colour);
+    canvas.SetBrushStyle(TBrushStyle::bsSolid);
+    const int code = GlyphCode(ch);
+    if (code < 31 || code > 248) return 6;
+    const Glyph& glyph = GlyphTable()[code];
+    if (!glyph.defined) return 6;
+    if (glyph.strokes.empty()) return glyph.advance;
+
+    // A painting canvas puts the glyph on as a picture. (Hair-thin glyphs are cheap to
+    // stroke, and their smoothed edges blend a shade differently through a picture:
+    // they are always stroked.)
+    if (canvas.PaintsOnly() && penWidth >= 4 && VSize > 0) {
+        const PictureKey key{code, HSize, VSize, colour, canvas.Antialiasing()};
+        if (const GlyphPicture* picture = PictureOf(key, penWidth)) {
+            canvas.Draw(X + picture->offset.x(), Y + picture->offset.y(), picture->image);
+            canvas.MoveTo(X + picture->end.x(), Y + picture->end.y());
+            return glyph.advance;
+        }
+    }
+    StrokeGlyph(canvas, code, X, Y, HSize, VSize);
+    return glyph.advance;
+}
+
+void DrawGlyphText(TCanvas& canvas, int X, int Y, const QString& text, TColor colour, int HSize, int VSize)
+{
+    int x = X;
+    for (const QChar ch : text) {
+        const int advance = DrawGlyph(canvas, x, Y, ch, colour, HSize, VSize);
+        x += RoundHalfEven((advance + GlyphPenFactor + GlyphGap) * HSize);
+    }
+}
+
+void DrawDecimalText(TCanvas& canvas, int X, int Y, const QString& text, TColor colour, int HSize, int VSize)
+{
+    int pitch = RoundHalfEven(static_cast<long double>(HSize + VSize) / 2.2L * GlyphPitch);
+    int x = X, y = Y, h = HSize, v = VSize;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('.')) {
+            h = RoundHalfEven(h * 0.6L);
+            v = RoundHalfEven(v * 0.6L);
+            y += RoundHalfEven(v * 12 * 0.4L);
+            // Decimals after the point step like ordinary characters of the reduced size.
+            pitch = RoundHalfEven(GlyphPitch * h);
+            continue;
+        }
+        DrawGlyphText(canvas, x, y, QString(c), colour, h, v);
+        x += pitch;
+    }
+    canvas.SetPenWidth(1);
+}
