@@ -3,6 +3,7 @@
 // log is nearly full. Prints figures; fails nothing.
 #include "app/form1.h"
 #include "basis/demo_basis.h"
+#include "core/nmea.h"
 #include "platform/comport.h"
 #include "platform/error_report.h"
 #include "platform/memo.h"
@@ -19,14 +20,7 @@
 
 namespace {
 
-QByteArray Sentence(const QByteArray& body)
-{
-    unsigned char sum = 0;
-    for (char c : body) sum ^= static_cast<unsigned char>(c);
-    char hex[3];
-    std::snprintf(hex, sizeof hex, "%02X", sum);
-    return "$" + body + "*" + QByteArray(hex, 2) + "\r\n";
-}
+QByteArray Sentence(const QByteArray& body) { return NmeaSentence(body); }
 
 // One fix a second as a SiRF-type receiver sends it: GGA, GSA, three GSV, RMC.
 QByteArray Stream(int seconds, int* sentences)
