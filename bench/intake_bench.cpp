@@ -89,8 +89,8 @@ void BM_IntakeMixedStream(benchmark::State& state)
 }
 BENCHMARK(BM_IntakeMixedStream)->Arg(NoView)->Arg(ViewAsProgram)->Arg(ViewEveryRead)->ArgNames({"view"})->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 
-// One event of 64 bytes (no line end) with 511 lines in the raw log. With a fix
-// among the last lines the search stops there; without any, it reads every line.
+// One event of 64 bytes (no line end) with 511 lines in the raw log, with and
+// without fixes among them: only the line that the read continues is searched.
 void BM_EventWith511Lines(benchmark::State& state)
 {
     const bool withFix = state.range(0) != 0;
@@ -109,7 +109,6 @@ void BM_EventWith511Lines(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         f.Memo1->SetText(log);
-        f.ComPort->InjectReceived(QByteArray()); // settles Memo2 on the log's newest fix
         state.ResumeTiming();
         f.ComPort->InjectReceived(piece.left(64));
     }

@@ -6,9 +6,9 @@
 
 QList<TRmcFix> TSentenceLog::Feed(QStringView received)
 {
-    // The text can complete the raw log's last line, so the search starts there;
-    // the lines above it were read before.
-    const int first = qMax(0, Raw.LineCount() - 1);
+    // The text can complete the raw log's open line, so the search starts there;
+    // the lines above it were complete before and were searched then.
+    const int first = static_cast<int>(Raw.Parts().size()) - 1;
     Raw.Add(received);
     QList<TRmcFix> fixes = TakeSentences(first);
     Bound();
