@@ -3,6 +3,7 @@
 // log is nearly full. Prints figures; fails nothing.
 #include "app/form1.h"
 #include "basis/demo_basis.h"
+#include "core/nmea.h"
 #include "platform/comport.h"
 #include "platform/error_report.h"
 #include "platform/memo.h"
@@ -19,14 +20,7 @@
 
 namespace {
 
-QByteArray Sentence(const QByteArray& body)
-{
-    unsigned char sum = 0;
-    for (char c : body) sum ^= static_cast<unsigned char>(c);
-    char hex[3];
-    std::snprintf(hex, sizeof hex, "%02X", sum);
-    return "$" + body + "*" + QByteArray(hex, 2) + "\r\n";
-}
+QByteArray Sentence(const QByteArray& body) { return NmeaSentence(body); }
 
 // One fix a second as a SiRF-type receiver sends it: GGA, GSA, three GSV, RMC.
 QByteArray Stream(int seconds, int* sentences)
@@ -95,8 +89,8 @@ void BM_IntakeMixedStream(benchmark::State& state)
 }
 BENCHMARK(BM_IntakeMixedStream)->Arg(NoView)->Arg(ViewAsProgram)->Arg(ViewEveryRead)->ArgNames({"view"})->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 
-// One event of 64 bytes (no line end) with 511 lines in the raw log. With a fix
-// among the last lines the search stops there; without any, it reads every line.
+// One event of 64 bytes (no line end) with 511 lines in the raw log, with and
+// without fixes among them: only the line that the read continues is searched.
 void BM_EventWith511Lines(benchmark::State& state)
 {
     const bool withFix = state.range(0) != 0;
@@ -115,7 +109,6 @@ void BM_EventWith511Lines(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         f.Memo1->SetText(log);
-        f.ComPort->InjectReceived(QByteArray()); // settles Memo2 on the log's newest fix
         state.ResumeTiming();
         f.ComPort->InjectReceived(piece.left(64));
     }

@@ -108,4 +108,24 @@ TEST(Memo, ReplacedTextIsShownAtTheNextTurnOfTheEventLoop)
     EXPECT_EQ(memo.toPlainText(), QStringLiteral("fresh\ntext"));
 }
 
+TEST(Memo, ShowsALogKeptElsewhere)
+{
+    TLineLog log;
+    log.Add(u"kept\r\nope");
+    TMemo memo;
+    memo.InsertText(QStringLiteral("own text"));
+    memo.ShowLog(&log);
+    EXPECT_EQ(memo.Lines(), (QStringList{QStringLiteral("kept"), QStringLiteral("ope")}));
+    EXPECT_EQ(ShownAfterEvents(memo, QStringLiteral("kept\nope")), QStringLiteral("kept\nope"));
+    log.Add(u"n\r\nnext");
+    memo.LogChanged();
+    memo.FlushView();
+    EXPECT_EQ(memo.toPlainText(), QStringLiteral("kept\nopen\nnext"));
+    log.SetText(QStringLiteral("fresh"));
+    memo.LogChanged();
+    EXPECT_EQ(ShownAfterEvents(memo, QStringLiteral("fresh")), QStringLiteral("fresh"));
+    memo.Clear();
+    EXPECT_EQ(log.LineCount(), 0) << "the memo's operations work on the log it shows";
+}
+
 } // namespace

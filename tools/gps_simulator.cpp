@@ -13,6 +13,8 @@
 // --speed runs the clock faster (2 = twice as fast). Writes never wait: when no
 // one reads the port and its buffer is full, sentences are dropped, as a
 // receiver's are. The program runs until it is interrupted (Ctrl-C, SIGTERM).
+#include "core/nmea.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QFile>
@@ -39,19 +41,9 @@ void OnSignal(int) { Stop = 1; }
 int Master = -1;
 long long Dropped = 0;
 
-QByteArray Checksum(const QByteArray& body)
-{
-    unsigned char sum = 0;
-    for (char c : body) sum ^= static_cast<unsigned char>(c);
-    char hex[3];
-    std::snprintf(hex, sizeof hex, "%02X", sum);
-    return QByteArray(hex, 2);
-}
-
 // Writes as much as the pseudo-terminal takes now; the rest is dropped.
-void Emit(const QByteArray& line)
+void Emit(const QByteArray& bytes)
 {
-    const QByteArray bytes = line + "\r\n";
     qsizetype done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(Master, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
@@ -66,7 +58,7 @@ void Emit(const QByteArray& line)
     }
 }
 
-void Sentence(const QByteArray& body) { Emit("$" + body + "*" + Checksum(body)); }
+void Sentence(const QByteArray& body) { Emit(NmeaSentence(body)); }
 
 // Sleeps until the monotonic clock reaches the deadline, or a signal stops the program.
 void SleepUntil(const timespec& deadline)
@@ -253,7 +245,7 @@ void RunReplay(const QList<QByteArray>& lines, double speed, bool loop)
                 SleepUntil(next);
             }
             if (t >= 0) epoch = t;
-            Emit(l);
+            Emit(l + "\r\n");
         }
         Advance(next, 1.0 / speed);
         SleepUntil(next);

@@ -135,9 +135,11 @@ void TForm1::BuildControls()
 
     Memo1Lb = Place(new QLabel(QStringLiteral("Memo1Lb"), Panel1), 16, 144, 200, 19);
     Memo1 = Place(new TMemo(Panel1), 16, 192, 537, 201);
+    Memo1->ShowLog(&GpsLog.Raw);
     Memo1->SetText(QStringLiteral("Memo1"));
     Memo2Lb = Place(new QLabel(QStringLiteral("Memo2Lb"), Panel1), 16, 399, 300, 19);
     Memo2 = Place(new TMemo(Panel1), 16, 424, 537, 209);
+    Memo2->ShowLog(&GpsLog.Filtered);
     Memo2->SetText(QStringLiteral("Memo2"));
     for (TMemo* m : {Memo1, Memo2}) {
         m->setFont(CalibriFont(15, true));

@@ -3,6 +3,8 @@
 // Its operations live in the folders of their subsystems.
 #pragma once
 
+#include "core/sentence_log.h"
+
 #include <QImage>
 #include <QString>
 #include <QWidget>
@@ -112,6 +114,8 @@ public:
     double SOGreal = 0.0;
     double MaxSpeed = 0.0;
     QString TimeStr;
+    // The raw and filtered logs of received text, which Memo1 and Memo2 show.
+    TSentenceLog GpsLog;
 
     // ---- Speed unit and scale ----------------------------------------------
     QString SpeedUnitStr;

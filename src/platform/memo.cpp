@@ -15,80 +15,29 @@ TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent)
     setUndoRedoEnabled(false);
 }
 
-int TMemo::LineCount() const
+void TMemo::ShowLog(TLineLog* log)
 {
-    return static_cast<int>(Parts.size()) - (Parts.last().isEmpty() ? 1 : 0);
-}
-
-QString TMemo::Line(int index) const
-{
-    if (index < 0 || index >= Parts.size()) return QString();
-    return Parts[index];
-}
-
-QStringList TMemo::Lines() const
-{
-    QStringList l = Parts;
-    if (l.last().isEmpty()) l.removeLast();
-    return l;
-}
-
-QString TMemo::Text() const
-{
-    QString t = Parts.join(QStringLiteral("\r\n"));
-    return t;
-}
-
-void TMemo::Append(const QString& text)
-{
-    const int n = static_cast<int>(text.size());
-    const QChar* data = text.constData();
-    int i = 0;
-    if (PendingCR && n > 0 && data[0] == QLatin1Char('\n')) i = 1;
-    PendingCR = false;
-    const bool view = !ViewReplace;
-    while (i < n) {
-        // The run of ordinary characters up to the next line break goes in one piece.
-        int j = i;
-        while (j < n && data[j] != QLatin1Char('\r') && data[j] != QLatin1Char('\n')) ++j;
-        if (j > i) {
-            Parts.last().append(data + i, j - i);
-            if (view) ViewAppend.append(data + i, j - i);
-        }
-        if (j == n) break;
-        Parts << QString();
-        if (view) ViewAppend += QLatin1Char('\n');
-        if (data[j] == QLatin1Char('\r')) {
-            if (j + 1 < n) {
-                if (data[j + 1] == QLatin1Char('\n')) ++j;
-            } else {
-                PendingCR = true;
-            }
-        }
-        i = j + 1;
-    }
-    Length += n;
+    Log = log;
+    ShownOtherLog = true;
     ScheduleView();
 }
 
-void TMemo::InsertText(const QString& text) { Append(text); }
+void TMemo::InsertText(const QString& text)
+{
+    Log->Add(text);
+    ScheduleView();
+}
 
 void TMemo::AppendLine(const QString& line)
 {
-    if (!Parts.last().isEmpty()) Append(QStringLiteral("\n"));
-    PendingCR = false;
-    Append(line + QLatin1Char('\n'));
+    Log->AppendLine(line);
+    ScheduleView();
 }
 
 void TMemo::SetText(const QString& text)
 {
-    Parts = QStringList{QString()};
-    PendingCR = false;
-    Length = 0;
-    ++Gen;
-    ViewReplace = true;
-    ViewAppend.clear();
-    Append(text);
+    Log->SetText(text);
+    ScheduleView();
 }
 
 void TMemo::Clear() { SetText(QString()); }
@@ -122,11 +71,13 @@ void TMemo::SetFontColor(const QColor& color)
     setPalette(p);
 }
 
+bool TMemo::ViewReplaced() const { return ShownOtherLog || ShownGeneration != Log->Generation(); }
+
 void TMemo::ScheduleView()
 {
     constexpr qint64 AppendInterval = 200; // milliseconds between redisplays of added text
     qint64 delay = 0;
-    if (!ViewReplace && LastView.isValid()) delay = qMax<qint64>(0, AppendInterval - LastView.elapsed());
+    if (!ViewReplaced() && LastView.isValid()) delay = qMax<qint64>(0, AppendInterval - LastView.elapsed());
     if (delay == 0) {
         // A replaced text is shown at once, even while added text waits for its turn.
         if (ViewSoon) return;
@@ -143,18 +94,31 @@ void TMemo::FlushView()
     ViewScheduled = false;
     ViewSoon = false;
     LastView.start();
-    if (ViewReplace) {
-        ViewReplace = false;
-        ViewAppend.clear();
-        setPlainText(Parts.join(QLatin1Char('\n')));
+    if (ViewReplaced()) {
+        ShownOtherLog = false;
+        ShownGeneration = Log->Generation();
+        ShownPart = Log->Parts().size() - 1;
+        ShownCharacters = Log->Parts().last().size();
+        setPlainText(Log->Parts().join(QLatin1Char('\n')));
         moveCursor(QTextCursor::End);
         return;
     }
-    if (ViewAppend.isEmpty()) return;
+    ShowAddedText();
+}
+
+// The log only grows between replacements: the rest of the last part shown, then
+// each later part on a line of its own.
+void TMemo::ShowAddedText()
+{
+    const QStringList& parts = Log->Parts();
+    QString added = parts[ShownPart].sliced(ShownCharacters);
+    for (qsizetype i = ShownPart + 1; i < parts.size(); ++i) added += QLatin1Char('\n') + parts[i];
+    ShownPart = parts.size() - 1;
+    ShownCharacters = parts.last().size();
+    if (added.isEmpty()) return;
     QTextCursor cursor(document());
     cursor.movePosition(QTextCursor::End);
-    cursor.insertText(ViewAppend);
-    ViewAppend.clear();
+    cursor.insertText(added);
     // The widget's caret at the end moves on with the added text; the view follows it.
     if (!textCursor().atEnd()) moveCursor(QTextCursor::End);
     verticalScrollBar()->setValue(verticalScrollBar()->maximum());

@@ -1,8 +1,11 @@
-// A text log with the line access the program uses: insertion at the end (as at
-// an untouched caret), line count, a line by index, append a line, clear, load
-// and save. The lines are kept in a store of their own; the widget shows them.
-// A line ends at CR LF, LF or CR; a last line break adds no empty line.
+// A text log on screen, with the line access the program uses: insertion at the end
+// (as at an untouched caret), line count, a line by index, append a line, clear,
+// load and save. The lines live in a line log, the memo's own or one it is given to
+// show; the widget is a view of it. A line ends at CR LF, LF or CR; a last line
+// break adds no empty line.
 #pragma once
+
+#include "core/line_log.h"
 
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
@@ -13,14 +16,20 @@ class TMemo : public QPlainTextEdit {
 public:
     explicit TMemo(QWidget* parent = nullptr);
 
-    int LineCount() const;
-    QString Line(int index) const;
-    QStringList Lines() const;
-    QString Text() const;
-    int TextLength() const { return Length; }
+    // Shows the given log from now on (it must outlive every use of the memo); the memo's
+    // operations then work on that log.
+    void ShowLog(TLineLog* log);
+    // Tells the memo that its log was changed from outside; the widget follows.
+    void LogChanged() { ScheduleView(); }
+
+    int LineCount() const { return Log->LineCount(); }
+    QString Line(int index) const { return Log->Line(index); }
+    QStringList Lines() const { return Log->Lines(); }
+    QString Text() const { return Log->Text(); }
+    int TextLength() const { return Log->Length(); }
     // Changes whenever the text is replaced or cleared (not when text is added), so
     // a reader may keep what it learnt about the complete lines until then.
-    quint64 Generation() const { return Gen; }
+    quint64 Generation() const { return Log->Generation(); }
 
     void InsertText(const QString& text);   // at the end, as typed at the caret
     void AppendLine(const QString& line);
@@ -39,17 +48,18 @@ public:
     void FlushView();
 
 private:
-    void Append(const QString& text);
+    bool ViewReplaced() const;
     void ScheduleView();
+    void ShowAddedText();
 
-    QStringList Parts{QString()}; // text split at line breaks; the last part is the open line
-    bool PendingCR = false;       // the text ended with CR: a following LF belongs to it
-    int Length = 0;
-    quint64 Gen = 0;
-    // The widget is brought up to date once per turn of the event loop: either the
-    // text added since (line breaks as LF), or the whole text after a replacement.
-    QString ViewAppend;
-    bool ViewReplace = false;
+    TLineLog Own;
+    TLineLog* Log = &Own;
+    // What the widget shows of the log: its generation, and how far into the log's
+    // parts it reaches (the last part it shows and that part's characters).
+    quint64 ShownGeneration = 0;
+    bool ShownOtherLog = false;
+    qsizetype ShownPart = 0;
+    qsizetype ShownCharacters = 0;
     bool ViewScheduled = false; // a redisplay of added text is due
     bool ViewSoon = false;      // a redisplay runs at the next turn of the event loop
     QElapsedTimer LastView;

@@ -5,15 +5,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
-QByteArray NmeaChecksum(const QByteArray& body)
-{
-    unsigned char sum = 0;
-    for (char c : body) sum ^= static_cast<unsigned char>(c);
-    return QByteArray::number(sum, 16).toUpper().rightJustified(2, '0');
-}
-
-QByteArray Nmea(const QByteArray& body) { return "$" + body + "*" + NmeaChecksum(body) + "\r\n"; }
-
 void GpsFeedTest::SetUp()
 {
     ASSERT_TRUE(Pty.IsOpen());

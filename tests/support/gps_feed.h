@@ -2,15 +2,14 @@
 // open, and NMEA bytes written into the master and waited for until read.
 #pragma once
 
+#include "core/nmea.h"
 #include "support/pty.h"
 #include "support/test_support.h"
 
 #include <QByteArray>
 
 // "$" + body + "*" + the two hex digits of the checksum (upper case) + CR LF.
-QByteArray Nmea(const QByteArray& body);
-// The two upper-case hex digits of the XOR of the body's characters.
-QByteArray NmeaChecksum(const QByteArray& body);
+inline QByteArray Nmea(const QByteArray& body) { return NmeaSentence(body); }
 
 class GpsFeedTest : public FormTest {
 protected:

@@ -1,0 +1,41 @@
+// What a fix shows: the texts and numbers of the panel's labels and of the
+// instrument, from a decoded fix and the chosen display options.
+#pragma once
+
+#include "core/nmea.h"
+
+#include <QString>
+
+// The speed unit's factor from knots and its name, and the word behind the maximum.
+struct TReadoutOptions {
+    double SpeedFactor = 1.0;
+    QString SpeedUnit;
+    QString MaxWord;
+};
+
+// The speed in the chosen unit with one decimal and its value, whole degrees of
+// course ("---" while the shown speed is 0.0), the mode and checksum field as
+// received, and the position with degree signs.
+struct TReadout {
+    QString Speed, Course, Mode, Latitude, Longitude;
+    double SpeedValue = 0.0;
+};
+
+TReadout ReadoutOf(const TRmcFix& fix, double speedFactor);
+
+// ddmm.mmmm with the degree sign after the two degree digits, then the hemisphere.
+QString LatitudeText(const QString& latitude, const QString& northSouth);
+// dddmm.mmmm with three degree digits from 100 degrees up; below that the leading 0 goes.
+QString LongitudeText(const QString& longitude, const QString& eastWest);
+
+// The maximum follows the shown (rounded) speed; an equal speed counts as well.
+double KeptMaximum(double maximum, const QString& shownSpeed);
+
+// The captions of the panel's speed, course, mode and maximum labels.
+struct TPanelCaptions {
+    QString Speed, Course, Mode, Maximum;
+};
+TPanelCaptions PanelCaptions(const QString& speed, const QString& course, const QString& mode, double maximum,
+                             const TReadoutOptions& options);
+// "0.0 max": the maximum as its label shows it.
+QString MaxCaption(double maximum, const QString& maxWord);

@@ -1,0 +1,46 @@
+#include "core/sentence_log.h"
+
+#include "basis/demo_basis.h"
+
+#include <QIODevice>
+
+QList<TRmcFix> TSentenceLog::Feed(QStringView received)
+{
+    // The text can complete the raw log's open line, so the search starts there;
+    // the lines above it were complete before and were searched then.
+    const int first = static_cast<int>(Raw.Parts().size()) - 1;
+    Raw.Add(received);
+    QList<TRmcFix> fixes = TakeSentences(first);
+    Bound();
+    return fixes;
+}
+
+QList<TRmcFix> TSentenceLog::Feed(QByteArrayView bytes) { return Feed(QString::fromLatin1(bytes)); }
+
+QList<TRmcFix> TSentenceLog::FeedFrom(QIODevice& device) { return Feed(device.readAll()); }
+
+void TSentenceLog::Clear()
+{
+    Raw.Clear();
+    Filtered.Clear();
+}
+
+// The accepted line is the whole trimmed line, with anything in front of "$GPRMC".
+QList<TRmcFix> TSentenceLog::TakeSentences(int firstLine)
+{
+    QList<TRmcFix> fixes;
+    for (int i = firstLine; i < Raw.LineCount(); ++i) {
+        QString line = Raw.Line(i);
+        TrimSpaces(line);
+        const std::optional<TRmcFix> fix = DecodeRmc(line);
+        if (!fix || line == Filtered.Line(Filtered.LineCount() - 1)) continue;
+        Filtered.AppendLine(line);
+        fixes << *fix;
+    }
+    return fixes;
+}
+
+void TSentenceLog::Bound()
+{
+    if (Raw.LineCount() >= LineLimit || Filtered.LineCount() >= LineLimit || Raw.Length() > RawCharacterLimit) Clear();
+}

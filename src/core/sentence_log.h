@@ -1,0 +1,41 @@
+// The sentence assembler and the two logs of received text: every character goes
+// to the raw log, and each $GPRMC sentence that can be taken goes once to the
+// filtered log. Both logs are bounded.
+#pragma once
+
+#include "core/line_log.h"
+#include "core/nmea.h"
+
+#include <QByteArrayView>
+#include <QList>
+
+class QIODevice;
+
+class TSentenceLog {
+public:
+    // Either log at this many lines clears both.
+    static constexpr int LineLimit = 512;
+    // A raw log that grows past this many characters without reaching the line limit
+    // (a stream without line breaks: wrong baud rate, a binary protocol) is cleared as
+    // well, so memory and the search for sentences stay bounded.
+    static constexpr int RawCharacterLimit = 64 * 1024;
+
+    TLineLog Raw;      // every character received, one per byte
+    TLineLog Filtered; // each taken sentence line once
+
+    // Adds received text to the raw log and returns the fixes of the sentences it
+    // completes, oldest first, void ones included. A sentence is taken as soon as its
+    // checksum has arrived, before its line break; a line that repeats the filtered
+    // log's last line is not taken again. Then both logs are bounded.
+    QList<TRmcFix> Feed(QStringView received);
+    // The bytes as characters, one for each (Latin-1).
+    QList<TRmcFix> Feed(QByteArrayView bytes);
+    // Everything the device has waiting.
+    QList<TRmcFix> FeedFrom(QIODevice& device);
+
+    void Clear();
+
+private:
+    QList<TRmcFix> TakeSentences(int firstLine);
+    void Bound();
+};

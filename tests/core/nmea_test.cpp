@@ -1,0 +1,93 @@
+// The checksum and the decoding of $GPRMC lines: a table of raw lines, each with
+// what it proves.
+#include "core/nmea.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(NmeaChecksum, IsTheXorOfTheBodyInTwoUpperCaseHexDigits)
+{
+    EXPECT_EQ(NmeaChecksum("GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W,A"), "07");
+    EXPECT_EQ(NmeaChecksum(""), "00");
+    EXPECT_EQ(NmeaChecksum("J"), "4A");
+    EXPECT_EQ(NmeaSentence("GPGGA,1"), "$GPGGA,1*" + NmeaChecksum("GPGGA,1") + "\r\n");
+}
+
+QString Line(const QByteArray& body, const QByteArray& front = {})
+{
+    return QString::fromLatin1(front + NmeaSentence(body).trimmed());
+}
+
+const QByteArray Sample = "GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W,A";
+
+QString WithSum(const char* sum) { return QString::fromLatin1("$" + Sample + "*" + sum); }
+
+struct DecodeCase {
+    const char* legend;
+    QString line;
+    const char* status; // nullptr: the line is not taken
+    const char* speed;
+    const char* course;
+    const char* mode; // ending in "*": the line's checksum digits follow
+};
+
+const DecodeCase Cases[] = {
+    {"a complete sentence", Line(Sample), "A", "022.4", "084.4", "A*07"},
+    {"checksum digits in lower case", QStringLiteral("$GPRMC,1,A,,,,,5.0,10.0,,,,A*4e"), "A", "5.0", "10.0", "A*4e"},
+    {"void fix decodes with its status", Line("GPRMC,1,V,,,,,,,151226,,,N"), "V", "0", "0", "N*" },
+    {"empty speed and course read as 0", Line("GPRMC,1,A,5525.0,N,01040.0,E,,,151226,,,A"), "A", "0", "0", "A*"},
+    {"without mode field the mode is one blank", Line("GPRMC,1,A,5525.0,N,01040.0,E,5.0,90.0,151226,,"), "A", "5.0", "90.0", " "},
+    {"noise in front is ignored", Line(Sample, "noise #1 "), "A", "022.4", "084.4", "A*07"},
+    {"a cut-off line in front shifts no field", Line(Sample, "$GPRMC,115959,A,5525.0000,N"), "A", "022.4", "084.4", "A*07"},
+    {"blanks inside a field are trimmed", Line("GPRMC,1,A,5525.0,N,01040.0,E, 6.5 ,90.0,151226,,,A"), "A", "6.5", "90.0", "A*"},
+    {"speed 1000 knots is the highest taken", Line("GPRMC,1,A,,,,,1000,10.0,,,,A"), "A", "1000", "10.0", "A*"},
+    {"course 360 is taken", Line("GPRMC,1,A,,,,,5.0,360,,,,A"), "A", "5.0", "360", "A*"},
+    {"checksum of one character", WithSum("0"), nullptr, nullptr, nullptr, nullptr},
+    {"checksum of three characters", WithSum("070"), nullptr, nullptr, nullptr, nullptr},
+    {"wrong checksum", WithSum("06"), nullptr, nullptr, nullptr, nullptr},
+    {"checksum not hex", WithSum("G0"), nullptr, nullptr, nullptr, nullptr},
+    {"no star", QString::fromLatin1("$" + Sample), nullptr, nullptr, nullptr, nullptr},
+    {"other talker", Line("GNRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W,A"), nullptr, nullptr, nullptr, nullptr},
+    {"other sentence", Line("GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,"), nullptr, nullptr, nullptr, nullptr},
+    {"$GPRMC behind the star", QStringLiteral("$GPGGA,1*00$GPRMC,120000,A,,,,,9.0,180.0"), nullptr, nullptr, nullptr, nullptr},
+    {"speed not a number", Line("GPRMC,1,A,,,,,abc,10.0,,,,A"), nullptr, nullptr, nullptr, nullptr},
+    {"speed below 0", Line("GPRMC,1,A,,,,,-0.1,10.0,,,,A"), nullptr, nullptr, nullptr, nullptr},
+    {"speed above 1000 knots", Line("GPRMC,1,A,,,,,1000.1,10.0,,,,A"), nullptr, nullptr, nullptr, nullptr},
+    {"speed that prints 309 digits", Line("GPRMC,1,A,,,,,1e308,10.0,,,,A"), nullptr, nullptr, nullptr, nullptr},
+    {"speed beyond a 64-bit float", Line("GPRMC,1,A,,,,,1e999,10.0,,,,A"), nullptr, nullptr, nullptr, nullptr},
+    {"speed nan", Line("GPRMC,1,A,,,,,nan,10.0,,,,A"), nullptr, nullptr, nullptr, nullptr},
+    {"course above 360", Line("GPRMC,1,A,,,,,5.0,360.5,,,,A"), nullptr, nullptr, nullptr, nullptr},
+    {"course below 0", Line("GPRMC,1,A,,,,,5.0,-720,,,,A"), nullptr, nullptr, nullptr, nullptr},
+    {"course not a number", Line("GPRMC,1,A,,,,,5.0,x,,,,A"), nullptr, nullptr, nullptr, nullptr},
+    {"too few fields: the course is the blank behind the last", Line("GPRMC,1,A,5525.0,N,01040.0,E,5.0"), nullptr, nullptr, nullptr, nullptr},
+};
+
+TEST(DecodeRmc, TableOfRawLines)
+{
+    for (const DecodeCase& c : Cases) {
+        const std::optional<TRmcFix> fix = DecodeRmc(c.line);
+        ASSERT_EQ(fix.has_value(), c.status != nullptr) << c.legend;
+        if (!fix) continue;
+        EXPECT_EQ(fix->Status, QLatin1String(c.status)) << c.legend;
+        EXPECT_EQ(fix->Speed, QLatin1String(c.speed)) << c.legend;
+        EXPECT_EQ(fix->Course, QLatin1String(c.course)) << c.legend;
+        QString mode = QLatin1String(c.mode);
+        if (mode.endsWith(QLatin1Char('*'))) mode += c.line.right(2);
+        EXPECT_EQ(fix->Mode, mode) << c.legend;
+    }
+}
+
+TEST(DecodeRmc, PositionFieldsAsReceived)
+{
+    const std::optional<TRmcFix> fix = DecodeRmc(Line(Sample));
+    ASSERT_TRUE(fix);
+    EXPECT_TRUE(fix->Valid());
+    EXPECT_EQ(fix->Latitude, QStringLiteral("4807.038"));
+    EXPECT_EQ(fix->NorthSouth, QStringLiteral("N"));
+    EXPECT_EQ(fix->Longitude, QStringLiteral("01131.000"));
+    EXPECT_EQ(fix->EastWest, QStringLiteral("E"));
+    EXPECT_EQ(fix->Mode, QStringLiteral("A*07"));
+}
+
+} // namespace

@@ -1,0 +1,115 @@
+// The readout of a fix: the texts and numbers shown for the fields received.
+#include "core/readout.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QChar Deg(0x00B0);
+const QChar Gap(31);
+
+TRmcFix Fix(const char* speed, const char* course)
+{
+    TRmcFix f;
+    f.Status = QStringLiteral("A");
+    f.Speed = QLatin1String(speed);
+    f.Course = QLatin1String(course);
+    return f;
+}
+
+TEST(Readout, SpeedAndCourseInTheChosenUnit)
+{
+    const struct {
+        const char* legend;
+        const char* speed;
+        const char* course;
+        double factor;
+        const char* shownSpeed;
+        const char* shownCourse;
+    } cases[] = {
+        {"below 0.05 knots shows 0.0 and no course", "0.04", "123.0", 1.0, "0.0", "---"},
+        {"the same speed in km/h reaches 0.1", "0.04", "123.0", 1.852, "0.1", "123"},
+        {"0.05 rounds up", "0.05", "123.0", 1.0, "0.1", "123"},
+        {"a course of 359.7 is 360", "5.0", "359.7", 1.0, "5.0", "360"},
+        {"239.5 rounds up", "5.0", "239.5", 1.0, "5.0", "240"},
+        {"238.5 rounds up as well", "5.0", "238.5", 1.0, "5.0", "239"},
+        {"course 0 while moving", "5.0", "0", 1.0, "5.0", "0"},
+        {"standing still", "0", "0", 1.0, "0.0", "---"},
+        {"mph", "10.0", "7.2", 1.151, "11.5", "7"},
+        {"600 knots in km/h", "600", "10.0", 1.852, "1111.2", "10"},
+        {"1000 knots", "1000", "10.0", 1.0, "1000.0", "10"},
+    };
+    for (const auto& c : cases) {
+        const TReadout r = ReadoutOf(Fix(c.speed, c.course), c.factor);
+        EXPECT_EQ(r.Speed, QLatin1String(c.shownSpeed)) << c.legend;
+        EXPECT_EQ(r.Course, QLatin1String(c.shownCourse)) << c.legend;
+        EXPECT_DOUBLE_EQ(r.SpeedValue, QString::fromLatin1(c.shownSpeed).toDouble()) << c.legend;
+    }
+}
+
+TEST(Readout, PositionWithDegreeSignAndHemisphereGap)
+{
+    const struct {
+        const char* lat;
+        const char* ns;
+        const char* lon;
+        const char* ew;
+        QString latitude;
+        QString longitude;
+    } cases[] = {
+        {"5525.00000", "N", "01040.00000", "E", QStringLiteral("55") + Deg + "25.00000" + Gap + "N",
+         QStringLiteral("10") + Deg + "40.00000" + Gap + "E"},
+        {"3352.1234", "S", "12345.678", "W", QStringLiteral("33") + Deg + "52.1234" + Gap + "S",
+         QStringLiteral("123") + Deg + "45.678" + Gap + "W"},
+        {"0001.5", "N", "00512.345", "E", QStringLiteral("00") + Deg + "01.5" + Gap + "N",
+         QStringLiteral("05") + Deg + "12.345" + Gap + "E"},
+        {"4", "N", "01131.000", "E", QStringLiteral("4") + Deg + Gap + "N", QStringLiteral("11") + Deg + "31.000" + Gap + "E"},
+        {"", "", "", "", QString(Deg) + Gap, QString(Deg) + Gap},
+    };
+    for (const auto& c : cases) {
+        TRmcFix f = Fix("1.0", "1.0");
+        f.Latitude = QLatin1String(c.lat);
+        f.NorthSouth = QLatin1String(c.ns);
+        f.Longitude = QLatin1String(c.lon);
+        f.EastWest = QLatin1String(c.ew);
+        const TReadout r = ReadoutOf(f, 1.0);
+        EXPECT_EQ(r.Latitude, c.latitude) << c.lat;
+        EXPECT_EQ(r.Longitude, c.longitude) << c.lon;
+    }
+}
+
+TEST(Readout, ModeAndChecksumAsReceived)
+{
+    TRmcFix f = Fix("1.0", "1.0");
+    f.Mode = QStringLiteral("A*6A");
+    EXPECT_EQ(ReadoutOf(f, 1.0).Mode, QStringLiteral("A*6A"));
+    f.Mode = QStringLiteral(" ");
+    EXPECT_EQ(ReadoutOf(f, 1.0).Mode, QStringLiteral(" "));
+}
+
+TEST(Readout, MaximumFollowsTheShownSpeed)
+{
+    const struct {
+        const char* shown;
+        double maximum;
+    } steps[] = {{"3.0", 3.0}, {"6.0", 6.0}, {"4.0", 6.0}, {"6.0", 6.0}, {"0.0", 6.0}};
+    double maximum = 0.0;
+    for (const auto& s : steps) {
+        maximum = KeptMaximum(maximum, QLatin1String(s.shown));
+        EXPECT_DOUBLE_EQ(maximum, s.maximum) << s.shown;
+    }
+}
+
+TEST(Readout, PanelCaptions)
+{
+    const TReadoutOptions options{1.852, QStringLiteral("Kmh"), QStringLiteral("max")};
+    const TPanelCaptions c = PanelCaptions(QStringLiteral("4.2"), QStringLiteral("240"), QStringLiteral("A*6A"), 5.25, options);
+    EXPECT_EQ(c.Speed, QStringLiteral("4.2 Kmh"));
+    EXPECT_EQ(c.Course, QStringLiteral("240") + Deg);
+    EXPECT_EQ(c.Mode, QStringLiteral("A*6A"));
+    EXPECT_EQ(c.Maximum, QStringLiteral("5.3 max"));
+    EXPECT_EQ(PanelCaptions(QStringLiteral("0.0"), QStringLiteral("---"), QString(), 0.0, options).Course, QStringLiteral("---") + Deg);
+    EXPECT_EQ(MaxCaption(0.0, QStringLiteral("maks")), QStringLiteral("0.0 maks"));
+}
+
+} // namespace

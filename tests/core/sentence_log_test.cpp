@@ -1,0 +1,124 @@
+// The sentence log: received text in pieces, the lines it completes, the sentences
+// taken into the filtered log, and the bounds of both logs.
+#include "core/sentence_log.h"
+
+#include <QBuffer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray Rmc(const QByteArray& time, const QByteArray& speed)
+{
+    return NmeaSentence("GPRMC," + time + ",A,5525.0000,N,01040.0000,E," + speed + ",10.0,151226,,,A");
+}
+
+QString Line(const QByteArray& sentence) { return QString::fromLatin1(sentence.trimmed()); }
+
+QStringList Speeds(const QList<TRmcFix>& fixes)
+{
+    QStringList s;
+    for (const TRmcFix& f : fixes) s << f.Speed;
+    return s;
+}
+
+const QByteArray Slow = Rmc("120000", "3.0");
+const QByteArray Fast = Rmc("120001", "5.0");
+
+TEST(SentenceLog, ReadsInPieces)
+{
+    const struct {
+        const char* legend;
+        QList<QByteArray> reads;
+        QStringList takenPerRead; // the speeds taken by each read, joined by "+"
+        QStringList filtered;
+    } cases[] = {
+        {"a sentence split over reads is taken when its checksum has arrived",
+         {Slow.left(10), Slow.mid(10, Slow.size() - 14), Slow.right(4).left(3), Slow.right(1)},
+         {"", "", "3.0", ""},
+         {Line(Slow)}},
+        {"two sentences in one read are both taken, oldest first", {Slow + Fast}, {"3.0+5.0"}, {Line(Slow), Line(Fast)}},
+        {"a repeated line is taken once", {Slow, Slow}, {"3.0", ""}, {Line(Slow)}},
+        {"a repeat within one read as well", {Slow + Slow + Fast}, {"3.0+5.0"}, {Line(Slow), Line(Fast)}},
+        {"the line break after a taken checksum takes nothing again", {Slow.chopped(2), "\r\n" + Fast}, {"3.0", "5.0"},
+         {Line(Slow), Line(Fast)}},
+        {"blanks around the line are removed", {"   " + Slow.trimmed() + "  \r\n"}, {"3.0"}, {Line(Slow)}},
+        {"text in front stays with the line", {"noise " + Slow}, {"3.0"}, {"noise " + Line(Slow)}},
+        {"a line that is no sentence is only logged", {"$GPGGA,1*00\r\n"}, {""}, {}},
+    };
+    for (const auto& c : cases) {
+        TSentenceLog log;
+        QStringList taken;
+        for (const QByteArray& read : c.reads) taken << Speeds(log.Feed(QByteArrayView(read))).join(QLatin1Char('+'));
+        EXPECT_EQ(taken, c.takenPerRead) << c.legend;
+        EXPECT_EQ(log.Filtered.Lines(), c.filtered) << c.legend;
+    }
+}
+
+TEST(SentenceLog, EachByteIsOneCharacterOfTheRawLog)
+{
+    TSentenceLog log;
+    log.Feed(QByteArrayView("ab\xB0\xFF\x01z\r\n", 8));
+    EXPECT_EQ(log.Raw.Lines(), QStringList{QStringLiteral("ab") + QChar(0xB0) + QChar(0xFF) + QChar(1) + QStringLiteral("z")});
+}
+
+TEST(SentenceLog, ReadsWhatADeviceHasWaiting)
+{
+    QByteArray bytes = Slow + Fast.left(20);
+    QBuffer device(&bytes);
+    ASSERT_TRUE(device.open(QIODevice::ReadOnly));
+    TSentenceLog log;
+    EXPECT_EQ(Speeds(log.FeedFrom(device)), QStringList{QStringLiteral("3.0")});
+    EXPECT_EQ(log.Raw.Lines(), (QStringList{Line(Slow), QString::fromLatin1(Fast.left(20))}));
+}
+
+TEST(SentenceLog, ClearedFilteredLogTakesTheNextSentence)
+{
+    TSentenceLog log;
+    log.Feed(QByteArrayView(Slow));
+    log.Filtered.Clear();
+    EXPECT_EQ(Speeds(log.Feed(QByteArrayView(Fast))), QStringList{QStringLiteral("5.0")});
+    EXPECT_EQ(log.Filtered.Lines(), QStringList{Line(Fast)});
+}
+
+TEST(SentenceLog, BothLogsAreClearedWhenTheRawLogReaches512Lines)
+{
+    TSentenceLog log;
+    log.Feed(QByteArrayView(Slow));
+    log.Feed(QByteArrayView(NmeaSentence("GPGGA,1").repeated(510)));
+    EXPECT_EQ(log.Raw.LineCount(), 511);
+    EXPECT_EQ(log.Filtered.LineCount(), 1);
+    log.Feed(QByteArrayView(Fast.left(20))); // the open 512th line counts
+    EXPECT_EQ(log.Raw.LineCount(), 0);
+    EXPECT_EQ(log.Filtered.LineCount(), 0);
+    EXPECT_TRUE(log.Feed(QByteArrayView(Fast.mid(20))).isEmpty()) << "the rest of a cut sentence is none";
+    EXPECT_EQ(log.Feed(QByteArrayView(Slow)).size(), 1);
+}
+
+TEST(SentenceLog, BothLogsAreClearedWhenTheFilteredLogReaches512Lines)
+{
+    TSentenceLog log;
+    QByteArray sentences;
+    for (int i = 0; i < 511; ++i) sentences += Rmc(QByteArray::number(100000 + i), "1.0");
+    log.Feed(QByteArrayView(sentences));
+    EXPECT_EQ(log.Filtered.LineCount(), 511);
+    // The raw log reaches its bound with the same line; keep it below by starting afresh.
+    log.Raw.Clear();
+    log.Feed(QByteArrayView(Rmc("120000", "2.0")));
+    EXPECT_EQ(log.Filtered.LineCount(), 0);
+    EXPECT_EQ(log.Raw.LineCount(), 0);
+}
+
+TEST(SentenceLog, RawLogWithoutLineBreaksIsBoundedInCharacters)
+{
+    TSentenceLog log;
+    log.Feed(QByteArrayView(Slow));
+    log.Feed(QByteArrayView(QByteArray(TSentenceLog::RawCharacterLimit - Slow.size(), 'x')));
+    EXPECT_EQ(log.Raw.Length(), TSentenceLog::RawCharacterLimit);
+    EXPECT_EQ(log.Filtered.LineCount(), 1);
+    log.Feed(QByteArrayView("x"));
+    EXPECT_EQ(log.Raw.Length(), 0);
+    EXPECT_EQ(log.Filtered.LineCount(), 0);
+}
+
+} // namespace
