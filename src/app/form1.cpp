@@ -27,8 +27,6 @@
 
 #include <cfenv>
 
-TForm1* Form1 = nullptr;
-
 QColor ToQColor(TColor c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
 namespace {
@@ -76,16 +74,12 @@ QPixmap GpsPicture()
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent)
 {
-    Form1 = this;
     BuildControls();
     WireEvents();
     RunGuarded([this] { FormCreate(this); });
 }
 
-TForm1::~TForm1()
-{
-    if (Form1 == this) Form1 = nullptr;
-}
+TForm1::~TForm1() = default;
 
 QString TForm1::SettingsFile() { return AppFolder() + QStringLiteral("Kurslyn.ini"); }
 QString TForm1::LanguageFile() { return AppFolder() + QStringLiteral("Kurslyn-languages.txt"); }
@@ -101,6 +95,16 @@ void TForm1::BuildControls()
     Panel1 = Place(new QWidget(this), 19, 21, 1158, 660);
     Panel1->setAttribute(Qt::WA_NoMousePropagation); // clicks on the panel are not window clicks
 
+    BuildReadings();
+    BuildLogs();
+    BuildPortAndBell();
+    BuildOptions();
+    BuildStatus();
+}
+
+// The speed, maximum, course and mode labels, the GPS image and the buttons beside them.
+void TForm1::BuildReadings()
+{
     auto bigLabel = [this](const QString& text, int x, int y, int w, int h) {
         auto* l = Place(new QLabel(text, Panel1), x, y, w, h);
         l->setFont(CalibriFont(32, true));
@@ -129,7 +133,12 @@ void TForm1::BuildControls()
     BtnResetMaxSpeed = Place(new QPushButton(QStringLiteral("Reset &MAX speed"), Panel1), 423, 64, 130, 45);
     BtnTest360 = Place(new QPushButton(QStringLiteral("&Test (0-360)"), Panel1), 423, 115, 130, 45);
     BtnTest360->setFont(CalibriFont(16, true));
+}
 
+// The raw and filtered logs with their counts and progress bar, and the hidden text
+// the language file is read through.
+void TForm1::BuildLogs()
+{
     PBar1 = Place(new QProgressBar(Panel1), 16, 169, 537, 17);
     PBar1->setTextVisible(false);
 
@@ -150,7 +159,11 @@ void TForm1::BuildControls()
     Memo3 = Place(new TMemo(Panel1), 64, 343, 473, 250);
     Memo3->SetText(QStringLiteral("Memo3"));
     Memo3->hide();
+}
 
+// The port box, the ship's bell and the view of the settings file.
+void TForm1::BuildPortAndBell()
+{
     ComboBoxPorts = Place(new QComboBox(Panel1), 575, 13, 163, 27);
     ComboBoxPorts->setEditable(true);
     ComboBoxPorts->setInsertPolicy(QComboBox::NoInsert);
@@ -173,7 +186,11 @@ void TForm1::BuildControls()
 
     MP1 = new TMediaPlayer(this);
     MP2 = new TMediaPlayer(this);
+}
 
+// The option groups on the right and the README button.
+void TForm1::BuildOptions()
+{
     auto group = [this](const QString& caption, const QStringList& items, int x, int y, int w, int h) {
         auto* g = Place(new TRadioGroup(caption, items, Panel1), x, y, w, h);
         g->setAutoFillBackground(true);
@@ -196,7 +213,11 @@ void TForm1::BuildControls()
     RGTopSpeedLimit = group(QStringLiteral("TopSpeed limit:"), {QStringLiteral("10 knots"), QStringLiteral("20 knots"), QStringLiteral("80 knots")}, 952, 400, 183, 90);
     RGSpeedUnit = group(QStringLiteral("Speed unit:"), {QStringLiteral("Knots"), QStringLiteral("Kmh"), QStringLiteral("Mph")}, 952, 496, 185, 90);
     BtnReadmeFile = Place(new QPushButton(QStringLiteral("&Open README pdf"), Panel1), 952, 592, 183, 40);
+}
 
+// The status bar and the serial port.
+void TForm1::BuildStatus()
+{
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setSizeGripEnabled(false);
     StatusBar1->setFont(CalibriFont(16));
@@ -253,66 +274,83 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+namespace {
+
+// The system's ports. None is chosen until one is picked, typed, restored or given on
+// the command line: the component's default name "COM2" names no device here.
+void ListPorts(TForm1& f)
+{
+    QStringList ports;
+    TComPort::EnumComDevicesFromRegistry(ports);
+    f.ComboBoxPorts->addItems(ports);
+    f.ComPort->SetDeviceName(QString());
+    f.ShowPortState();
+}
+
+void ClearReadings(TForm1& f)
+{
+    f.MaxSpeed = 0.0;
+    f.SmallCharSize = 4.2;
+    f.SOGstr.clear();
+    for (QLabel* l : {f.Label1, f.Label11, f.Label2, f.Label3}) l->setText(QString());
+    f.InstrumentScreen = false;
+}
+
+// The panel's size, centred horizontally a third down the primary screen; the place
+// the instrument returns to.
+void PlacePanel(TForm1& f)
+{
+    f.resize(PanelWidth, PanelHeight);
+    f.AlignPanel();
+    const QScreen* s = QGuiApplication::primaryScreen();
+    const QRect screen = s ? s->geometry() : QRect(0, 0, 1024, 768);
+    f.move((screen.width() - f.width()) / 2, (screen.height() - f.height()) / 3);
+    f.FLeft = f.x();
+    f.FTop = f.y();
+    f.FWidth = f.width();
+    f.FHeight = f.height();
+    f.LeaveInstrumentScreen();
+}
+
+void ClearLogViews(TForm1& f)
+{
+    f.PBar1->setMinimum(0);
+    f.PBar1->setMaximum(LogLineLimit);
+    f.Memo1->Clear();
+    f.Memo2->Clear();
+    f.ShowLogCounts();
+    f.Memo1->SetFontColor(ToQColor(clGreen));
+    f.Memo2->SetFontColor(ToQColor(clMaroon));
+    f.Memo3->hide();
+}
+
+// A build that takes screenshots says so on the random box, which it ticks.
+void MarkScreenshotBuild(TForm1& f)
+{
+    f.NextScreenshotBmpNumber = 1;
+    f.ScreenshotSaved = false;
+    f.CBRandom->setText(QStringLiteral(">>SCREENSHOTS<<"));
+    QFont font = f.CBRandom->font();
+    font.setBold(true);
+    f.CBRandom->setFont(font);
+    f.CBRandom->setChecked(true);
+}
+
+} // namespace
+
 void TForm1::FormCreate(QObject*)
 {
-    // 1. Round to nearest: halves of reals converted to integers go to the even neighbour.
+    // Halves of reals converted to integers go to the even neighbour.
     std::fesetround(FE_TONEAREST);
-    // 2.
     LoadLanguage();
-    // 3.
     SetCaption(TitleText + QStringLiteral(" [") + LanguageStr + QStringLiteral("]"));
-    // The system's ports. None is chosen until one is picked, typed, restored or given on
-    // the command line: the component's default name "COM2" names no device here.
-    {
-        QStringList ports;
-        TComPort::EnumComDevicesFromRegistry(ports);
-        ComboBoxPorts->addItems(ports);
-        ComPort->SetDeviceName(QString());
-        ShowPortState();
-    }
-    // 5.
+    ListPorts(*this);
     AlignPanel();
-    // 6.
-    MaxSpeed = 0.0;
-    SmallCharSize = 4.2;
-    SOGstr.clear();
-    // 7.
-    for (QLabel* l : {Label1, Label11, Label2, Label3}) l->setText(QString());
-    // 8.
-    InstrumentScreen = false;
-    // 10.
+    ClearReadings(*this);
     if (!FileReadable(QStringLiteral("Kurslyn-for-Windows-README.pdf"))) BtnReadmeFile->hide();
-    // 11.
-    resize(PanelWidth, PanelHeight);
-    AlignPanel();
-    // 12. Centred horizontally, a third down the primary screen.
-    {
-        const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry() : QRect(0, 0, 1024, 768);
-        move((screen.width() - width()) / 2, (screen.height() - height()) / 3);
-    }
-    // 13.
-    FLeft = x();
-    FTop = y();
-    FWidth = width();
-    FHeight = height();
-    // 14.
-    LeaveInstrumentScreen();
-    // 15.
-    PBar1->setMinimum(0);
-    PBar1->setMaximum(LogLineLimit);
-    // 16.
-    Memo1->Clear();
-    Memo2->Clear();
-    PBar1->setValue(Memo1->LineCount());
-    // 17.
-    Memo1Lb->setText(IntToText(Memo1->LineCount()) + QLatin1Char(' ') + LangLinesStr);
-    Memo1->SetFontColor(ToQColor(clGreen));
-    // 18.
-    Memo2Lb->setText(IntToText(Memo2->LineCount()) + QStringLiteral(" $GPRMC ") + LangFilteredLinesStr);
-    Memo2->SetFontColor(ToQColor(clMaroon));
-    // 19.
-    Memo3->hide();
-    // 20.
+    PlacePanel(*this);
+    ClearLogViews(*this);
+    // The first accepted sentence offers the instrument.
     BtnFullScreen->setEnabled(false);
     BtnTest360->setEnabled(false);
     GPSImg->hide();
@@ -322,30 +360,19 @@ void TForm1::FormCreate(QObject*)
     RemoveStaleSaveTemporaries(SettingsFile());
     // Last, as it may change what was set above: the stored port, options and colours.
     LoadSettings();
-    // 23.
-    if constexpr (ScreenshotMode) {
-        NextScreenshotBmpNumber = 1;
-        ScreenshotSaved = false;
-        CBRandom->setText(QStringLiteral(">>SCREENSHOTS<<"));
-        QFont f = CBRandom->font();
-        f.setBold(true);
-        CBRandom->setFont(f);
-        CBRandom->setChecked(true);
-    }
+    if constexpr (ScreenshotMode) MarkScreenshotBuild(*this);
 }
 
 void TForm1::FormClose(QObject*)
 {
     // Nothing to save: every choice was stored when it was made, and writing the view
-    // back would undo what the user edited in the file by hand meanwhile.
-    ShowTaskbar();
+    // back would undo what the user edited in the file by hand meanwhile. The handler
+    // stays, as the window's close runs it.
 }
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
     RunGuarded([this] { FormClose(this); });
-    // A task bar hidden by the instrument comes back even when the save failed.
-    RunGuarded([this] { ShowTaskbar(); });
     event->accept();
 }
 

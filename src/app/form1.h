@@ -169,6 +169,8 @@ public:
     // ---- Sentence intake (gps) ---------------------------------------------------
     void ComPortRxChar(QObject* Sender = nullptr);
     void BtnResetMaxSpeedClick(QObject* Sender = nullptr);
+    // The counts above the two logs and the progress bar, from the logs as they are.
+    void ShowLogCounts();
     // Serial port selection and control (gps)
     void BtnRefreshCOMClick(QObject* Sender = nullptr);
     void ComboBoxPortsChange(QObject* Sender = nullptr);
@@ -199,8 +201,6 @@ public:
     void LeaveInstrumentScreen();
     void ComputeLayout();
     void ClearInstrument();
-    void HideTaskbar();
-    void ShowTaskbar();
     void BtnFullScreenClick(QObject* Sender = nullptr);
     void FormKeyUp(QObject* Sender = nullptr, int Key = 0, Qt::KeyboardModifiers Shift = {});
     // Colour schemes
@@ -273,7 +273,11 @@ protected:
 
 private:
     void BuildControls();
+    void BuildReadings();
+    void BuildLogs();
+    void BuildPortAndBell();
+    void BuildOptions();
+    void BuildStatus();
     void WireEvents();
 };
 
-extern TForm1* Form1;

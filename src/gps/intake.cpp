@@ -42,9 +42,7 @@ void ShowLogs(TForm1& f)
 {
     f.Memo1->LogChanged();
     f.Memo2->LogChanged();
-    f.PBar1->setValue(f.Memo1->LineCount());
-    f.Memo1Lb->setText(IntToText(f.Memo1->LineCount()) + QLatin1Char(' ') + f.LangLinesStr);
-    f.Memo2Lb->setText(IntToText(f.Memo2->LineCount()) + QStringLiteral(" $GPRMC ") + f.LangFilteredLinesStr);
+    f.ShowLogCounts();
 }
 
 void Show(TForm1& f, const TReadout& shown)
@@ -130,7 +128,6 @@ void ShowNewestFix(TForm1& f, const QList<TRmcFix>& taken)
 void TForm1::ComPortRxChar(QObject*)
 {
     const QString received = ComPort->ReadAnsiString();
-    ComPort->WaitForReadCompletion();
     const QList<TRmcFix> taken = GpsLog.Feed(received);
     ShowLogs(*this);
     if (!taken.isEmpty()) {
@@ -138,6 +135,13 @@ void TForm1::ComPortRxChar(QObject*)
         STATUSstr = taken.last().Status; // a void fix changes nothing else
     }
     ShowNewestFix(*this, taken);
+}
+
+void TForm1::ShowLogCounts()
+{
+    PBar1->setValue(Memo1->LineCount());
+    Memo1Lb->setText(IntToText(Memo1->LineCount()) + QLatin1Char(' ') + LangLinesStr);
+    Memo2Lb->setText(IntToText(Memo2->LineCount()) + QStringLiteral(" $GPRMC ") + LangFilteredLinesStr);
 }
 
 void TForm1::BtnResetMaxSpeedClick(QObject*)

@@ -26,9 +26,7 @@ void ClearLogs(TForm1& f)
 {
     f.Memo1->Clear();
     f.Memo2->Clear();
-    f.PBar1->setValue(f.Memo1->LineCount());
-    f.Memo1Lb->setText(IntToText(f.Memo1->LineCount()) + QLatin1Char(' ') + f.LangLinesStr);
-    f.Memo2Lb->setText(IntToText(f.Memo2->LineCount()) + QStringLiteral(" $GPRMC ") + f.LangFilteredLinesStr);
+    f.ShowLogCounts();
 }
 
 // Shows the port's state when the handler ends, whether the port opened or raised its error.

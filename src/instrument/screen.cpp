@@ -52,11 +52,9 @@ void TForm1::BtnFullScreenClick(QObject*)
 {
     MaxSpeed = 0;
     if (InstrumentScreen) {
-        ShowTaskbar();
         LeaveInstrumentScreen();
         LastBellIndex = 0;
     } else {
-        HideTaskbar();
         EnterInstrumentScreen();
     }
 }
@@ -90,7 +88,6 @@ void TForm1::EnterInstrumentScreen()
     setAutoFillBackground(false);
     setAttribute(Qt::WA_OpaquePaintEvent, true);
     Panel1->hide();
-    HideTaskbar();
 
     // Borderless over the whole primary screen. The geometry is set first: without a
     // window manager a full-screen request alone leaves the window at its old size.
@@ -123,15 +120,9 @@ void TForm1::LeaveInstrumentScreen()
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     setAutoFillBackground(true);
     Panel1->show();
-    ShowTaskbar();
     // The window's colour is the panel's again: the frame image is no longer painted.
     update();
 }
-
-// There is no task bar window here: the full-screen instrument window covers the
-// desktop's panels, and they come back when the window leaves full screen.
-void TForm1::HideTaskbar() {}
-void TForm1::ShowTaskbar() {}
 
 void TForm1::ComputeLayout()
 {

@@ -126,8 +126,6 @@ QString TComPort::ReadAnsiString()
     return QString::fromLatin1(bytes);
 }
 
-void TComPort::WaitForReadCompletion() {}
-
 void TComPort::InjectReceived(const QByteArray& bytes)
 {
     Injected += bytes;

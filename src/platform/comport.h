@@ -39,8 +39,6 @@ public:
 
     // Every byte waiting in the input buffer, one character per byte (Latin-1).
     QString ReadAnsiString();
-    // Reads complete before ReadAnsiString returns; kept for the callers' order of steps.
-    void WaitForReadCompletion();
 
     // True after the port closed itself because its device went away, until it is
     // opened again or given another name.

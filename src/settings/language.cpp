@@ -22,6 +22,21 @@ QString UpperAZ(QString text)
     return text;
 }
 
+// The texts the program shows when no translation is chosen.
+void SetEnglishTexts(TForm1& f)
+{
+    f.LanguageStr = QStringLiteral("ENGLISH");
+    f.LangMaxStr = QStringLiteral("max");
+    f.LangLinesStr = QStringLiteral("lines:");
+    f.LangFilteredLinesStr = QStringLiteral("filtered lines:");
+    f.LangBtnCloseStr = QStringLiteral("Close GPS-port");
+    f.LangBtnOpenStr = QStringLiteral("Open GPS port");
+    f.LangSelectComPortStr = QStringLiteral("Select COM port");
+    f.LangKnotsStr = QStringLiteral("Knots");
+    f.LangKmhStr = QStringLiteral("Kmh");
+    f.LangMphStr = QStringLiteral("Mph");
+}
+
 } // namespace
 
 bool TForm1::FileContainsLine(const QString& fileName, const QString& lineText)
@@ -41,29 +56,19 @@ bool TForm1::FileContainsLine(const QString& fileName, const QString& lineText)
 
 void TForm1::LoadLanguage()
 {
-    // 1. English defaults.
-    LanguageStr = QStringLiteral("ENGLISH");
-    LangMaxStr = QStringLiteral("max");
-    LangLinesStr = QStringLiteral("lines:");
-    LangFilteredLinesStr = QStringLiteral("filtered lines:");
-    LangBtnCloseStr = QStringLiteral("Close GPS-port");
-    LangBtnOpenStr = QStringLiteral("Open GPS port");
-    LangSelectComPortStr = QStringLiteral("Select COM port");
-    LangKnotsStr = QStringLiteral("Knots");
-    LangKmhStr = QStringLiteral("Kmh");
-    LangMphStr = QStringLiteral("Mph");
+    SetEnglishTexts(*this);
 
-    // 2. No usable file: the design captions stay.
+    // No usable file: the design captions stay.
     const QString file = LanguageFile();
     if (!FileReadable(file)) return;
 
-    // 3. The translation's name, shown in the caption whatever follows.
+    // The translation's name, shown in the caption whatever follows.
     LanguageStr = UpperAZ(IniReadString(file, QStringLiteral("LOCALIZATION"), QStringLiteral("LANGUAGE"), QString()));
 
-    // 4. Only a section whose header line is in the file is used.
+    // Only a section whose header line is in the file is used.
     if (!FileContainsLine(file, QLatin1Char('[') + LanguageStr + QLatin1Char(']'))) return;
 
-    // 5. Keys 01 to 40 in order; a missing key gives an empty text.
+    // Keys 01 to 40 in order; a missing key gives an empty text.
     using Setter = std::function<void(const QString&)>;
     const auto caption = [](auto* control) { return Setter([control](const QString& t) { control->setText(t); }); };
     const auto field = [](QString& target) { return Setter([&target](const QString& t) { target = t; }); };
