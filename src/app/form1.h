@@ -237,6 +237,8 @@ public:
     void LoadSettings();
     void FindPortIndex(const QString& portName, int& position) const;
     TColor ReadCustomColor(const QString& key, const QString& defaultText);
+    // The language's name of a speed unit (an index of the unit table).
+    QString SpeedUnitText(int unit) const;
     void LoadLanguage();
     bool FileContainsLine(const QString& fileName, const QString& lineText);
     void SetDirectionNames();
