@@ -321,7 +321,7 @@ void TForm1::FormCreate(QObject*)
     // Last, as it may change what was set above: the stored port, options and colours.
     LoadSettings();
     // 23.
-    if constexpr (ScreenshotMode) {
+    if (ScreenshotMode) {
         NextScreenshotBmpNumber = 1;
         ScreenshotSaved = false;
         CBRandom->setText(QStringLiteral(">>SCREENSHOTS<<"));
