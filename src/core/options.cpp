@@ -5,7 +5,7 @@
 const std::array<SpeedUnit, 3> SpeedUnits = {{
     {{"KNOTS", "KTS"}, 1.0, SpeedUnitName::Knots},
     {{"KMH", "KM/H"}, 1.852, SpeedUnitName::Kmh},
-    {{"MPH", nullptr}, 1.151, SpeedUnitName::Mph}, // 1.151 as written, not 1.15078
+    {{"MPH", nullptr}, 1.151, SpeedUnitName::Mph}, // 1.151 exactly, not 1.15078
 }};
 
 const TwoWayOption ShipBellOption = {"BELLS", "SHIPBELL", "DISABLED", "ENABLED"};
