@@ -1,20 +1,14 @@
-# A demo build of the library for its own test: the same sources compiled with the
-# three build-time modes switched on (screenshots with demo values, the glyph lines,
-# random colours), so that they can be tested beside the normal build.
+# The demo build for its own test: the program library as every program links it, with
+# the three build-time modes switched on (screenshots with demo values, the glyph lines,
+# random colours), so that they can be tested beside the normal build. Only the small
+# unit of the modes is compiled a second time.
 if(KURSLYN_BUILD_TESTS AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/tests/demo_build/demo_modes_test.cpp)
-  find_package(GTest REQUIRED)
-  kurslyn_add_core(kurslyn_core_demo 1 1 1)
+  kurslyn_add_modes(kurslyn_modes_demo 1 1 1)
 
-  file(GLOB KURSLYN_DEMO_TEST_SUPPORT CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/support/*.cpp)
-  add_executable(demo_modes_test
-    ${CMAKE_CURRENT_SOURCE_DIR}/tests/demo_build/demo_modes_test.cpp
-    ${KURSLYN_DEMO_TEST_SUPPORT})
-  target_link_libraries(demo_modes_test PRIVATE kurslyn_core_demo GTest::gtest)
-  target_include_directories(demo_modes_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+  add_executable(demo_modes_test ${CMAKE_CURRENT_SOURCE_DIR}/tests/demo_build/demo_modes_test.cpp)
+  # kurslyn_testmain (the test support on the program library) is made with the tests.
+  target_link_libraries(demo_modes_test PRIVATE kurslyn_testmain kurslyn_modes_demo)
   target_compile_options(demo_modes_test PRIVATE -Wall -Wextra)
-  target_compile_definitions(demo_modes_test PRIVATE
-    KURSLYN_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
-    KURSLYN_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}")
   enable_testing()
   kurslyn_add_test(demo_modes_test)
 endif()

@@ -360,7 +360,7 @@ void TForm1::FormCreate(QObject*)
     RemoveStaleSaveTemporaries(SettingsFile());
     // Last, as it may change what was set above: the stored port, options and colours.
     LoadSettings();
-    if constexpr (ScreenshotMode) MarkScreenshotBuild(*this);
+    if (ScreenshotMode) MarkScreenshotBuild(*this);
 }
 
 void TForm1::FormClose(QObject*)

@@ -30,9 +30,9 @@ using TColor = std::uint32_t; // red + 256 * green + 65536 * blue
 
 // Build-time constants.
 inline const QString TitleText = QStringLiteral("Kurslyn ver2.2 12.06.2022 \u00B7 Kurslyn crew");
-constexpr bool ScreenshotMode = KURSLYN_SCREENSHOT_MODE_ON;
-constexpr bool GlyphTestMode = KURSLYN_GLYPH_TEST_MODE_ON;
-constexpr bool RandomColorMode = KURSLYN_RANDOM_COLOR_MODE_ON;
+// The build-time modes are set in one small unit (app/modes.cpp), built once for each
+// set of modes, so that the rest of the program is compiled once for all of them.
+extern const bool ScreenshotMode, GlyphTestMode, RandomColorMode;
 constexpr int PanelWidth = 1160;
 constexpr int PanelHeight = 700;
 constexpr int LogLineLimit = 512;
@@ -241,6 +241,8 @@ public:
     void LoadSettings();
     void FindPortIndex(const QString& portName, int& position) const;
     TColor ReadCustomColor(const QString& key, const QString& defaultText);
+    // The language's name of a speed unit (an index of the unit table).
+    QString SpeedUnitText(int unit) const;
     void LoadLanguage();
     bool FileContainsLine(const QString& fileName, const QString& lineText);
     void SetDirectionNames();

@@ -1,7 +1,9 @@
-// The ship's bell: which bell a time of day calls for, when it rings, and the strokes.
+// The ship's bell on the window: the rule of the clock wired to the box and the
+// players, and the strokes sounding while the program goes on.
 #include "app/form1.h"
 
-#include "basis/demo_basis.h"
+#include "core/bell_clock.h"
+#include "core/options.h"
 #include "platform/error_report.h"
 #include "platform/media_player.h"
 #include "platform/memo.h"
@@ -11,46 +13,8 @@
 
 #include <exception>
 #include <memory>
-#include <vector>
 
-// A time text lies in the window of a full or half hour HH:MM when
-// "HH:MM:00" <= text < "HH:MM:05", compared as texts. That holds exactly when the text
-// starts with "HH:MM:0" and its eighth character is a digit 0 to 4, whatever follows.
-namespace {
-struct BellWindow {
-    QString From;  // "HH:MM:00"
-    QString Until; // "HH:MM:05", not included
-    int Count;
-};
-
-// The 48 windows of the day, made once.
-const std::vector<BellWindow>& BellWindows()
-{
-    static const std::vector<BellWindow> windows = [] {
-        std::vector<BellWindow> w;
-        for (int hour = 0; hour < 24; ++hour)
-            for (int minute : {0, 30}) {
-                const QString prefix = IntToZeroPadded(hour, 2) + QLatin1Char(':') + IntToZeroPadded(minute, 2) + QLatin1Char(':');
-                // The half hours of the four-hour watch; the last of the watch rings eight.
-                const int k = (hour % 4) * 2 + (minute == 30 ? 1 : 0);
-                w.push_back({prefix + QStringLiteral("00"), prefix + QStringLiteral("05"), k == 0 ? 8 : k});
-            }
-        return w;
-    }();
-    return windows;
-}
-} // namespace
-
-void TForm1::BellStrikesAt(const QString& time, int& count)
-{
-    count = -1;
-    for (const BellWindow& w : BellWindows()) {
-        if (QString::compare(w.From, time, Qt::CaseSensitive) <= 0 && QString::compare(time, w.Until, Qt::CaseSensitive) < 0) {
-            count = w.Count;
-            return;
-        }
-    }
-}
+void TForm1::BellStrikesAt(const QString& time, int& count) { count = ::BellStrikesAt(time); }
 
 namespace {
 // Who asked for the strokes decides how a lasting failure is told: the sound test always
@@ -103,17 +67,16 @@ void RingStrokes(TForm1& form, int doubles, int singles, Asker asker)
 
 void TForm1::CheckShipBell(const QString& time)
 {
-    int count = -1;
-    BellStrikesAt(time, count);
-    if (!CBSkibsUrAktivt->isChecked() || count == -1 || count == LastBellIndex) return;
+    const DueBell due = BellClock{CBSkibsUrAktivt->isChecked(), LastBellIndex}.Due(time);
+    if (!due.Rings()) return;
     // A bell still sounding is not overlapped, nor is this one queued behind it: a later
     // frame of the window rings it if the sound has ended by then.
     if (BellSounding()) return;
     // The window counts as rung once its strokes start. A bell that fails is told once and
     // not struck again later in its window, where the strokes already heard would be heard
     // twice and the count would come out wrong.
-    LastBellIndex = count;
-    RingStrokes(*this, count / 2, count % 2, Asker::Watch);
+    LastBellIndex = due.LastBellIndex;
+    RingStrokes(*this, due.Strokes.Doubles, due.Strokes.Singles, Asker::Watch);
 }
 
 void TForm1::PlayBell(int doubles, int singles) { RingStrokes(*this, doubles, singles, Asker::User); }
@@ -131,11 +94,11 @@ void TForm1::CBSkibsUrAktivtClick(QObject*)
     if (CBSkibsUrAktivt->isChecked()) {
         // A bell that is due rings at the next frame, even if it rang before the bell was switched off.
         LastBellIndex = 0;
-        IniWriteString(SettingsFile(), QStringLiteral("BELLS"), QStringLiteral("SHIPBELL"), QStringLiteral("ENABLED"));
+        WriteTwoWay(SettingsFile(), ShipBellOption, true);
         // A bell still sounding gives the button back when it ends.
         BtnSoundTest->setEnabled(!BellSounding());
     } else {
-        IniWriteString(SettingsFile(), QStringLiteral("BELLS"), QStringLiteral("SHIPBELL"), QStringLiteral("DISABLED"));
+        WriteTwoWay(SettingsFile(), ShipBellOption, false);
         BtnSoundTest->setEnabled(false);
     }
     MemoINI->LoadFromFile(SettingsFile());

@@ -98,13 +98,13 @@ void ShowOnInstrument(TForm1& f)
     f.TimeStr = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
     if (f.CBRandom->isChecked()) {
         RandomInstrumentValues(f);
-        if constexpr (ScreenshotMode) DemoValues(f);
+        if (ScreenshotMode) DemoValues(f);
     }
     f.MaxSpeed = KeptMaximum(f.MaxSpeed, f.SOGstr);
-    if constexpr (RandomColorMode) f.RandomizeColors();
+    if (RandomColorMode) f.RandomizeColors();
     f.DrawInstrument(f.SOGstr, f.COGstr, f.LATITUDEstr, f.LONGITUDEstr, f.TimeStr);
     f.CheckShipBell(f.TimeStr);
-    if constexpr (ScreenshotMode) f.SaveScreenshot();
+    if (ScreenshotMode) f.SaveScreenshot();
 }
 
 // Every valid fix of the read counts for the maximum; the newest is shown, with one

@@ -5,69 +5,67 @@
 #include "app/form1.h"
 
 #include "basis/demo_basis.h"
+#include "core/options.h"
 #include "platform/memo.h"
 #include "platform/radio_group.h"
 
 namespace {
 
-void StoreChoice(TMemo* view, const QString& key, const QString& value)
-{
-    IniWriteString(TForm1::SettingsFile(), QStringLiteral("INSTRUMENT"), key, value);
-    view->LoadFromFile(TForm1::SettingsFile());
-}
+// The file is shown again after every stored choice.
+void ShowStored(TMemo* view) { view->LoadFromFile(TForm1::SettingsFile()); }
 
 } // namespace
+
+QString TForm1::SpeedUnitText(int unit) const
+{
+    switch (SpeedUnits[static_cast<size_t>(unit)].Name) {
+    case SpeedUnitName::Kmh:
+        return LangKmhStr;
+    case SpeedUnitName::Mph:
+        return LangMphStr;
+    case SpeedUnitName::Knots:
+        break;
+    }
+    return LangKnotsStr;
+}
 
 void TForm1::RGColorsClick(QObject*)
 {
     // The scheme itself is applied when the instrument is next entered.
-    StoreChoice(MemoINI, QStringLiteral("COLORINDEX"), IntToText(RGColors->ItemIndex()));
+    WriteColorIndex(SettingsFile(), RGColors->ItemIndex());
+    ShowStored(MemoINI);
 }
 
 void TForm1::RGCompassUpClick(QObject*)
 {
-    StoreChoice(MemoINI, QStringLiteral("COMPASSUP"),
-                RGCompassUp->ItemIndex() == 1 ? QStringLiteral("SHIPCOURSEUP") : QStringLiteral("NORTHUP"));
+    WriteTwoWay(SettingsFile(), CompassUpOption, RGCompassUp->ItemIndex() == 1);
+    ShowStored(MemoINI);
 }
 
 void TForm1::RGNorthIndicatorClick(QObject*)
 {
-    StoreChoice(MemoINI, QStringLiteral("NORTHINDICATOR"),
-                RGNorthIndicator->ItemIndex() == 1 ? QStringLiteral("NEEDLE") : QStringLiteral("ARROW"));
+    WriteTwoWay(SettingsFile(), NorthIndicatorOption, RGNorthIndicator->ItemIndex() == 1);
+    ShowStored(MemoINI);
 }
 
 void TForm1::RGDirectionsClick(QObject*)
 {
     // The local names store their own key first.
     SetDirectionNames();
-    StoreChoice(MemoINI, QStringLiteral("DIRECTIONS"),
-                RGDirections->ItemIndex() == 1 ? QStringLiteral("LOCAL") : QStringLiteral("ENGLISH"));
+    WriteTwoWay(SettingsFile(), DirectionsOption, RGDirections->ItemIndex() == 1);
+    ShowStored(MemoINI);
 }
 
 void TForm1::RGSpeedUnitClick(QObject*)
 {
-    QString keyword;
-    switch (RGSpeedUnit->ItemIndex()) {
-    case 1:
-        SpeedUnitStr = LangKmhStr;
-        SpeedUnitFactorReal = 1.852;
-        keyword = QStringLiteral("KMH");
-        break;
-    case 2:
-        SpeedUnitStr = LangMphStr;
-        SpeedUnitFactorReal = 1.151;
-        keyword = QStringLiteral("MPH");
-        break;
-    default:
-        SpeedUnitStr = LangKnotsStr;
-        SpeedUnitFactorReal = 1.0;
-        keyword = QStringLiteral("KNOTS");
-        break;
-    }
+    const int unit = SpeedUnitOfItem(RGSpeedUnit->ItemIndex());
+    SpeedUnitStr = SpeedUnitText(unit);
+    SpeedUnitFactorReal = SpeedUnits[static_cast<size_t>(unit)].Factor;
     // The limits keep their numbers; they now count in the new unit.
     for (int k = 0; k < 3; ++k)
         RGTopSpeedLimit->SetItem(k, IntToText(TopSpeedLimitSetting[static_cast<size_t>(k)]) + QLatin1Char(' ') + SpeedUnitStr);
-    StoreChoice(MemoINI, QStringLiteral("SPEEDUNIT"), keyword);
+    WriteSpeedUnit(SettingsFile(), unit);
+    ShowStored(MemoINI);
 }
 
 void TForm1::RGTopSpeedLimitClick(QObject*)
@@ -76,5 +74,6 @@ void TForm1::RGTopSpeedLimitClick(QObject*)
     const int i = RGTopSpeedLimit->ItemIndex();
     if (i < 0 || i > 2) return; // nothing selected: no limit to store
     TopSpeedLimit = TopSpeedLimitSetting[static_cast<size_t>(i)];
-    StoreChoice(MemoINI, QStringLiteral("TOPSPEEDLIMIT"), IntToText(TopSpeedLimit));
+    WriteTopSpeedLimit(SettingsFile(), TopSpeedLimit);
+    ShowStored(MemoINI);
 }

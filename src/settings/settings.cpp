@@ -3,6 +3,7 @@
 #include "app/form1.h"
 
 #include "basis/demo_basis.h"
+#include "core/options.h"
 #include "platform/comport.h"
 #include "platform/error_report.h"
 #include "platform/media_player.h"
@@ -16,34 +17,6 @@
 #include <QStatusBar>
 
 namespace {
-
-// Letters a to z upper-cased; every other character stays as it is.
-QString UpperAZ(QString text)
-{
-    for (QChar& c : text)
-        if (c >= QLatin1Char('a') && c <= QLatin1Char('z')) c = QChar(c.unicode() - 'a' + 'A');
-    return text;
-}
-
-QString Raw(const QString& section, const QString& key, const QString& defaultValue)
-{
-    return IniReadString(TForm1::SettingsFile(), section, key, defaultValue);
-}
-
-// A keyword value: surrounding blanks removed, a to z upper-cased.
-QString Keyword(const QString& section, const QString& key, const QString& defaultValue)
-{
-    QString v = Raw(section, key, defaultValue);
-    TrimSpaces(v);
-    return UpperAZ(v);
-}
-
-int Number(const QString& section, const QString& key, const QString& defaultValue)
-{
-    return TextToInt(Keyword(section, key, defaultValue));
-}
-
-const QString Instrument = QStringLiteral("INSTRUMENT");
 
 // The settings view shows the file. A file that is missing or cannot be read leaves
 // the view empty (never its design text) and loading goes on: every read then gives
@@ -60,9 +33,9 @@ bool ShowSettingsFile(TMemo* view)
 }
 
 // The port is stored as its name without the system's prefix ("USB0" for ttyUSB0).
-void RestorePort(TForm1& f)
+void RestorePort(TForm1& f, const Options& o)
 {
-    const QString portName = TComPort::PortPrefix() + Raw(QStringLiteral("COMPORT"), QStringLiteral("NUMBER"), QStringLiteral("0"));
+    const QString portName = TComPort::PortPrefix() + o.PortNumber;
     int position = -1;
     f.FindPortIndex(portName, position);
     if (position < 0) {
@@ -74,138 +47,85 @@ void RestorePort(TForm1& f)
     RunGuarded([&] { f.OpenPort(portName); });
 }
 
-// Each stored choice below is read before its control is put back to the first item:
-// at start-up every control already shows its first item, so that step runs no handler;
-// were it to run one, the handler would overwrite the stored value before it is read.
+// Every control is first put back to its first item and then set to the stored choice.
+// Both steps run the control's handler when they change the selection, and the handler
+// stores its choice: so all choices are read before any control is touched.
 
-void LoadBell(TForm1& f)
+void LoadBell(TForm1& f, const Options& o)
 {
-    const QString bells = QStringLiteral("BELLS");
     f.MP1->SetVisible(false);
     f.MP2->SetVisible(false);
-    f.MP1->SetFileName(Raw(bells, QStringLiteral("1BELLSOUNDFILE"), QStringLiteral("bell.wav")));
-    f.MP2->SetFileName(Raw(bells, QStringLiteral("2BELLSOUNDFILE"), QStringLiteral("bell-bell.wav")));
+    f.MP1->SetFileName(o.SingleStrokeFile);
+    f.MP2->SetFileName(o.DoubleStrokeFile);
 
     // Ticking the box runs its handler, which stores "ENABLED" again.
-    const bool enabled = Keyword(bells, QStringLiteral("SHIPBELL"), QStringLiteral("DISABLED")) == QLatin1String("ENABLED");
     f.LastBellIndex = 0;
     f.CBSkibsUrAktivt->setChecked(false);
     f.BtnSoundTest->setEnabled(false);
-    if (enabled) {
+    if (o.BellOn) {
         f.CBSkibsUrAktivt->setChecked(true);
         f.BtnSoundTest->setEnabled(true);
     }
-
     // The loudspeaker unless the bell is asked for.
-    f.BellIconStr = QStringLiteral("#");
-    if (Keyword(bells, QStringLiteral("BELLICON"), QStringLiteral("#%")) == QLatin1String("BELL")) f.BellIconStr = QStringLiteral("$");
+    f.BellIconStr = o.BellIcon ? QStringLiteral("$") : QStringLiteral("#");
 }
 
-// The options of two items: the second is chosen by one keyword, anything else keeps the first.
-struct TwoWayChoice {
+// The options of two items: the second is chosen when its choice is stored.
+const struct {
     TRadioGroup* TForm1::*group;
-    const char* key;
-    const char* defaultValue;
-    const char* secondKeyword;
+    bool Options::*second;
+} TwoWayChoices[] = {
+    {&TForm1::RGNorthIndicator, &Options::NorthNeedle},
+    {&TForm1::RGCompassUp, &Options::CourseUp},
+    {&TForm1::RGDirections, &Options::LocalDirections},
 };
 
-const TwoWayChoice TwoWayChoices[] = {
-    {&TForm1::RGNorthIndicator, "NORTHINDICATOR", "ARROW", "NEEDLE"},
-    {&TForm1::RGCompassUp, "COMPASSUP", "NORTHUP", "SHIPCOURSEUP"},
-    {&TForm1::RGDirections, "DIRECTIONS", "ENGLISH", "LOCAL"},
-};
-
-void LoadInstrumentLook(TForm1& f)
+void LoadInstrumentLook(TForm1& f, const Options& o)
 {
     // The group limits the index: above 10 gives 10, a negative one selects none.
-    const int colorIndex = Number(Instrument, QStringLiteral("COLORINDEX"), QStringLiteral("0"));
     f.RGColors->SetItemIndex(0);
-    f.RGColors->SetItemIndex(colorIndex);
+    f.RGColors->SetItemIndex(o.ColorIndex);
 
-    for (const TwoWayChoice& c : TwoWayChoices) {
-        const bool second = Keyword(Instrument, QLatin1String(c.key), QLatin1String(c.defaultValue)) == QLatin1String(c.secondKeyword);
+    for (const auto& c : TwoWayChoices) {
         (f.*c.group)->SetItemIndex(0);
-        if (second) (f.*c.group)->SetItemIndex(1);
+        if (o.*c.second) (f.*c.group)->SetItemIndex(1);
     }
     // Set up whatever the choice: English names too are shown in their label.
     f.SetDirectionNames();
 }
 
-struct SpeedUnit {
-    const char* keywords[2];
-    QString TForm1::*text;
-    double factor;
-};
-
-// Index in RGSpeedUnit order; a second keyword is another way users write the unit.
-const SpeedUnit SpeedUnits[] = {
-    {{"KNOTS", "KTS"}, &TForm1::LangKnotsStr, 1.0},
-    {{"KMH", "KM/H"}, &TForm1::LangKmhStr, 1.852},
-    {{"MPH", nullptr}, &TForm1::LangMphStr, 1.151},
-};
-
-void LoadSpeedUnit(TForm1& f)
+void LoadSpeedUnit(TForm1& f, const Options& o)
 {
-    const QString unit = Keyword(Instrument, QStringLiteral("SPEEDUNIT"), QStringLiteral("KNOTS"));
     // An unknown unit keeps knots under the plain text "KNOTS".
     f.SpeedUnitStr = QStringLiteral("KNOTS");
     f.SpeedUnitFactorReal = 1.0;
     f.RGSpeedUnit->SetItem(0, f.LangKnotsStr);
     f.RGSpeedUnit->SetItemIndex(0);
-    for (int i = 0; i < 3; ++i) {
-        const SpeedUnit& u = SpeedUnits[i];
-        if (unit != QLatin1String(u.keywords[0]) && (!u.keywords[1] || unit != QLatin1String(u.keywords[1]))) continue;
-        f.SpeedUnitStr = f.*u.text;
-        f.SpeedUnitFactorReal = u.factor;
-        f.RGSpeedUnit->SetItemIndex(i);
-        return;
-    }
+    if (o.SpeedUnit == NoSpeedUnit) return;
+    f.SpeedUnitStr = f.SpeedUnitText(o.SpeedUnit);
+    f.SpeedUnitFactorReal = SpeedUnits[static_cast<size_t>(o.SpeedUnit)].Factor;
+    f.RGSpeedUnit->SetItemIndex(o.SpeedUnit);
 }
 
-// The three limits, each 4 to 200, count in the unit in force.
-void LoadSpeedLimits(TForm1& f)
+// The limits count in the unit in force; the scale follows the selected item.
+void LoadSpeedScale(TForm1& f, const Options& o)
 {
-    static const int defaults[3] = {8, 16, 32};
-    for (int k = 0; k < 3; ++k) {
-        int limit = defaults[k];
-        const int v = Number(QStringLiteral("SPEEDLIMITS"), QStringLiteral("SPEEDLIMIT") + IntToText(k + 1), IntToText(defaults[k]));
-        if (v >= 4 && v <= 200) limit = v;
-        f.TopSpeedLimitSetting[static_cast<size_t>(k)] = limit;
-        f.RGTopSpeedLimit->SetItem(k, IntToText(limit) + QLatin1Char(' ') + f.SpeedUnitStr);
-    }
-}
-
-// The top of the scale is the last limit equal to the stored value; none keeps the first item.
-void LoadTopSpeedLimit(TForm1& f)
-{
-    QString text = Raw(Instrument, QStringLiteral("TOPSPEEDLIMIT"), QStringLiteral("8"));
-    TrimSpaces(text);
-    const int top = TextToInt(text);
+    f.TopSpeedLimitSetting = o.SpeedLimits;
+    for (int k = 0; k < 3; ++k)
+        f.RGTopSpeedLimit->SetItem(k, IntToText(o.SpeedLimits[static_cast<size_t>(k)]) + QLatin1Char(' ') + f.SpeedUnitStr);
     f.RGTopSpeedLimit->SetItemIndex(0);
-    // The scale follows the selected item, also when the first limit is not 8.
-    f.TopSpeedLimit = f.TopSpeedLimitSetting[0];
-    for (int i = 0; i < 3; ++i) {
-        if (f.TopSpeedLimitSetting[static_cast<size_t>(i)] == top) {
-            f.TopSpeedLimit = top;
-            f.RGTopSpeedLimit->SetItemIndex(i);
-        }
-    }
+    f.TopSpeedLimit = o.TopSpeedLimit();
+    f.RGTopSpeedLimit->SetItemIndex(o.TopSpeedItem);
 }
 
-void LoadCustomColors(TForm1& f)
+void LoadCustomColors(TForm1& f, const Options& o)
 {
-    const struct {
-        TColor TForm1::*colour;
-        const char* key;
-        const char* defaultValue;
-    } colours[] = {
-        {&TForm1::CustomBGcol, "BG", "0,40,30"},          {&TForm1::CustomSOGcol, "SOG", "255,200,0"},
-        {&TForm1::CustomCOGcol, "COG", "0,200,255"},      {&TForm1::CustomNORTHcol, "NORTH", "255,0,40"},
-        {&TForm1::CustomROSEcol, "ROSE", "120,80,0"},     {&TForm1::CustomPOScol, "POS", "180,120,60"},
-        {&TForm1::CustomTOPcol, "TOP", "0,80,60"},        {&TForm1::CustomTIMEcol, "TIME", "200,140,80"},
-        {&TForm1::CustomBELLcol, "BELL", "160,0,40"},
+    // In the order of the keys of the custom colours.
+    static constexpr TColor TForm1::*colours[] = {
+        &TForm1::CustomBGcol,   &TForm1::CustomSOGcol, &TForm1::CustomCOGcol,  &TForm1::CustomNORTHcol, &TForm1::CustomROSEcol,
+        &TForm1::CustomPOScol,  &TForm1::CustomTOPcol, &TForm1::CustomTIMEcol, &TForm1::CustomBELLcol,
     };
-    for (const auto& c : colours) f.*c.colour = f.ReadCustomColor(QLatin1String(c.key), QLatin1String(c.defaultValue));
+    for (size_t i = 0; i < o.CustomColours.size(); ++i) f.*colours[i] = o.CustomColours[i];
 }
 
 // Said at the very end of loading: the port step, which also writes the status bar,
@@ -231,27 +151,19 @@ void TForm1::FindPortIndex(const QString& portName, int& position) const
 
 TColor TForm1::ReadCustomColor(const QString& key, const QString& defaultText)
 {
-    QString value = Raw(QStringLiteral("CUSTOMCOLORS"), key, defaultText);
-    RemoveChar(value, QLatin1Char(' '));
-    SplitFields(value, QStringLiteral(","));
-    // Missing fields are empty slots and read as 0; numbers above 255 keep their low eight bits.
-    const auto channel = [](int field) { return static_cast<TColor>(TextToInt(FieldTable.Slots[field])) & 0xFFu; };
-    const TColor r = channel(1);
-    const TColor g = channel(2);
-    const TColor b = channel(3);
-    return r | (g << 8) | (b << 16);
+    return ReadCustomColour(SettingsFile(), key, defaultText);
 }
 
 void TForm1::LoadSettings()
 {
     const bool fileRead = ShowSettingsFile(MemoINI);
-    RestorePort(*this);
-    LoadBell(*this);
-    LoadInstrumentLook(*this);
-    LoadSpeedUnit(*this);
-    LoadSpeedLimits(*this);
-    LoadTopSpeedLimit(*this);
-    LoadCustomColors(*this);
+    const Options stored = ReadOptions(SettingsFile());
+    RestorePort(*this, stored);
+    LoadBell(*this, stored);
+    LoadInstrumentLook(*this, stored);
+    LoadSpeedUnit(*this, stored);
+    LoadSpeedScale(*this, stored);
+    LoadCustomColors(*this, stored);
     // The handlers that ran above may have stored their choices again.
     ShowSettingsFile(MemoINI);
     if (!fileRead) TellDefaultsInUse(*this);

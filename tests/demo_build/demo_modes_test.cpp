@@ -18,8 +18,6 @@
 
 #include <set>
 
-static_assert(ScreenshotMode && GlyphTestMode && RandomColorMode, "this test belongs to the demo build");
-
 namespace {
 
 const QString DemoLatitude = QStringLiteral("55\u00B025.00000") + QChar(31) + QStringLiteral("N");
@@ -27,6 +25,10 @@ const QString DemoLongitude = QStringLiteral("10\u00B040.00000") + QChar(31) + Q
 
 class DemoBuild : public FormTest {
 protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(ScreenshotMode && GlyphTestMode && RandomColorMode) << "this test belongs to the demo build";
+    }
     TForm1& MakeFormOnReceiver(const QByteArray& settings = QByteArray())
     {
         Folder.Write(QStringLiteral("Kurslyn.ini"), settings);

@@ -1,0 +1,158 @@
+#include "core/options.h"
+
+#include "basis/demo_basis.h"
+
+const std::array<SpeedUnit, 3> SpeedUnits = {{
+    {{"KNOTS", "KTS"}, 1.0, SpeedUnitName::Knots},
+    {{"KMH", "KM/H"}, 1.852, SpeedUnitName::Kmh},
+    {{"MPH", nullptr}, 1.151, SpeedUnitName::Mph}, // 1.151 exactly, not 1.15078
+}};
+
+const TwoWayOption ShipBellOption = {"BELLS", "SHIPBELL", "DISABLED", "ENABLED"};
+const TwoWayOption BellIconOption = {"BELLS", "BELLICON", "#%", "BELL"};
+const TwoWayOption NorthIndicatorOption = {"INSTRUMENT", "NORTHINDICATOR", "ARROW", "NEEDLE"};
+const TwoWayOption CompassUpOption = {"INSTRUMENT", "COMPASSUP", "NORTHUP", "SHIPCOURSEUP"};
+const TwoWayOption DirectionsOption = {"INSTRUMENT", "DIRECTIONS", "ENGLISH", "LOCAL"};
+
+const std::array<CustomColourKey, 9> CustomColourKeys = {{
+    {"BG", "0,40,30"},
+    {"SOG", "255,200,0"},
+    {"COG", "0,200,255"},
+    {"NORTH", "255,0,40"},
+    {"ROSE", "120,80,0"},
+    {"POS", "180,120,60"},
+    {"TOP", "0,80,60"},
+    {"TIME", "200,140,80"},
+    {"BELL", "160,0,40"},
+}};
+
+namespace {
+
+const QString Instrument = QStringLiteral("INSTRUMENT");
+
+// Reads one settings file, each key afresh.
+class SettingsReader {
+public:
+    explicit SettingsReader(const QString& file) : File(file) {}
+
+    QString Raw(const QString& section, const QString& key, const QString& defaultValue) const
+    {
+        return IniReadString(File, section, key, defaultValue);
+    }
+    // Surrounding blanks removed, a to z upper-cased.
+    QString Keyword(const QString& section, const QString& key, const QString& defaultValue) const
+    {
+        QString v = Raw(section, key, defaultValue);
+        TrimSpaces(v);
+        return UpperAZ(v);
+    }
+    int Number(const QString& section, const QString& key, const QString& defaultValue) const
+    {
+        return TextToInt(Keyword(section, key, defaultValue));
+    }
+    bool Second(const TwoWayOption& o) const
+    {
+        return Keyword(QLatin1String(o.Section), QLatin1String(o.Key), QLatin1String(o.First)) == QLatin1String(o.Second);
+    }
+
+private:
+    QString File;
+};
+
+void ReadBell(const SettingsReader& file, Options& o)
+{
+    const QString bells = QStringLiteral("BELLS");
+    o.SingleStrokeFile = file.Raw(bells, QStringLiteral("1BELLSOUNDFILE"), o.SingleStrokeFile);
+    o.DoubleStrokeFile = file.Raw(bells, QStringLiteral("2BELLSOUNDFILE"), o.DoubleStrokeFile);
+    o.BellOn = file.Second(ShipBellOption);
+    o.BellIcon = file.Second(BellIconOption);
+}
+
+// Each limit 4 to 200, else its default; the top of the scale is the last limit equal
+// to the stored value, none keeps the first.
+void ReadSpeedScale(const SettingsReader& file, Options& o)
+{
+    for (size_t k = 0; k < o.SpeedLimits.size(); ++k) {
+        const QString fallback = IntToText(o.SpeedLimits[k]);
+        const int v = file.Number(QStringLiteral("SPEEDLIMITS"), QStringLiteral("SPEEDLIMIT") + IntToText(static_cast<int>(k) + 1), fallback);
+        if (v >= 4 && v <= 200) o.SpeedLimits[k] = v;
+    }
+    QString text = file.Raw(Instrument, QStringLiteral("TOPSPEEDLIMIT"), QStringLiteral("8"));
+    TrimSpaces(text);
+    const int top = TextToInt(text);
+    o.TopSpeedItem = 0;
+    for (size_t i = 0; i < o.SpeedLimits.size(); ++i)
+        if (o.SpeedLimits[i] == top) o.TopSpeedItem = static_cast<int>(i);
+}
+
+} // namespace
+
+QString UpperAZ(QString text)
+{
+    for (QChar& c : text)
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z')) c = QChar(c.unicode() - 'a' + 'A');
+    return text;
+}
+
+int FindSpeedUnit(const QString& keyword)
+{
+    for (size_t i = 0; i < SpeedUnits.size(); ++i)
+        for (const char* k : SpeedUnits[i].Keywords)
+            if (k && keyword == QLatin1String(k)) return static_cast<int>(i);
+    return NoSpeedUnit;
+}
+
+int SpeedUnitOfItem(int item) { return item >= 0 && item < static_cast<int>(SpeedUnits.size()) ? item : 0; }
+
+Options ReadOptions(const QString& settingsFile)
+{
+    const SettingsReader file(settingsFile);
+    Options o;
+    o.PortNumber = file.Raw(QStringLiteral("COMPORT"), QStringLiteral("NUMBER"), o.PortNumber);
+    ReadBell(file, o);
+    o.ColorIndex = file.Number(Instrument, QStringLiteral("COLORINDEX"), QStringLiteral("0"));
+    o.NorthNeedle = file.Second(NorthIndicatorOption);
+    o.CourseUp = file.Second(CompassUpOption);
+    o.LocalDirections = file.Second(DirectionsOption);
+    o.SpeedUnit = FindSpeedUnit(file.Keyword(Instrument, QStringLiteral("SPEEDUNIT"), QStringLiteral("KNOTS")));
+    ReadSpeedScale(file, o);
+    for (size_t i = 0; i < CustomColourKeys.size(); ++i)
+        o.CustomColours[i] = ReadCustomColour(settingsFile, QLatin1String(CustomColourKeys[i].Key), QLatin1String(CustomColourKeys[i].Default));
+    return o;
+}
+
+TColor ParseCustomColour(const QString& text)
+{
+    QString value = text;
+    RemoveChar(value, QLatin1Char(' '));
+    SplitFields(value, QStringLiteral(","));
+    // Missing fields are empty slots and read as 0.
+    const auto channel = [](int field) { return static_cast<TColor>(TextToInt(FieldTable.Slots[field])) & 0xFFu; };
+    return channel(1) | (channel(2) << 8) | (channel(3) << 16);
+}
+
+TColor ReadCustomColour(const QString& settingsFile, const QString& key, const QString& defaultText)
+{
+    return ParseCustomColour(IniReadString(settingsFile, QStringLiteral("CUSTOMCOLORS"), key, defaultText));
+}
+
+void WriteTwoWay(const QString& settingsFile, const TwoWayOption& option, bool second)
+{
+    IniWriteString(settingsFile, QLatin1String(option.Section), QLatin1String(option.Key),
+                   QLatin1String(second ? option.Second : option.First));
+}
+
+void WriteColorIndex(const QString& settingsFile, int index)
+{
+    IniWriteString(settingsFile, Instrument, QStringLiteral("COLORINDEX"), IntToText(index));
+}
+
+void WriteSpeedUnit(const QString& settingsFile, int unit)
+{
+    IniWriteString(settingsFile, Instrument, QStringLiteral("SPEEDUNIT"), QLatin1String(SpeedUnits[static_cast<size_t>(SpeedUnitOfItem(unit))].Keywords[0]));
+}
+
+void WriteTopSpeedLimit(const QString& settingsFile, int limit)
+{
+    IniWriteString(settingsFile, Instrument, QStringLiteral("TOPSPEEDLIMIT"), IntToText(limit));
+}

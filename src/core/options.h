@@ -1,0 +1,90 @@
+// The user's choices as the settings file "Kurslyn.ini" stores them: read in one go
+// at start-up, and written one key at a time when a choice changes. The file is read
+// by hand too, so every rule of reading forgives: keywords are trimmed and upper-cased,
+// numbers out of range keep their defaults, unknown words keep the first choice.
+#pragma once
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+
+using TColor = std::uint32_t; // red + 256 * green + 65536 * blue, as the window's
+
+// The language text that names a speed unit.
+enum class SpeedUnitName { Knots, Kmh, Mph };
+
+struct SpeedUnit {
+    const char* Keywords[2]; // read; the first is also the one written, the second (if any) another way users write it
+    double Factor;           // speed in knots times this is the speed in the unit
+    SpeedUnitName Name;
+};
+
+// The units in the order of the speed-unit choice on the panel.
+extern const std::array<SpeedUnit, 3> SpeedUnits;
+constexpr int NoSpeedUnit = -1;
+
+// The unit a stored keyword names (already trimmed and upper-cased), or NoSpeedUnit.
+int FindSpeedUnit(const QString& keyword);
+// The unit of a chosen item; no item chosen counts as knots.
+int SpeedUnitOfItem(int item);
+
+// An option of two choices stored as one of two keywords: the second is chosen only
+// by its own keyword, anything else (or nothing) reads as the first.
+struct TwoWayOption {
+    const char* Section;
+    const char* Key;
+    const char* First; // also the read default
+    const char* Second;
+};
+
+extern const TwoWayOption ShipBellOption;       // DISABLED / ENABLED
+extern const TwoWayOption BellIconOption;       // loudspeaker / BELL (never written)
+extern const TwoWayOption NorthIndicatorOption; // ARROW / NEEDLE
+extern const TwoWayOption CompassUpOption;      // NORTHUP / SHIPCOURSEUP
+extern const TwoWayOption DirectionsOption;     // ENGLISH / LOCAL
+
+// The nine custom colours, in the order of their keys in section CUSTOMCOLORS.
+struct CustomColourKey {
+    const char* Key;
+    const char* Default;
+};
+extern const std::array<CustomColourKey, 9> CustomColourKeys;
+
+struct Options {
+    QString PortNumber = QStringLiteral("0"); // the port's name without the system's prefix
+    QString SingleStrokeFile = QStringLiteral("bell.wav");
+    QString DoubleStrokeFile = QStringLiteral("bell-bell.wav");
+    bool BellOn = false;
+    bool BellIcon = false;          // the bell glyph instead of the loudspeaker
+    int ColorIndex = 0;             // as stored: the scheme choice limits it
+    bool NorthNeedle = false;       // the needle instead of the arrow
+    bool CourseUp = false;          // the ship's course up instead of north
+    bool LocalDirections = false;   // the local direction names instead of English
+    int SpeedUnit = 0;              // in SpeedUnits, or NoSpeedUnit: knots under the plain text "KNOTS"
+    std::array<int, 3> SpeedLimits{8, 16, 32};
+    int TopSpeedItem = 0;           // the limit that is the top of the speed scale
+    std::array<TColor, 9> CustomColours{0x1E2800, 0x00C8FF, 0xFFC800, 0x2800FF, 0x005078,
+                                        0x3C78B4, 0x3C5000, 0x508CC8, 0x2800A0};
+
+    int TopSpeedLimit() const { return SpeedLimits[static_cast<size_t>(TopSpeedItem)]; }
+    bool operator==(const Options&) const = default;
+};
+
+// Letters a to z upper-cased, every other character as it is: how keywords and port
+// names are compared without regard to case.
+QString UpperAZ(QString text);
+
+// Every stored choice; a key (or the whole file) that is missing gives its default.
+Options ReadOptions(const QString& settingsFile);
+
+// A custom colour "R,G,B": blanks ignored, a missing number counts as 0, and each
+// number keeps its low eight bits (300 gives 44).
+TColor ParseCustomColour(const QString& text);
+TColor ReadCustomColour(const QString& settingsFile, const QString& key, const QString& defaultText);
+
+// The writes of the choices the panel changes, in the form reading takes back.
+void WriteTwoWay(const QString& settingsFile, const TwoWayOption& option, bool second);
+void WriteColorIndex(const QString& settingsFile, int index);
+void WriteSpeedUnit(const QString& settingsFile, int unit);
+void WriteTopSpeedLimit(const QString& settingsFile, int limit);

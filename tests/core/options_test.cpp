@@ -1,0 +1,206 @@
+// The stored choices: settings-file texts and the options read from them, and the
+// bytes each choice writes, on real files without a window.
+#include "basis/demo_basis.h"
+#include "core/options.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <functional>
+
+namespace {
+
+constexpr TColor Rgb(unsigned r, unsigned g, unsigned b) { return r | (g << 8) | (b << 16); }
+
+class OptionsFile : public ::testing::Test {
+protected:
+    QString Path() const { return Dir.filePath(QStringLiteral("Kurslyn.ini")); }
+    Options Read(const QByteArray& ini) const
+    {
+        QFile f(Path());
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(ini);
+        f.close();
+        return ReadOptions(Path());
+    }
+    QByteArray Bytes() const
+    {
+        QFile f(Path());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
+    }
+    QTemporaryDir Dir;
+};
+
+TEST_F(OptionsFile, AMissingOrEmptyFileGivesTheDefaults)
+{
+    const Options defaults;
+    EXPECT_EQ(ReadOptions(Path()), defaults) << "no file";
+    EXPECT_EQ(Read(QByteArray()), defaults);
+    EXPECT_EQ(defaults.TopSpeedLimit(), 8);
+    EXPECT_EQ(defaults.SpeedUnit, 0);
+    // The colours given at the default value are the custom colours' defaults as parsed.
+    for (size_t i = 0; i < CustomColourKeys.size(); ++i)
+        EXPECT_EQ(defaults.CustomColours[i], ParseCustomColour(QLatin1String(CustomColourKeys[i].Default))) << CustomColourKeys[i].Key;
+    EXPECT_EQ(defaults.CustomColours[0], Rgb(0, 40, 30));
+    EXPECT_EQ(defaults.CustomColours[8], Rgb(160, 0, 40));
+}
+
+TEST_F(OptionsFile, SettingsTextsAndTheOptionsTheyGive)
+{
+    const struct {
+        const char* ini;
+        std::function<void(Options&)> expected; // applied to the defaults
+    } cases[] = {
+        {"[COMPORT]\nNUMBER= USB0 \n", [](Options& o) { o.PortNumber = QStringLiteral("USB0"); }},
+        {"[COMPORT]\nNUMBER=\n", [](Options& o) { o.PortNumber = QString(); }},
+        {"[BELLS]\n1BELLSOUNDFILE= /opt/one stroke.wav \n2BELLSOUNDFILE=B2.WAV\n",
+         [](Options& o) {
+             o.SingleStrokeFile = QStringLiteral("/opt/one stroke.wav");
+             o.DoubleStrokeFile = QStringLiteral("B2.WAV");
+         }},
+        {"[bells]\nshipbell= enabled \nBELLICON= bell\n", [](Options& o) { o.BellOn = o.BellIcon = true; }},
+        {"[BELLS]\nSHIPBELL=yes\nBELLICON=BELLS\n", [](Options&) {}},
+        {"[INSTRUMENT]\nCOLORINDEX= 7 \n", [](Options& o) { o.ColorIndex = 7; }},
+        {"[INSTRUMENT]\nCOLORINDEX=15\n", [](Options& o) { o.ColorIndex = 15; }}, // the choice limits it
+        {"[INSTRUMENT]\nCOLORINDEX=-3\n", [](Options& o) { o.ColorIndex = -3; }},
+        {"[INSTRUMENT]\nCOLORINDEX=night\n", [](Options&) {}},
+        {"[INSTRUMENT]\nNORTHINDICATOR=  needle \nCOMPASSUP=ShipCourseUp\nDIRECTIONS=local\n",
+         [](Options& o) { o.NorthNeedle = o.CourseUp = o.LocalDirections = true; }},
+        {"[INSTRUMENT]\nNORTHINDICATOR=NEEDLES\nCOMPASSUP=SHIP COURSE UP\nDIRECTIONS=DANSK\n", [](Options&) {}},
+        {"[INSTRUMENT]\nSPEEDUNIT=km/h\n", [](Options& o) { o.SpeedUnit = 1; }},
+        {"[instrument]\nspeedunit=  mph  \n", [](Options& o) { o.SpeedUnit = 2; }},
+        {"[INSTRUMENT]\nSPEEDUNIT=KTS\n", [](Options&) {}},
+        {"[INSTRUMENT]\nSPEEDUNIT=furlongs\n", [](Options& o) { o.SpeedUnit = NoSpeedUnit; }},
+        {"[INSTRUMENT]\nSPEEDUNIT=K M H\n", [](Options& o) { o.SpeedUnit = NoSpeedUnit; }},
+        {"[SPEEDLIMITS]\nSPEEDLIMIT1=3\nSPEEDLIMIT2=201\nSPEEDLIMIT3=-40\n", [](Options&) {}},
+        {"[SPEEDLIMITS]\nSPEEDLIMIT1=4\nSPEEDLIMIT2=200\nSPEEDLIMIT3=fast\n", [](Options& o) { o.SpeedLimits = {4, 200, 32}; }},
+        {"[SPEEDLIMITS]\nSPEEDLIMIT2=10\n[INSTRUMENT]\nTOPSPEEDLIMIT=10\n",
+         [](Options& o) {
+             o.SpeedLimits = {8, 10, 32};
+             o.TopSpeedItem = 1;
+         }},
+        {"[INSTRUMENT]\nTOPSPEEDLIMIT=12\n", [](Options&) {}},
+        {"[INSTRUMENT]\nTOPSPEEDLIMIT= 32 \n", [](Options& o) { o.TopSpeedItem = 2; }},
+        // Several equal limits: the last of them is the top.
+        {"[SPEEDLIMITS]\nSPEEDLIMIT1=20\nSPEEDLIMIT2=20\nSPEEDLIMIT3=20\n[INSTRUMENT]\nTOPSPEEDLIMIT=20\n",
+         [](Options& o) {
+             o.SpeedLimits = {20, 20, 20};
+             o.TopSpeedItem = 2;
+         }},
+        {"[CUSTOMCOLORS]\nBG= 0 , 40 , 31 \nSOG=300,0,0\nBELL=\n",
+         [](Options& o) {
+             o.CustomColours[0] = Rgb(0, 40, 31);
+             o.CustomColours[1] = Rgb(44, 0, 0);
+             o.CustomColours[8] = 0;
+         }},
+        // Keys outside their sections count for nothing.
+        {"SPEEDUNIT=KMH\n[INSTRUMENTS]\nCOLORINDEX=4\n[BELL]\nSHIPBELL=ENABLED\n", [](Options&) {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ini);
+        Options expected;
+        c.expected(expected);
+        EXPECT_EQ(Read(c.ini), expected);
+    }
+}
+
+TEST_F(OptionsFile, TheTopOfTheScaleFollowsTheChosenLimit)
+{
+    EXPECT_EQ(Read("[SPEEDLIMITS]\nSPEEDLIMIT1=10\n[INSTRUMENT]\nTOPSPEEDLIMIT=99\n").TopSpeedLimit(), 10);
+    EXPECT_EQ(Read("[SPEEDLIMITS]\nSPEEDLIMIT3=150\n[INSTRUMENT]\nTOPSPEEDLIMIT=150\n").TopSpeedLimit(), 150);
+}
+
+TEST(CustomColour, TextsAndTheirColours)
+{
+    const struct {
+        const char* text;
+        TColor expected;
+    } cases[] = {
+        {"0,40,30", Rgb(0, 40, 30)},   {" 0 , 40 , 30 ", Rgb(0, 40, 30)}, {"300,0,0", Rgb(44, 0, 0)},
+        {"256,512,257", Rgb(0, 0, 1)}, {"255", Rgb(255, 0, 0)},           {"1,2", Rgb(1, 2, 0)},
+        {"", 0},                       {"1,2,3,4,5", Rgb(1, 2, 3)},       {"red,green,blue", 0},
+        {"-1,0,0", Rgb(255, 0, 0)},    {",,9", Rgb(0, 0, 9)},             {"1 2 8", Rgb(128, 0, 0)},
+        {"$10,x20,0x30", Rgb(16, 32, 48)}, {"12.7,3,4", Rgb(12, 3, 4)},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ParseCustomColour(QLatin1String(c.text)), c.expected) << c.text;
+}
+
+TEST(SpeedUnitTable, KeywordsFactorsAndNames)
+{
+    const struct {
+        const char* keyword;
+        int unit;
+    } cases[] = {{"KNOTS", 0}, {"KTS", 0}, {"KMH", 1}, {"KM/H", 1}, {"MPH", 2},
+                 {"knots", NoSpeedUnit}, {"", NoSpeedUnit}, {"M/H", NoSpeedUnit}, {"KMH ", NoSpeedUnit}};
+    for (const auto& c : cases) EXPECT_EQ(FindSpeedUnit(QLatin1String(c.keyword)), c.unit) << c.keyword;
+    EXPECT_EQ(SpeedUnits[0].Factor, 1.0);
+    EXPECT_EQ(SpeedUnits[1].Factor, 1.852);
+    EXPECT_EQ(SpeedUnits[2].Factor, 1.151);
+    EXPECT_EQ(SpeedUnits[0].Name, SpeedUnitName::Knots);
+    EXPECT_EQ(SpeedUnits[1].Name, SpeedUnitName::Kmh);
+    EXPECT_EQ(SpeedUnits[2].Name, SpeedUnitName::Mph);
+    for (int item : {-1, 0, 3}) EXPECT_EQ(SpeedUnitOfItem(item), 0) << item;
+    EXPECT_EQ(SpeedUnitOfItem(2), 2);
+}
+
+TEST(UpperAZ, OnlyAToZChange)
+{
+    EXPECT_EQ(UpperAZ(QString::fromUtf8("ttyusb0 åæ km/h")), QString::fromUtf8("TTYUSB0 åæ KM/H"));
+}
+
+// Each write, the bytes it leaves in a file, and the choice read back from them.
+TEST_F(OptionsFile, EachWriteStoresTheKeywordReadingTakesBack)
+{
+    const struct {
+        std::function<void(const QString&)> write;
+        const char* bytes;
+        std::function<bool(const Options&)> readBack;
+    } cases[] = {
+        {[](const QString& f) { WriteColorIndex(f, 10); }, "[INSTRUMENT]\r\nCOLORINDEX=10\r\n",
+         [](const Options& o) { return o.ColorIndex == 10; }},
+        {[](const QString& f) { WriteColorIndex(f, -1); }, "[INSTRUMENT]\r\nCOLORINDEX=-1\r\n",
+         [](const Options& o) { return o.ColorIndex == -1; }},
+        {[](const QString& f) { WriteTwoWay(f, CompassUpOption, true); }, "[INSTRUMENT]\r\nCOMPASSUP=SHIPCOURSEUP\r\n",
+         [](const Options& o) { return o.CourseUp; }},
+        {[](const QString& f) { WriteTwoWay(f, CompassUpOption, false); }, "[INSTRUMENT]\r\nCOMPASSUP=NORTHUP\r\n",
+         [](const Options& o) { return !o.CourseUp; }},
+        {[](const QString& f) { WriteTwoWay(f, NorthIndicatorOption, true); }, "[INSTRUMENT]\r\nNORTHINDICATOR=NEEDLE\r\n",
+         [](const Options& o) { return o.NorthNeedle; }},
+        {[](const QString& f) { WriteTwoWay(f, NorthIndicatorOption, false); }, "[INSTRUMENT]\r\nNORTHINDICATOR=ARROW\r\n",
+         [](const Options& o) { return !o.NorthNeedle; }},
+        {[](const QString& f) { WriteTwoWay(f, DirectionsOption, true); }, "[INSTRUMENT]\r\nDIRECTIONS=LOCAL\r\n",
+         [](const Options& o) { return o.LocalDirections; }},
+        {[](const QString& f) { WriteTwoWay(f, DirectionsOption, false); }, "[INSTRUMENT]\r\nDIRECTIONS=ENGLISH\r\n",
+         [](const Options& o) { return !o.LocalDirections; }},
+        {[](const QString& f) { WriteTwoWay(f, ShipBellOption, true); }, "[BELLS]\r\nSHIPBELL=ENABLED\r\n",
+         [](const Options& o) { return o.BellOn; }},
+        {[](const QString& f) { WriteTwoWay(f, ShipBellOption, false); }, "[BELLS]\r\nSHIPBELL=DISABLED\r\n",
+         [](const Options& o) { return !o.BellOn; }},
+        {[](const QString& f) { WriteSpeedUnit(f, 1); }, "[INSTRUMENT]\r\nSPEEDUNIT=KMH\r\n",
+         [](const Options& o) { return o.SpeedUnit == 1; }},
+        {[](const QString& f) { WriteSpeedUnit(f, 2); }, "[INSTRUMENT]\r\nSPEEDUNIT=MPH\r\n",
+         [](const Options& o) { return o.SpeedUnit == 2; }},
+        {[](const QString& f) { WriteSpeedUnit(f, NoSpeedUnit); }, "[INSTRUMENT]\r\nSPEEDUNIT=KNOTS\r\n",
+         [](const Options& o) { return o.SpeedUnit == 0; }},
+        {[](const QString& f) { WriteTopSpeedLimit(f, 32); }, "[INSTRUMENT]\r\nTOPSPEEDLIMIT=32\r\n",
+         [](const Options& o) { return o.TopSpeedItem == 2; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        QFile::remove(Path());
+        c.write(Path());
+        EXPECT_EQ(Bytes(), QByteArray(c.bytes));
+        EXPECT_TRUE(c.readBack(ReadOptions(Path())));
+    }
+}
+
+TEST_F(OptionsFile, AWriteChangesItsKeyInPlaceAndNothingElse)
+{
+    Read("; by hand\r\n[INSTRUMENT]\r\nspeedunit = km/h \r\nCOLORINDEX=3\r\n\r\n[TAIL]\r\nLAST=1\r\n");
+    WriteSpeedUnit(Path(), 2);
+    EXPECT_EQ(Bytes(), QByteArray("; by hand\r\n[INSTRUMENT]\r\nSPEEDUNIT=MPH\r\nCOLORINDEX=3\r\n\r\n[TAIL]\r\nLAST=1\r\n"));
+}
+
+} // namespace
