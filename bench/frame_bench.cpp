@@ -5,10 +5,13 @@
 //   QT_QPA_PLATFORM=xcb xvfb-run -s "-screen 0 3840x2160x24" ./frame_bench   (a real X server)
 #include "app/form1.h"
 #include "basis/demo_basis.h"
+#include "core/nmea.h"
 #include "platform/canvas.h"
 #include "platform/comport.h"
 #include "platform/error_report.h"
 #include "platform/radio_group.h"
+#include "support/gps_receiver.h"
+#include "support/paint_counter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,25 +24,12 @@
 
 #include <chrono>
 #include <cstdio>
-#include <pty.h>
-#include <termios.h>
-#include <unistd.h>
 
 namespace {
 
 TForm1* Form = nullptr;
-int PtyMaster = -1;
-int Paints = 0;
-
-// Counts the window's paint events: a frame is on the screen when its paint has run.
-class PaintCounter : public QObject {
-public:
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::Paint) ++Paints;
-        return false;
-    }
-};
+GpsReceiver* Receiver = nullptr;
+PaintCounter* Paints = nullptr;
 
 void Size(int w, int h)
 {
@@ -100,11 +90,8 @@ void BM_DrawInstrument(benchmark::State& state)
 
 QByteArray Sentence(int n)
 {
-    const QByteArray body = "GPRMC," + QByteArray::number(100000 + n % 50000) + ",A,5540.1234,N,01234.5678,E," +
-                            QByteArray::number(3 + n % 5) + ".2," + QByteArray::number(n % 360) + ".0,151226,,,A";
-    unsigned sum = 0;
-    for (char c : body) sum ^= static_cast<unsigned char>(c);
-    return "$" + body + "*" + QByteArray::number(sum, 16).toUpper().rightJustified(2, '0') + "\r\n";
+    return NmeaSentence("GPRMC," + QByteArray::number(100000 + n % 50000) + ",A,5540.1234,N,01234.5678,E," +
+                        QByteArray::number(3 + n % 5) + ".2," + QByteArray::number(n % 360) + ".0,151226,,,A");
 }
 
 void BM_SentenceToScreen(benchmark::State& state)
@@ -113,14 +100,14 @@ void BM_SentenceToScreen(benchmark::State& state)
     static int n = 0;
     for (auto _ : state) {
         const QByteArray s = Sentence(++n);
-        const int before = Paints;
-        if (::write(PtyMaster, s.constData(), size_t(s.size())) != s.size()) state.SkipWithError("write failed");
+        const int before = Paints->Count();
+        if (!Receiver->Write(s)) state.SkipWithError("write failed");
         const auto start = std::chrono::steady_clock::now(); // the last byte is in the port
         QElapsedTimer guard;
         guard.start();
-        while (Paints == before && guard.elapsed() < 2000) QCoreApplication::processEvents(QEventLoop::AllEvents);
+        while (Paints->Count() == before && guard.elapsed() < 2000) QCoreApplication::processEvents(QEventLoop::AllEvents);
         const auto end = std::chrono::steady_clock::now();
-        if (Paints == before) {
+        if (Paints->Count() == before) {
             state.SkipWithError("no frame");
             break;
         }
@@ -155,18 +142,14 @@ int main(int argc, char** argv)
     QFile(tmp.path() + QStringLiteral("/Kurslyn.ini")).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     ErrorReport::SetDisplay([](const QString& m) { std::fprintf(stderr, "error: %s\n", qPrintable(m)); });
 
-    int slave = -1;
-    char name[256] = {};
-    if (openpty(&PtyMaster, &slave, name, nullptr, nullptr) != 0) return 1;
-    termios t{};
-    tcgetattr(slave, &t);
-    cfmakeraw(&t);
-    tcsetattr(slave, TCSANOW, &t);
+    GpsReceiver receiver;
+    if (!receiver.Ok()) return 1;
+    Receiver = &receiver;
 
     TForm1 form;
     Form = &form;
     form.show();
-    form.ComPort->SetDeviceName(QString::fromLocal8Bit(name));
+    form.ComPort->SetDeviceName(receiver.SlavePath());
     form.TopSpeedLimitSetting = {8, 16, 32};
     form.RGTopSpeedLimit->SetItemIndex(0);
     form.RGColors->SetItemIndex(0);
@@ -174,15 +157,13 @@ int main(int argc, char** argv)
     form.SpeedUnitFactorReal = 1.0;
     RunGuarded([&] { form.EnterInstrumentScreen(); });
     if (!form.InstrumentScreen) return 1;
-    PaintCounter counter;
-    form.installEventFilter(&counter);
+    PaintCounter counter(form);
+    Paints = &counter;
     QCoreApplication::processEvents();
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     form.ComPort->SetActive(false);
-    ::close(slave);
-    ::close(PtyMaster);
     return 0;
 }

@@ -2,12 +2,12 @@
 // and put on the screen (the goal is under 1.5 s for the whole sweep).
 #include "app/form1.h"
 #include "basis/demo_basis.h"
-#include "platform/comport.h"
 #include "platform/error_report.h"
+#include "support/gps_receiver.h"
+#include "support/paint_counter.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QEvent>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -15,26 +15,12 @@
 
 #include <cstdio>
 #include <memory>
-#include <pty.h>
-#include <unistd.h>
 
 namespace {
 
-// Counts the paint events of the window: the frames that reached the screen.
-class PaintCounter : public QObject {
-public:
-    int Count = 0;
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint) ++Count;
-        return false;
-    }
-};
-
 struct Setup {
     QTemporaryDir Folder;
-    int Master = -1, Slave = -1;
-    QString SlavePath;
+    GpsReceiver Receiver;
     std::unique_ptr<TForm1> Form;
 
     Setup()
@@ -44,19 +30,14 @@ struct Setup {
         QFile ini(Folder.filePath(QStringLiteral("Kurslyn.ini")));
         if (ini.open(QIODevice::WriteOnly)) ini.write("[SPEEDLIMITS]\r\nSPEEDLIMIT1=20\r\n[INSTRUMENT]\r\nTOPSPEEDLIMIT=20\r\n");
         ini.close();
-        char name[256] = {};
-        if (::openpty(&Master, &Slave, name, nullptr, nullptr) == 0) SlavePath = QString::fromLocal8Bit(name);
         Form = std::make_unique<TForm1>();
-        Form->ComPort->SetDeviceName(SlavePath);
-        RunGuarded([this] { Form->ComPort->SetActive(true); });
+        Receiver.Attach(*Form);
         Form->show();
         QCoreApplication::processEvents();
     }
     ~Setup()
     {
         Form.reset();
-        if (Master >= 0) ::close(Master);
-        if (Slave >= 0) ::close(Slave);
         SetAppFolderForTesting(QString());
     }
 };
@@ -68,8 +49,7 @@ Setup* TheSetup = nullptr;
 void BM_SweepFromThePanel(benchmark::State& state)
 {
     TForm1& f = *TheSetup->Form;
-    PaintCounter painted;
-    f.installEventFilter(&painted);
+    PaintCounter painted(f);
     int sweeps = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -79,8 +59,7 @@ void BM_SweepFromThePanel(benchmark::State& state)
         RunGuarded([&] { f.RunCompassTest(); });
         ++sweeps;
     }
-    f.removeEventFilter(&painted);
-    state.counters["frames_on_screen_per_sweep"] = sweeps ? double(painted.Count) / sweeps : 0;
+    state.counters["frames_on_screen_per_sweep"] = sweeps ? double(painted.Count()) / sweeps : 0;
     state.counters["width"] = f.width();
     state.counters["height"] = f.height();
 }

@@ -1,6 +1,6 @@
 // Choosing, opening and closing the serial port; its description; --port.
+#include "support/file_rights.h"
 #include "support/gps_feed.h"
-#include "support/settings_rights.h"
 
 #include "app/startup.h"
 #include "platform/comport.h"

@@ -1,7 +1,6 @@
 // The settings-file layer on real files: reads, in-place writes, appends, atomic replace.
+#include "support/file_rights.h"
 #include "support/test_support.h"
-
-#include "support/settings_rights.h"
 
 #include "platform/inifile.h"
 
@@ -173,17 +172,18 @@ TEST_F(IniFileTest, WriteIntoAFolderThatCannotBeWrittenRaisesAndLeavesTheFileWho
 {
     const QByteArray original = "[INSTRUMENT]\r\nCOLORINDEX=3\r\n";
     Folder.Write(QStringLiteral("Kurslyn.ini"), original);
-    MakeReadOnlyForOthers(Folder.Dir.path());
-    const QString file = File();
-    const int rc = RunUnprivileged([file] {
+    SetMode(Folder.Dir.path(), 0555);
+    {
+        WithoutFileOverride rights;
+        ASSERT_TRUE(rights.Active());
         try {
-            IniWriteString(file, "INSTRUMENT", "COLORINDEX", "4");
+            IniWriteString(File(), "INSTRUMENT", "COLORINDEX", "4");
+            ADD_FAILURE() << "no error";
         } catch (const EPlatformError& e) {
-            return e.Message == QStringLiteral("Unable to write to %1").arg(file) ? 0 : 2;
+            EXPECT_EQ(e.Message, QStringLiteral("Unable to write to %1").arg(File()));
         }
-        return 1; // no error raised
-    });
-    EXPECT_EQ(rc, 0);
+    }
+    SetMode(Folder.Dir.path(), 0700);
     EXPECT_EQ(Folder.Read(QStringLiteral("Kurslyn.ini")), original);
     EXPECT_EQ(QDir(Folder.Dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Kurslyn.ini")});
 }

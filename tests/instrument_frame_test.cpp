@@ -1,16 +1,18 @@
 // One instrument frame: its parts in their places and colours, the course texts,
 // the direction name's font, odd inputs and screens, and rendered pixels of whole
 // frames on a 1920 x 1080 screen, drawn directly and from a sentence on the port.
+#include "support/gps_receiver.h"
 #include "support/instrument_support.h"
+#include "support/paint_counter.h"
 #include "support/test_support.h"
 
+#include "core/nmea.h"
 #include "instrument/layout.h"
 #include "platform/comport.h"
 #include "platform/radio_group.h"
 
 #include <QCheckBox>
 #include <QElapsedTimer>
-#include <QEvent>
 
 namespace {
 
@@ -311,7 +313,7 @@ protected:
     {
         Folder.Write(QStringLiteral("Kurslyn.ini"), "[INSTRUMENT]\r\nCOLORINDEX=0\r\n");
         MakeForm();
-        Form->ComPort->SetDeviceName(Pty.SlavePath());
+        Form->ComPort->SetDeviceName(Receiver.SlavePath());
         Form->TopSpeedLimitSetting = {8, 16, 32};
         Form->RGTopSpeedLimit->SetItemIndex(1);
         Form->RGDirections->SetItemIndex(0);
@@ -333,7 +335,7 @@ protected:
         ASSERT_EQ(Form->FrameImage.size(), QSize(1920, 1080));
     }
     QColor At(int x, int y) const { return Form->FrameImage.pixelColor(x, y); }
-    InstrumentPty Pty;
+    GpsReceiver Receiver;
 };
 
 TEST_F(RenderedFrameTest, SchemesNorthUpAndCourseUp)
@@ -360,35 +362,15 @@ TEST_F(RenderedFrameTest, SchemesNorthUpAndCourseUp)
     }
 }
 
-// Counts the paint events of one widget.
-class PaintCounter : public QObject {
-public:
-    int Paints = 0;
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::Paint) ++Paints;
-        return false;
-    }
-};
-
 TEST_F(RenderedFrameTest, TheFrameIsOnTheScreenWhenDrawingReturns)
 {
     Enter(3, 0);
-    PaintCounter counter;
-    Form->installEventFilter(&counter);
+    PaintCounter counter(*Form);
     for (int i = 1; i <= 3; ++i) {
         Form->COGstr = QStringLiteral("45");
         Form->DrawInstrument(QStringLiteral("3.0"), Form->COGstr, QString(), QString(), QStringLiteral("12:00:00"));
-        EXPECT_EQ(counter.Paints, i) << "painted before any event is processed";
+        EXPECT_EQ(counter.Count(), i) << "painted before any event is processed";
     }
-    Form->removeEventFilter(&counter);
-}
-
-QByteArray Sentence(const QByteArray& body)
-{
-    unsigned sum = 0;
-    for (char ch : body) sum ^= static_cast<unsigned char>(ch);
-    return "$" + body + "*" + QByteArray::number(sum, 16).toUpper().rightJustified(2, '0') + "\r\n";
 }
 
 TEST_F(RenderedFrameTest, EveryAcceptedFixDrawsAWholeFrame)
@@ -402,7 +384,7 @@ TEST_F(RenderedFrameTest, EveryAcceptedFixDrawsAWholeFrame)
     int time = 120000;
     for (const auto& fix : fixes) {
         Form->FrameImage.setPixelColor(1000, 30, marker); // gone when a new frame is drawn
-        Pty.Write(Sentence("GPRMC," + QByteArray::number(time++) + ",A,5525.0000,N,01040.0000,E," + fix.speed + "," +
+        Receiver.Write(NmeaSentence("GPRMC," + QByteArray::number(time++) + ",A,5525.0000,N,01040.0000,E," + fix.speed + "," +
                            fix.course + ",151226,,,A"));
         QElapsedTimer t;
         t.start();

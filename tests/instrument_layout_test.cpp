@@ -1,4 +1,5 @@
 // The two window modes and the instrument geometry computed from the window size.
+#include "support/gps_receiver.h"
 #include "support/instrument_support.h"
 #include "support/test_support.h"
 
@@ -154,7 +155,7 @@ protected:
     void SetUp() override
     {
         LayoutTest::SetUp();
-        Form->ComPort->SetDeviceName(Pty.SlavePath());
+        Form->ComPort->SetDeviceName(Receiver.SlavePath());
         Form->TopSpeedLimit = 10;
         Form->RGColors->SetItemIndex(6); // night red: black background
         Form->move(120, 90);
@@ -170,7 +171,7 @@ protected:
         if (Form && Form->ComPort->Active()) Form->ComPort->SetActive(false);
         LayoutTest::TearDown();
     }
-    InstrumentPty Pty;
+    GpsReceiver Receiver;
     QRect Before; // outer position, inner size: what the platform's x(), y(), width() and height() give
     QRect Inner;  // the inner rectangle alone
 };

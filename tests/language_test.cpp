@@ -1,5 +1,5 @@
 // The language file: which translation is used and what each of its 40 texts sets.
-#include "support/settings_rights.h"
+#include "support/file_rights.h"
 #include "support/test_support.h"
 
 #include "platform/inifile.h"

@@ -2,6 +2,7 @@
 #include "platform/error_report.h"
 #include "platform/media_player.h"
 #include "support/bell_sound_sink.h"
+#include "support/file_rights.h"
 #include "support/test_support.h"
 
 #include <QCoreApplication>
@@ -12,7 +13,6 @@
 
 #include <alsa/asoundlib.h>
 #include <sndfile.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -142,16 +142,14 @@ TEST_F(MediaPlayerTest, OpenNamesTheFileAndTheReasonWhenItCannotBeUsed)
 TEST_F(MediaPlayerTest, AFileThatCannotBeReadIsReportedAsSuch)
 {
     const QString path = MakeTone(QStringLiteral("locked.wav"), 44100, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
-    MakeReadOnlyForOthers(Folder.Path());
-    ::chmod(QFile::encodeName(path).constData(), 0);
-    const int rc = RunUnprivileged([&] {
-        TMediaPlayer player;
-        player.SetFileName(path);
-        const QString message = OpenError(player);
-        if (message.isEmpty()) return 1;
-        return message.contains(QStringLiteral("cannot be read")) && message.contains(path) ? 0 : 2;
-    });
-    EXPECT_EQ(rc, 0);
+    SetMode(path, 0);
+    WithoutFileOverride rights;
+    ASSERT_TRUE(rights.Active());
+    TMediaPlayer player;
+    player.SetFileName(path);
+    const QString message = OpenError(player);
+    EXPECT_TRUE(message.contains(QStringLiteral("cannot be read"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(path)) << message.toStdString();
 }
 
 TEST_F(MediaPlayerTest, NoSoundDeviceSaysSoAndThePlayerCanBeUsedAgain)

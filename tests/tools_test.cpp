@@ -1,8 +1,9 @@
 // The tools: the 0-360 sweep, random speed and course, screenshots and the
 // documentation button, driven through the window with a receiver on a pseudo-terminal.
+#include "support/gps_receiver.h"
+#include "support/paint_counter.h"
 #include "support/test_support.h"
 #include "support/tools_images.h"
-#include "support/tools_pty.h"
 
 #include "platform/comport.h"
 #include "platform/memo.h"
@@ -49,7 +50,7 @@ protected:
         ASSERT_TRUE(Receiver.Deliver(*Form, RmcSentence(serial, status, speed, course))) << "sentence " << serial;
     }
 
-    ToolsReceiver Receiver;
+    GpsReceiver Receiver;
 };
 
 size_t FrameHash(const QImage& image)
@@ -60,22 +61,23 @@ size_t FrameHash(const QImage& image)
 // Watches the window's paint events: every picture of the instrument that reaches the
 // screen, as the hash of the frame image at that moment (repeats of the same picture
 // one after the other counted once).
-class ScreenFrames : public QObject {
+class ScreenFrames {
 public:
-    explicit ScreenFrames(TForm1& form) : Form(form) { Form.installEventFilter(this); }
-    ~ScreenFrames() override { Form.removeEventFilter(this); }
-    bool eventFilter(QObject* watched, QEvent* event) override
+    explicit ScreenFrames(TForm1& form) : Form(form), Paints(form)
     {
-        if (watched == &Form && event->type() == QEvent::Paint && Form.InstrumentScreen && !Form.FrameImage.isNull()) {
+        Paints.OnPaint = [this] {
+            if (!Form.InstrumentScreen || Form.FrameImage.isNull()) return;
             const size_t h = FrameHash(Form.FrameImage);
             if (Hashes.empty() || Hashes.back() != h) Hashes.push_back(h);
             if (OnPaint) OnPaint(int(Hashes.size()));
-        }
-        return false;
+        };
     }
     TForm1& Form;
     std::vector<size_t> Hashes;
     std::function<void(int)> OnPaint; // runs at every paint with the number of frames seen
+
+private:
+    PaintCounter Paints;
 };
 
 // ---- The documentation button ------------------------------------------------------

@@ -6,6 +6,7 @@
 
 #include "app/startup.h"
 #include "platform/comport.h"
+#include "support/gps_receiver.h"
 #include "support/instrument_support.h"
 
 #include <QElapsedTimer>
@@ -164,7 +165,7 @@ protected:
         ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
         Folder.Write(QStringLiteral("Kurslyn.ini"), "[INSTRUMENT]\r\nCOLORINDEX=6\r\n");
         MakeForm();
-        Form->ComPort->SetDeviceName(Pty.SlavePath());
+        Form->ComPort->SetDeviceName(Receiver.SlavePath());
         Form->move(120, 90);
         Form->resize(PanelWidth, PanelHeight);
         Form->show();
@@ -200,7 +201,7 @@ protected:
         }
         return false;
     }
-    InstrumentPty Pty;
+    GpsReceiver Receiver;
 };
 
 TEST_F(WindowGeometryTest, RoundTripsToTheInstrumentLeaveThePanelsFrameInPlace)

@@ -14,6 +14,7 @@
 // one reads the port and its buffer is full, sentences are dropped, as a
 // receiver's are. The program runs until it is interrupted (Ctrl-C, SIGTERM).
 #include "core/nmea.h"
+#include "platform/pseudo_terminal.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -28,9 +29,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fcntl.h>
-#include <pty.h>
-#include <termios.h>
 #include <unistd.h>
 
 namespace {
@@ -38,24 +36,13 @@ namespace {
 volatile std::sig_atomic_t Stop = 0;
 void OnSignal(int) { Stop = 1; }
 
-int Master = -1;
+PseudoTerminal* Port = nullptr;
 long long Dropped = 0;
 
 // Writes as much as the pseudo-terminal takes now; the rest is dropped.
 void Emit(const QByteArray& bytes)
 {
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(Master, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
-        if (n > 0) {
-            done += n;
-        } else if (n < 0 && errno == EINTR) {
-            continue;
-        } else {
-            ++Dropped;
-            return;
-        }
-    }
+    if (!Port->Write(bytes, 0)) ++Dropped;
 }
 
 void Sentence(const QByteArray& body) { Emit(NmeaSentence(body)); }
@@ -307,27 +294,21 @@ int main(int argc, char* argv[])
     sigaction(SIGHUP, &sa, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 
-    int slave = -1;
-    char name[256] = {};
-    termios raw{};
-    cfmakeraw(&raw);
-    cfsetispeed(&raw, B4800);
-    cfsetospeed(&raw, B4800);
-    if (openpty(&Master, &slave, name, &raw, nullptr) != 0) {
+    // The program that opens the path is the slave's only user.
+    PseudoTerminal pty(PseudoTerminal::CloseSlave);
+    if (!pty.IsOpen()) {
         std::fprintf(stderr, "gps_simulator: cannot open a pseudo-terminal: %s\n", std::strerror(errno));
         return 1;
     }
-    // The program that opens the path is the slave's only user.
-    ::close(slave);
-    fcntl(Master, F_SETFL, fcntl(Master, F_GETFL) | O_NONBLOCK);
-    std::printf("%s\n", name);
+    Port = &pty;
+    std::printf("%s\n", qPrintable(pty.SlavePath()));
     std::fflush(stdout);
 
     if (file.isEmpty())
         RunPassage(speed);
     else
         RunReplay(log, speed, loop);
-    ::close(Master);
+    pty.CloseMaster();
     if (Dropped > 0) std::fprintf(stderr, "gps_simulator: %lld sentences dropped while no one read them\n", Dropped);
     return 0;
 }

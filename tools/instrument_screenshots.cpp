@@ -8,6 +8,7 @@
 #include "platform/canvas.h"
 #include "platform/comport.h"
 #include "platform/error_report.h"
+#include "platform/pseudo_terminal.h"
 #include "platform/radio_group.h"
 
 #include <QApplication>
@@ -20,8 +21,6 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
-#include <pty.h>
-#include <unistd.h>
 
 namespace {
 
@@ -57,10 +56,10 @@ int main(int argc, char** argv)
     QFile(folder.path() + QStringLiteral("/Kurslyn.ini")).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     ErrorReport::SetDisplay([](const QString& m) { std::fprintf(stderr, "error: %s\n", qPrintable(m)); });
 
-    // A pseudo-terminal stands in for the receiver's port.
-    int master = -1, slave = -1;
-    char name[256] = {};
-    if (openpty(&master, &slave, name, nullptr, nullptr) != 0) {
+    // A pseudo-terminal stands in for the receiver's port; its slave stays open so that
+    // it lives on while the port closes and reopens between the pictures.
+    PseudoTerminal receiver(PseudoTerminal::KeepSlaveOpen);
+    if (!receiver.IsOpen()) {
         std::fprintf(stderr, "no pseudo-terminal\n");
         return 1;
     }
@@ -68,7 +67,7 @@ int main(int argc, char** argv)
     TForm1 form;
     form.show();
     Wait(200);
-    form.ComPort->SetDeviceName(QString::fromLocal8Bit(name));
+    form.ComPort->SetDeviceName(receiver.SlavePath());
     form.TopSpeedLimitSetting = {8, 16, 32};
     form.RGTopSpeedLimit->SetItemIndex(0);
     form.CBSkibsUrAktivt->setChecked(true);
@@ -143,7 +142,5 @@ int main(int argc, char** argv)
         RunGuarded([&] { form.BtnFullScreenClick(); });
     }
     form.ComPort->SetActive(false);
-    ::close(master);
-    ::close(slave);
     return 0;
 }

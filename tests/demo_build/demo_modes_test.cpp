@@ -2,9 +2,9 @@
 // grey frame on a white background and one numbered JPEG per visit to the instrument;
 // the glyph lines under every frame; random colours on every frame of the intake.
 // Driven through the window with a receiver on a pseudo-terminal.
+#include "support/gps_receiver.h"
 #include "support/test_support.h"
 #include "support/tools_images.h"
-#include "support/tools_pty.h"
 
 #include "platform/comport.h"
 #include "platform/memo.h"
@@ -64,7 +64,7 @@ protected:
         return QDir(QDir::currentPath()).entryList({QStringLiteral("krlnscreenshot-*")}, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
     }
 
-    ToolsReceiver Receiver;
+    GpsReceiver Receiver;
     int Serial = 0;
 };
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/nmea.h"
-#include "support/pty.h"
+#include "support/gps_receiver.h"
 #include "support/test_support.h"
 
 #include <QByteArray>
@@ -22,5 +22,6 @@ protected:
     void Send(const QByteArray& bytes);
     // Sends each piece as a read of its own.
     void SendInPieces(const QByteArray& bytes, const QList<int>& sizes);
-    PseudoTerminal Pty;
+    // The window's port is the slave's only user.
+    GpsReceiver Pty{PseudoTerminal::CloseSlave};
 };

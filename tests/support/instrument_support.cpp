@@ -4,8 +4,6 @@
 #include <QDir>
 #include <QFile>
 
-#include <pty.h>
-#include <termios.h>
 #include <unistd.h>
 
 TRecordingCanvas& RecordOn(TForm1& form)
@@ -84,36 +82,4 @@ bool UseOffscreenScreen(int width, int height)
     f.close();
     qputenv("QT_QPA_PLATFORM", (QStringLiteral("offscreen:configfile=") + file).toLocal8Bit());
     return true;
-}
-
-InstrumentPty::InstrumentPty()
-{
-    char name[256] = {};
-    if (openpty(&Master, &Slave, name, nullptr, nullptr) != 0) {
-        ADD_FAILURE() << "openpty failed";
-        return;
-    }
-    termios t{};
-    tcgetattr(Slave, &t);
-    cfmakeraw(&t);
-    tcsetattr(Slave, TCSANOW, &t);
-    Path = QString::fromLocal8Bit(name);
-}
-
-InstrumentPty::~InstrumentPty()
-{
-    if (Slave >= 0) ::close(Slave);
-    if (Master >= 0) ::close(Master);
-}
-
-void InstrumentPty::Write(const QByteArray& bytes) const
-{
-    const char* p = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(Master, p, static_cast<size_t>(left));
-        if (n <= 0) return;
-        p += n;
-        left -= n;
-    }
 }

@@ -5,7 +5,6 @@
 #include "app/form1.h"
 #include "platform/canvas.h"
 
-#include <QByteArray>
 #include <QPoint>
 #include <QString>
 
@@ -37,17 +36,3 @@ std::vector<TCanvasOp> Shifted(std::vector<TCanvasOp> ops, int dx, int dy);
 // Makes the offscreen platform's primary screen W x H. Must run before the
 // application object is made (from a static initializer of the test file).
 bool UseOffscreenScreen(int width, int height);
-
-// A pseudo-terminal whose slave the window's port can open by its path.
-class InstrumentPty {
-public:
-    InstrumentPty();
-    ~InstrumentPty();
-    QString SlavePath() const { return Path; }
-    void Write(const QByteArray& bytes) const;
-    int Master = -1;
-    int Slave = -1;
-
-private:
-    QString Path;
-};

@@ -2,12 +2,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QDirIterator>
 #include <QFile>
-
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 ErrorRecorder::ErrorRecorder()
 {
@@ -63,38 +58,3 @@ void FormTest::ProcessEvents(int milliseconds)
 }
 
 QString RecordedLogFolder() { return QStringLiteral(KURSLYN_SOURCE_DIR "/tests/data/nmea"); }
-
-int RunUnprivileged(const std::function<int()>& body)
-{
-    const pid_t pid = ::fork();
-    if (pid < 0) return -1;
-    if (pid == 0) {
-        if (::geteuid() == 0) {
-            if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(120);
-        }
-        int rc = 121;
-        try {
-            rc = body();
-        } catch (...) {
-            rc = 122;
-        }
-        ::_exit(rc);
-    }
-    int status = 0;
-    if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
-}
-
-void MakeReadOnlyForOthers(const QString& folder)
-{
-    ::chmod(QFile::encodeName(folder).constData(), 0755);
-    QDirIterator it(folder, QDir::Files);
-    while (it.hasNext()) ::chmod(QFile::encodeName(it.next()).constData(), 0644);
-    // The temporary folder's parents must let others through.
-    QString p = folder;
-    while (p.count(QLatin1Char('/')) > 1) {
-        p = p.section(QLatin1Char('/'), 0, -2);
-        struct stat st {};
-        if (::stat(QFile::encodeName(p).constData(), &st) == 0 && !(st.st_mode & S_IXOTH)) break;
-    }
-}

@@ -4,6 +4,7 @@
 #include "app/form1.h"
 #include "basis/demo_basis.h"
 #include "platform/error_report.h"
+#include "support/file_rights.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -12,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 
 // Collects what the error display would show.
@@ -51,10 +51,3 @@ protected:
 
 // The recorded logs of real receivers kept with the tests (tests/data/nmea).
 QString RecordedLogFolder();
-
-// Runs body in a child process that has given up the superuser's rights (tests run
-// as root in CI, and root may write anywhere). Returns the child's exit code, or -1.
-// The body must not touch widgets; files and the helper unit are fine.
-int RunUnprivileged(const std::function<int()>& body);
-// Makes a folder (and the files in it) readable but not writable for others.
-void MakeReadOnlyForOthers(const QString& folder);

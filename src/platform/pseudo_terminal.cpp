@@ -1,4 +1,4 @@
-#include "support/pty.h"
+#include "platform/pseudo_terminal.h"
 
 #include <cerrno>
 #include <cstring>
@@ -48,7 +48,8 @@ bool PseudoTerminal::Write(const QByteArray& bytes, int timeoutMs)
             done += n;
             continue;
         }
-        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) return false;
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return false;
         const qint64 left = timeoutMs - clock.elapsed();
         if (left <= 0) return false;
         pollfd p{Master, POLLOUT, 0};

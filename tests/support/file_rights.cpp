@@ -1,5 +1,6 @@
-#include "support/settings_rights.h"
+#include "support/file_rights.h"
 
+#include <QDirIterator>
 #include <QFile>
 
 #include <linux/capability.h>
@@ -50,3 +51,21 @@ WithoutFileOverride::~WithoutFileOverride()
 }
 
 void SetMode(const QString& path, unsigned mode) { ::chmod(QFile::encodeName(path).constData(), mode); }
+
+int RunUnprivileged(const std::function<int()>& body)
+{
+    WithoutFileOverride rights;
+    if (!rights.Active()) return -1;
+    try {
+        return body();
+    } catch (...) {
+        return 122;
+    }
+}
+
+void MakeReadOnlyForOthers(const QString& folder)
+{
+    SetMode(folder, 0555);
+    QDirIterator it(folder, QDir::Files);
+    while (it.hasNext()) SetMode(it.next(), 0444);
+}

@@ -1,8 +1,7 @@
-#include "support/tools_pty.h"
-
-#include "support/gps_feed.h"
+#include "support/gps_receiver.h"
 
 #include "app/form1.h"
+#include "core/nmea.h"
 #include "platform/comport.h"
 #include "platform/error_report.h"
 #include "platform/memo.h"
@@ -10,17 +9,40 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
-bool ToolsReceiver::Write(const QByteArray& bytes) { return Pty.Write(bytes); }
-
-bool ToolsReceiver::Attach(TForm1& form)
+bool GpsReceiver::Attach(TForm1& form)
 {
     if (!Ok()) return false;
+    form.ComPort->SetActive(false);
     form.ComPort->SetDeviceName(SlavePath());
+    form.ComPort->SetBaudRate(4800);
     RunGuarded([&] { form.ComPort->SetActive(true); });
     return form.ComPort->Active();
 }
 
-bool ToolsReceiver::Deliver(TForm1& form, const QByteArray& sentence)
+bool GpsReceiver::Send(TForm1& form, const QByteArray& bytes)
+{
+    const qint64 target = form.ComPort->TotalBytesRead() + bytes.size();
+    if (!Write(bytes)) return false;
+    QElapsedTimer clock;
+    clock.start();
+    while (form.ComPort->TotalBytesRead() < target && clock.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+    return form.ComPort->TotalBytesRead() == target;
+}
+
+bool GpsReceiver::SendInPieces(TForm1& form, const QByteArray& bytes, const QList<int>& sizes)
+{
+    qsizetype at = 0;
+    int i = 0;
+    while (at < bytes.size()) {
+        const int size = sizes.isEmpty() ? int(bytes.size()) : qMax(1, sizes[i++ % sizes.size()]);
+        if (!Send(form, bytes.mid(at, size))) return false;
+        at += size;
+    }
+    return true;
+}
+
+bool GpsReceiver::Deliver(TForm1& form, const QByteArray& sentence)
 {
     if (!Write(sentence + "\r\n")) return false;
     const QString line = QString::fromLatin1(sentence);
