@@ -159,6 +159,7 @@ public:
     bool ScreenshotSaved = false;
 
     // ---- Window (app) ------------------------------------------------------------
+    // Handlers keep the Sender of their event, which callers outside the program pass; none reads it.
     void FormCreate(QObject* Sender = nullptr);
     void FormClose(QObject* Sender = nullptr);
     void SetCaption(const QString& caption) { setWindowTitle(caption); }
