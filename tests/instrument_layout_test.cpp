@@ -222,11 +222,20 @@ TEST_F(ScreenTest, EnteringCoversTheScreenAndLeavingRestoresThePanel)
     EXPECT_TRUE(Form->ComPort->Active()) << "leaving does not close the port";
 }
 
-TEST_F(ScreenTest, AnyKeyReleaseOrClickSwitchesTheMode)
+// A key pressed and released on the window, as the keyboard delivers it.
+void Key(QWidget* window, int key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = QString())
+{
+    QKeyEvent press(QEvent::KeyPress, key, mods, text);
+    QCoreApplication::sendEvent(window, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, mods, text);
+    QCoreApplication::sendEvent(window, &release);
+}
+
+TEST_F(ScreenTest, AnyKeyOrClickSwitchesTheMode)
 {
     const struct { const char* how; std::function<void()> act; } inputs[] = {
-        {"shift key", [&] { QKeyEvent e(QEvent::KeyRelease, Qt::Key_Shift, Qt::ShiftModifier); QCoreApplication::sendEvent(Form.get(), &e); }},
-        {"letter key", [&] { QKeyEvent e(QEvent::KeyRelease, Qt::Key_Q, Qt::NoModifier, QStringLiteral("q")); QCoreApplication::sendEvent(Form.get(), &e); }},
+        {"shift key", [&] { Key(Form.get(), Qt::Key_Shift, Qt::ShiftModifier); }},
+        {"letter key", [&] { Key(Form.get(), Qt::Key_Q, Qt::NoModifier, QStringLiteral("q")); }},
         {"click", [&] {
              QMouseEvent e(QEvent::MouseButtonRelease, QPointF(700, 300), QPointF(700, 300), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
              QCoreApplication::sendEvent(Form.get(), &e);
@@ -244,6 +253,26 @@ TEST_F(ScreenTest, AnyKeyReleaseOrClickSwitchesTheMode)
         EXPECT_TRUE(Form->InstrumentScreen) << input.how;
     }
     EXPECT_TRUE(Errors.Messages.isEmpty());
+}
+
+TEST_F(ScreenTest, TheReleaseOfTheKeyThatEnteredDoesNotLeave)
+{
+    // Alt+I: the access key clicks the button while both keys are down; their releases
+    // then reach the instrument window.
+    QKeyEvent alt(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+    QCoreApplication::sendEvent(Form.get(), &alt);
+    Form->BtnFullScreenClick(Form->BtnFullScreen);
+    ProcessEvents();
+    ASSERT_TRUE(Form->InstrumentScreen);
+    for (int key : {int(Qt::Key_I), int(Qt::Key_Alt)}) {
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(Form.get(), &release);
+        ProcessEvents();
+        EXPECT_TRUE(Form->InstrumentScreen) << "the release of key " << key << " left the instrument";
+    }
+    Key(Form.get(), Qt::Key_Space);
+    ProcessEvents();
+    EXPECT_FALSE(Form->InstrumentScreen);
 }
 
 TEST_F(ScreenTest, APortThatCannotOpenLeavesThePanelAsItWas)

@@ -421,8 +421,10 @@ TEST_F(ToolsTest, AKeyOrClickDuringTheSweepLeavesTheInstrumentOnlyAfterTheLastFr
             ScreenFrames frames(f);
             frames.OnPaint = [&](int count) {
                 if (count == 30) {
-                    if (input == KeyRelease)
+                    if (input == KeyRelease) {
+                        QCoreApplication::postEvent(&f, new QKeyEvent(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier));
                         QCoreApplication::postEvent(&f, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier));
+                    }
                     else
                         QCoreApplication::postEvent(&f, new QMouseEvent(QEvent::MouseButtonRelease, QPointF(400, 300),
                                                                          QPointF(400, 300), Qt::LeftButton, Qt::NoButton,

@@ -412,9 +412,20 @@ void TForm1::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() == Qt::LeftButton) RunGuarded([this] { BtnFullScreenClick(this); });
 }
 
+void TForm1::keyPressEvent(QKeyEvent* event)
+{
+    if (!event->isAutoRepeat()) KeysDown.insert(event->key());
+    QWidget::keyPressEvent(event);
+}
+
 void TForm1::keyReleaseEvent(QKeyEvent* event)
 {
     if (event->isAutoRepeat()) return;
+    // A key pressed before the mode changed, or in another window, does not switch it.
+    if (!KeysDown.remove(event->key())) {
+        QWidget::keyReleaseEvent(event);
+        return;
+    }
     // The window sees key releases only while none of its controls holds the focus.
     QWidget* focus = QApplication::focusWidget();
     if (!InstrumentScreen && focus && focus != this && isAncestorOf(focus)) {

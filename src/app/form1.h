@@ -6,6 +6,7 @@
 #include "core/sentence_log.h"
 
 #include <QImage>
+#include <QSet>
 #include <QString>
 #include <QWidget>
 
@@ -269,12 +270,16 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Keys pressed since the window last changed mode: only their release switches it
+    // again, so the release of the key that switched (an access key, say) does not.
+    QSet<int> KeysDown;
     void BuildControls();
     void BuildReadings();
     void BuildLogs();

@@ -51,6 +51,7 @@ TCanvas& TForm1::WindowCanvas()
 void TForm1::BtnFullScreenClick(QObject*)
 {
     MaxSpeed = 0;
+    KeysDown.clear();
     if (InstrumentScreen) {
         LeaveInstrumentScreen();
         LastBellIndex = 0;
