@@ -1,5 +1,5 @@
 // The sentence log and the $GPRMC decoder on their own, without a window: the same
-// kind of received bytes as the intake's, thousands of times faster. Whatever was
+// kind of received bytes as the intake's, many times faster. Whatever was
 // received, both logs stay within their bounds, every fix taken is plausible and
 // reads out sanely in every speed unit, each taken fix is the filtered log's newest
 // line, and a good sentence that follows is taken. Each line of the bytes also goes
@@ -7,10 +7,11 @@
 // $GPRMC sentence with a matching checksum; the line's text as the fields of a
 // sentence with its right checksum decodes to exactly those fields.
 //
-// Input: byte 0  bits 0-2  7: the bytes arrive over and over, 68 KiB in all, so that
-//                          the raw log's size bound is reached; else once (a long
-//                          delivery takes milliseconds, many short ones find more)
-//                bits 3-5  k: the number of read sizes that follow (0: all in one read)
+// The long streams that reach the raw log's size bound are left to the intake's
+// target: at a few milliseconds each they would slow this one tenfold. The line
+// bound is reached by 512 line breaks.
+//
+// Input: byte 0, bits 0-2: k, the number of read sizes that follow (0: all in one read)
 //        k bytes: read sizes of 1 to 256 bytes, used in turn (all scaled up alike
 //                 where more than 64 reads would be needed)
 //        the rest: the received bytes
@@ -38,27 +39,21 @@ const QByteArray OtherSentence = "$GPRMC,123520,A,5525.010,N,01040.020,E,5.5,45.
 
 constexpr double KnotsBound = 1000.0;
 constexpr double CourseBound = 360.0;
-// More bytes or reads than these per input only make the run slower: a long
-// delivery needs only pass the raw log's size bound.
-constexpr qsizetype DeliveryBound = TSentenceLog::RawCharacterLimit + 4 * 1024;
+// More reads than these per input only make the run slower.
 constexpr qsizetype ReadsBound = 64;
 
 struct Delivery {
     QList<qsizetype> ReadSizes; // empty: all in one read
-    QByteArray Body;            // the bytes once
-    QByteArray Received;        // the bytes as often as they arrive
+    QByteArray Received;
 };
 
 Delivery DeliveryOf(const std::uint8_t* data, std::size_t size)
 {
     Delivery d;
-    const qsizetype sizes = (data[0] >> 3) & 7;
+    const qsizetype sizes = data[0] & 7;
     qsizetype at = 1;
     for (; at < static_cast<qsizetype>(size) && d.ReadSizes.size() < sizes; ++at) d.ReadSizes << data[at] + 1;
-    d.Body = QByteArray(reinterpret_cast<const char*>(data) + at, static_cast<qsizetype>(size) - at);
-    const qsizetype repeats = (data[0] & 7) == 7 ? DeliveryBound : 1;
-    for (qsizetype i = 0; i < repeats && d.Received.size() + d.Body.size() <= DeliveryBound && !d.Body.isEmpty(); ++i)
-        d.Received += d.Body;
+    d.Received = QByteArray(reinterpret_cast<const char*>(data) + at, static_cast<qsizetype>(size) - at);
     return d;
 }
 
@@ -304,9 +299,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TSentenceLog log;
     FeedInReads(log, d);
     RequireGoodSentenceTaken(log);
-    RequireSentenceBehindTextTaken(log, d.Body);
+    RequireSentenceBehindTextTaken(log, d.Received);
 
-    for (const QByteArray& line : QByteArray(d.Body).replace('\r', '\n').split('\n')) {
+    for (const QByteArray& line : QByteArray(d.Received).replace('\r', '\n').split('\n')) {
         RequireDecodedOnlyWhenSound(line);
         RequireFieldsDecoded(line);
     }
