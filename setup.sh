@@ -2,7 +2,7 @@
 # Sets Kurslyn up on a Debian machine and runs it or its tests.
 #   ./setup.sh run    install what is missing, build, start a simulated receiver and the program on it
 #   ./setup.sh test   install what is missing, build, run every test (also under the sanitizers),
-#                     then fuzz each fuzz target for FUZZ_SECONDS (default 45) seconds
+#                     then fuzz each fuzz target for FUZZ_SECONDS (default 30) seconds
 #   ./setup.sh build  install what is missing and build only
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -45,8 +45,8 @@ case "$action" in
     build build-sanitize -DKURSLYN_SANITIZE=ON -DKURSLYN_BUILD_BENCHMARKS=OFF
     (cd build-sanitize && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 \
        UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j "$jobs")
-    echo "== each fuzz target for ${FUZZ_SECONDS:-45} s (clang, libFuzzer, the same sanitizers) =="
-    ./scripts/fuzz.sh "${FUZZ_SECONDS:-45}"
+    echo "== each fuzz target for ${FUZZ_SECONDS:-30} s (clang, libFuzzer, the same sanitizers) =="
+    ./scripts/fuzz.sh "${FUZZ_SECONDS:-30}"
     ;;
   *)
     echo "usage: $0 run|test|build" >&2

@@ -86,9 +86,3 @@ QList<QByteArray> SplitInput(const std::uint8_t* data, std::size_t size, int cou
 }
 
 void RunPendingEvents() { QCoreApplication::processEvents(); }
-
-void OracleFailed(const QString& what)
-{
-    std::fprintf(stderr, "\n== oracle broken: %s\n", qPrintable(what));
-    std::abort();
-}

@@ -3,6 +3,8 @@
 // once per process (making it runs the whole start-up, far slower than one input).
 #pragma once
 
+#include "oracle.h"
+
 #include "app/form1.h"
 
 #include <QByteArray>
@@ -32,10 +34,3 @@ QList<QByteArray> SplitInput(const std::uint8_t* data, std::size_t size, int cou
 // Lets the window's deferred work run (memo redisplays, queued events), so it
 // neither piles up between inputs nor goes untested.
 void RunPendingEvents();
-
-// A broken oracle: prints what did not hold and aborts, so libFuzzer keeps the input.
-[[noreturn]] void OracleFailed(const QString& what);
-inline void Require(bool condition, const QString& what)
-{
-    if (!condition) OracleFailed(what);
-}

@@ -10,7 +10,7 @@ root=$(pwd)
 seconds=${1:-600}
 dir=${2:-build-fuzz}
 jobs=$(nproc 2>/dev/null || echo 2)
-targets=(intake settings ini frame)
+targets=(sentence intake settings ini frame)
 
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DKURSLYN_BUILD_TESTS=OFF -DKURSLYN_BUILD_BENCHMARKS=OFF -DKURSLYN_BUILD_FUZZERS=ON >/dev/null

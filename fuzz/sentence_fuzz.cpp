@@ -1,0 +1,309 @@
+// The sentence log and the $GPRMC decoder on their own, without a window: the same
+// kind of received bytes as the intake's, many times faster. Whatever was
+// received, both logs stay within their bounds, every fix taken is plausible and
+// reads out sanely in every speed unit, each taken fix is the filtered log's newest
+// line, and a good sentence that follows is taken. Each line of the bytes also goes
+// straight to the decoder, which may give a fix only for a line that ends in a
+// $GPRMC sentence with a matching checksum; the line's text as the fields of a
+// sentence with its right checksum decodes to exactly those fields.
+//
+// The long streams that reach the raw log's size bound are left to the intake's
+// target: at a few milliseconds each they would slow this one tenfold. The line
+// bound is reached by 512 line breaks.
+//
+// Input: byte 0, bits 0-2: k, the number of read sizes that follow (0: all in one read)
+//        k bytes: read sizes of 1 to 256 bytes, used in turn (all scaled up alike
+//                 where more than 64 reads would be needed)
+//        the rest: the received bytes
+#include "oracle.h"
+
+#include "basis/demo_basis.h"
+#include "core/nmea.h"
+#include "core/options.h"
+#include "core/readout.h"
+#include "core/sentence_log.h"
+
+#include <QList>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+
+namespace {
+
+// 4.2 knots at course 123, and 5.5 knots at course 45, with their checksums.
+const QByteArray GoodSentence = "$GPRMC,123519,A,5525.000,N,01040.000,E,4.2,123.0,230394,003.1,W,A*0D";
+const QByteArray OtherSentence = "$GPRMC,123520,A,5525.010,N,01040.020,E,5.5,45.0,230394,003.1,W,A*33";
+
+constexpr double KnotsBound = 1000.0;
+constexpr double CourseBound = 360.0;
+// More reads than these per input only make the run slower.
+constexpr qsizetype ReadsBound = 64;
+
+struct Delivery {
+    QList<qsizetype> ReadSizes; // empty: all in one read
+    QByteArray Received;
+};
+
+Delivery DeliveryOf(const std::uint8_t* data, std::size_t size)
+{
+    Delivery d;
+    const qsizetype sizes = data[0] & 7;
+    qsizetype at = 1;
+    for (; at < static_cast<qsizetype>(size) && d.ReadSizes.size() < sizes; ++at) d.ReadSizes << data[at] + 1;
+    d.Received = QByteArray(reinterpret_cast<const char*>(data) + at, static_cast<qsizetype>(size) - at);
+    return d;
+}
+
+QString Hex(const QByteArray& bytes) { return QString::fromLatin1(bytes.toHex(' ')); }
+QString Shown(const QString& text) { return Hex(text.toLatin1()); }
+
+bool SameFields(const TRmcFix& a, const TRmcFix& b)
+{
+    return a.Status == b.Status && a.Latitude == b.Latitude && a.NorthSouth == b.NorthSouth
+           && a.Longitude == b.Longitude && a.EastWest == b.EastWest && a.Speed == b.Speed && a.Course == b.Course;
+}
+
+// One decimal, digits only: no sign, no exponent.
+bool SpeedForm(const QString& t)
+{
+    const qsizetype n = t.size();
+    if (n < 3 || t[n - 2] != QLatin1Char('.') || !t[n - 1].isDigit()) return false;
+    return std::all_of(t.begin(), t.end() - 2, [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+}
+
+void RequireSaneReadout(const TRmcFix& fix)
+{
+    for (const SpeedUnit& unit : SpeedUnits) {
+        const TReadout r = ReadoutOf(fix, unit.Factor);
+        const auto of = [&] {
+            return QStringLiteral(" of speed \"%1\" course \"%2\" at factor %3").arg(fix.Speed, fix.Course).arg(unit.Factor);
+        };
+        // Rounded to the shown decimal; a little more for the product's last bits.
+        const double speed = TextToReal(fix.Speed) * unit.Factor;
+        Require(SpeedForm(r.Speed) && TextToReal(r.Speed) == r.SpeedValue
+                    && std::fabs(r.SpeedValue - speed) <= 0.0500001,
+                [&] { return QStringLiteral("shown speed \"%1\" (%2)").arg(r.Speed).arg(r.SpeedValue) + of(); });
+        if (r.SpeedValue == 0) {
+            Require(r.Course == QLatin1String("---"),
+                    [&] { return QStringLiteral("course \"%1\" at rest").arg(r.Course) + of(); });
+        } else {
+            const int course = TextToInt(r.Course);
+            Require(IsIntText(r.Course) && course >= 0 && course <= CourseBound
+                        && std::fabs(course - TextToReal(fix.Course)) <= 0.5000001,
+                    [&] { return QStringLiteral("shown course \"%1\"").arg(r.Course) + of(); });
+        }
+    }
+}
+
+void RequirePlausible(const TRmcFix& fix)
+{
+    const double speed = TextToReal(fix.Speed);
+    const double course = TextToReal(fix.Course);
+    Require(IsRealText(fix.Speed) && std::isfinite(speed) && speed >= 0 && speed <= KnotsBound,
+            [&] { return QStringLiteral("speed \"%1\" taken").arg(fix.Speed); });
+    Require(IsRealText(fix.Course) && std::isfinite(course) && course >= 0 && course <= CourseBound,
+            [&] { return QStringLiteral("course \"%1\" taken").arg(fix.Course); });
+    RequireSaneReadout(fix);
+}
+
+void RequireBounded(const TSentenceLog& log)
+{
+    Require(log.Raw.LineCount() < TSentenceLog::LineLimit,
+            [&] { return QStringLiteral("raw log at %1 lines").arg(log.Raw.LineCount()); });
+    Require(log.Filtered.LineCount() < TSentenceLog::LineLimit,
+            [&] { return QStringLiteral("filtered log at %1 lines").arg(log.Filtered.LineCount()); });
+    Require(log.Raw.Length() <= TSentenceLog::RawCharacterLimit,
+            [&] { return QStringLiteral("raw log at %1 characters").arg(log.Raw.Length()); });
+}
+
+// One read: the fixes it takes are plausible and are the filtered log's newest lines,
+// unless the read filled a log and both were cleared.
+void FeedChecked(TSentenceLog& log, QByteArrayView bytes)
+{
+    const quint64 generation = log.Filtered.Generation();
+    const int before = log.Filtered.LineCount();
+    const QList<TRmcFix> fixes = log.Feed(bytes);
+    RequireBounded(log);
+    for (const TRmcFix& fix : fixes) RequirePlausible(fix);
+    if (log.Filtered.Generation() != generation) {
+        Require(log.Filtered.LineCount() == 0 && log.Raw.Length() == 0, QStringLiteral("a log was cleared alone"));
+        return;
+    }
+    Require(log.Filtered.LineCount() == before + fixes.size(),
+            [&] { return QStringLiteral("%1 fixes taken, the filtered log grew from %2 to %3 lines")
+                .arg(fixes.size()).arg(before).arg(log.Filtered.LineCount()); });
+    for (qsizetype i = 0; i < fixes.size(); ++i) {
+        const QString line = log.Filtered.Line(before + static_cast<int>(i));
+        const std::optional<TRmcFix> again = DecodeRmc(line);
+        Require(again && SameFields(*again, fixes[i]),
+                [&] { return QStringLiteral("the filtered line %1 is not its fix").arg(Shown(line)); });
+    }
+}
+
+void FeedInReads(TSentenceLog& log, const Delivery& d)
+{
+    const QByteArrayView all(d.Received);
+    if (d.ReadSizes.isEmpty()) {
+        FeedChecked(log, all);
+        return;
+    }
+    const qsizetype smallest = *std::min_element(d.ReadSizes.begin(), d.ReadSizes.end());
+    const qsizetype scale = 1 + all.size() / (ReadsBound * smallest);
+    qsizetype at = 0;
+    for (qsizetype i = 0; at < all.size(); ++i) {
+        const qsizetype piece = qMin(d.ReadSizes[i % d.ReadSizes.size()] * scale, all.size() - at);
+        FeedChecked(log, all.sliced(at, piece));
+        at += piece;
+    }
+}
+
+// A good sentence on a line of its own is taken as soon as its checksum has arrived,
+// unless it repeats the filtered log's last line; either way it is then the newest
+// line, and its line break takes nothing more.
+void RequireGoodSentenceTaken(TSentenceLog& log)
+{
+    const QString good = QString::fromLatin1(GoodSentence);
+    const bool repeat = log.Filtered.Line(log.Filtered.LineCount() - 1) == good;
+    const QList<TRmcFix> fixes = log.Feed(QByteArray("\r\n" + GoodSentence));
+    RequireBounded(log);
+    const TRmcFix wanted{"A", "5525.000", "N", "01040.000", "E", "4.2", "123.0", {}};
+    Require(repeat ? fixes.isEmpty() : fixes.size() == 1 && SameFields(fixes[0], wanted),
+            [&] { return QStringLiteral("%1 fixes taken from a good sentence (a repeat: %2)").arg(fixes.size()).arg(repeat); });
+    const QString newest = log.Filtered.Line(log.Filtered.LineCount() - 1);
+    if (log.Filtered.LineCount() > 0)
+        Require(newest == good, [&] { return QStringLiteral("the newest filtered line is %1").arg(Shown(newest)); });
+    Require(log.Feed(QByteArrayView("\r\n")).isEmpty(), QStringLiteral("a line break took a sentence again"));
+}
+
+// The first line of the received bytes, as text in front of a sentence: without
+// "$" and "*", which would start or end a sentence of its own.
+QByteArray LeadingText(const QByteArray& bytes)
+{
+    QByteArray t;
+    for (char c : bytes) {
+        if (c == '\r' || c == '\n' || t.size() == 40) break;
+        if (c != '$' && c != '*') t += c;
+    }
+    return t;
+}
+
+void RequireSentenceBehindTextTaken(TSentenceLog& log, const QByteArray& body)
+{
+    const QList<TRmcFix> fixes = log.Feed(QByteArray(LeadingText(body) + OtherSentence + "\r\n"));
+    RequireBounded(log);
+    const TRmcFix wanted{"A", "5525.010", "N", "01040.020", "E", "5.5", "45.0", {}};
+    Require(fixes.size() == 1 && SameFields(fixes[0], wanted),
+            [&] { return QStringLiteral("%1 fixes taken from a sentence behind text").arg(fixes.size()); });
+}
+
+// The checksum, as a receiver computes it.
+int XorOf(QByteArrayView body)
+{
+    int sum = 0;
+    for (char c : body) sum ^= static_cast<unsigned char>(c);
+    return sum;
+}
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+// A fix only from a line that ends in "*" and two hex digits that are the checksum
+// of what stands between the last "$" before that "*" and it, and that is $GPRMC.
+void RequireDecodedOnlyWhenSound(const QByteArray& line)
+{
+    const std::optional<TRmcFix> fix = DecodeRmc(QString::fromLatin1(line));
+    if (!fix) return;
+    const auto what = [&] { return QStringLiteral(" gave a fix: ") + Hex(line); };
+    const qsizetype star = line.size() - 3;
+    Require(star >= 0 && line[star] == '*',
+            [&] { return QStringLiteral("a line without a checksum at its end") + what(); });
+    const qsizetype dollar = line.lastIndexOf('$', star);
+    Require(dollar >= 0 && line.mid(dollar + 1).startsWith("GPRMC"),
+            [&] { return QStringLiteral("a line without $GPRMC") + what(); });
+    const int high = HexDigit(line[star + 1]);
+    const int low = HexDigit(line[star + 2]);
+    const int sum = XorOf(QByteArrayView(line).sliced(dollar + 1, star - dollar - 1));
+    Require(high >= 0 && low >= 0 && high * 16 + low == sum,
+            [&] { return QStringLiteral("a line with a wrong checksum") + what(); });
+    RequirePlausible(*fix);
+}
+
+// Blanks at both ends removed (other white space stays, as the decoder leaves it).
+QByteArray WithoutBlanks(QByteArray t)
+{
+    while (t.startsWith(' ')) t.remove(0, 1);
+    while (t.endsWith(' ')) t.chop(1);
+    return t;
+}
+
+// Digits with at most one point, or nothing (read as 0), blanks at both ends
+// removed; the value when the text is such a number.
+std::optional<double> PlainNumber(QByteArray t)
+{
+    t = WithoutBlanks(t);
+    if (t.count('.') > 1 || t == ".") return std::nullopt;
+    for (char c : t)
+        if (c != '.' && (c < '0' || c > '9')) return std::nullopt;
+    return t.isEmpty() ? 0.0 : std::strtod(t.constData(), nullptr);
+}
+
+QString TrimmedField(const QList<QByteArray>& fields, int number)
+{
+    return QString::fromLatin1(WithoutBlanks(fields[number - 1]));
+}
+
+// The line's text (less "$", "*" and line breaks) as the fields behind "$GPRMC,", with
+// its right checksum: a fix of exactly those fields, and surely one when the speed
+// and course are plain numbers within their bounds. With a wrong checksum, none.
+void RequireFieldsDecoded(const QByteArray& line)
+{
+    QByteArray text = line;
+    text.replace('$', QByteArray()).replace('*', QByteArray());
+    const QByteArray body = "GPRMC," + text;
+    const QByteArray sum = QByteArray::number(XorOf(body), 16).rightJustified(2, '0').toUpper();
+    const std::optional<TRmcFix> fix = DecodeRmc(QString::fromLatin1("$" + body + "*" + sum));
+    const auto what = [&] { return QStringLiteral(" from the fields ") + Hex(text); };
+    const QList<QByteArray> fields = body.split(',');
+    // The course must not be the last field: the checksum would stand behind it.
+    if (fields.size() >= 10 && fix) {
+        const TRmcFix wanted{TrimmedField(fields, 3), TrimmedField(fields, 4), TrimmedField(fields, 5),
+                             TrimmedField(fields, 6), TrimmedField(fields, 7), {}, {}, {}};
+        Require(fix->Status == wanted.Status && fix->Latitude == wanted.Latitude && fix->Longitude == wanted.Longitude
+                    && fix->NorthSouth == wanted.NorthSouth && fix->EastWest == wanted.EastWest,
+                [&] { return QStringLiteral("another fix") + what(); });
+    }
+    if (fields.size() >= 10) {
+        const std::optional<double> speed = PlainNumber(fields[7]);
+        const std::optional<double> course = PlainNumber(fields[8]);
+        if (speed && course && *speed <= KnotsBound && *course <= CourseBound)
+            Require(fix && TextToReal(fix->Speed) == *speed && TextToReal(fix->Course) == *course,
+                    [&] { return QStringLiteral("no fix or another speed or course") + what(); });
+    }
+    RequireDecodedOnlyWhenSound("$" + body + "*" + QByteArray::number(XorOf(body) ^ 1, 16).rightJustified(2, '0'));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size == 0) return 0;
+    const Delivery d = DeliveryOf(data, size);
+    TSentenceLog log;
+    FeedInReads(log, d);
+    RequireGoodSentenceTaken(log);
+    RequireSentenceBehindTextTaken(log, d.Received);
+
+    for (const QByteArray& line : QByteArray(d.Received).replace('\r', '\n').split('\n')) {
+        RequireDecodedOnlyWhenSound(line);
+        RequireFieldsDecoded(line);
+    }
+    return 0;
+}
