@@ -24,6 +24,7 @@
 #include "core/sentence_log.h"
 
 #include <QList>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -301,7 +302,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     RequireGoodSentenceTaken(log);
     RequireSentenceBehindTextTaken(log, d.Received);
 
+    // Each line once: the many empty lines of line-break runs would take most of the time.
+    QSet<QByteArray> checked;
     for (const QByteArray& line : QByteArray(d.Received).replace('\r', '\n').split('\n')) {
+        if (checked.contains(line)) continue;
+        checked.insert(line);
         RequireDecodedOnlyWhenSound(line);
         RequireFieldsDecoded(line);
     }
