@@ -73,18 +73,6 @@ void RequireShown(const TForm1& w, const char* speed, const char* course, const 
                 .arg(QString::fromLatin1(after), w.Label1->text(), w.Label2->text(), wantedSpeed, wantedCourse));
 }
 
-// The first line of the received bytes, as text in front of a sentence: without
-// "$" and "*", which would start or end a sentence of its own.
-QByteArray LeadingText(const QByteArray& bytes)
-{
-    QByteArray t;
-    for (char c : bytes) {
-        if (c == '\r' || c == '\n' || t.size() == 40) break;
-        if (c != '$' && c != '*') t += c;
-    }
-    return t;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)

@@ -2,6 +2,7 @@
 // aborts, so libFuzzer keeps the input as a finding.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <concepts>
@@ -24,4 +25,16 @@ template <std::invocable Message>
 void Require(bool condition, Message&& what)
 {
     if (!condition) OracleFailed(what());
+}
+
+// The first line of the received bytes, as text in front of a sentence: without
+// "$" and "*", which would start or end a sentence of its own.
+inline QByteArray LeadingText(const QByteArray& bytes)
+{
+    QByteArray t;
+    for (char c : bytes) {
+        if (c == '\r' || c == '\n' || t.size() == 40) break;
+        if (c != '$' && c != '*') t += c;
+    }
+    return t;
 }

@@ -179,18 +179,6 @@ void RequireGoodSentenceTaken(TSentenceLog& log)
     Require(log.Feed(QByteArrayView("\r\n")).isEmpty(), QStringLiteral("a line break took a sentence again"));
 }
 
-// The first line of the received bytes, as text in front of a sentence: without
-// "$" and "*", which would start or end a sentence of its own.
-QByteArray LeadingText(const QByteArray& bytes)
-{
-    QByteArray t;
-    for (char c : bytes) {
-        if (c == '\r' || c == '\n' || t.size() == 40) break;
-        if (c != '$' && c != '*') t += c;
-    }
-    return t;
-}
-
 void RequireSentenceBehindTextTaken(TSentenceLog& log, const QByteArray& body)
 {
     const QList<TRmcFix> fixes = log.Feed(QByteArray(LeadingText(body) + OtherSentence + "\r\n"));
