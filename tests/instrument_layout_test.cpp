@@ -275,6 +275,24 @@ TEST_F(ScreenTest, TheReleaseOfTheKeyThatEnteredDoesNotLeave)
     EXPECT_FALSE(Form->InstrumentScreen);
 }
 
+TEST_F(ScreenTest, LeavingGivesTheFocusBackToThePanel)
+{
+    // With the focus on the window itself the access keys (Alt+I ...) do nothing.
+    Form->show();
+    Form->activateWindow();
+    Form->BtnResetMaxSpeed->setFocus();
+    ProcessEvents();
+    for (int trip = 1; trip <= 2; ++trip) {
+        Form->BtnFullScreenClick(Form->BtnFullScreen);
+        ProcessEvents();
+        ASSERT_TRUE(Form->InstrumentScreen);
+        Key(Form.get(), Qt::Key_Space);
+        ProcessEvents();
+        ASSERT_FALSE(Form->InstrumentScreen);
+        EXPECT_EQ(QApplication::focusWidget(), Form->BtnResetMaxSpeed) << "trip " << trip;
+    }
+}
+
 TEST_F(ScreenTest, APortThatCannotOpenLeavesThePanelAsItWas)
 {
     Form->ComPort->SetDeviceName(Folder.Path(QStringLiteral("no-such-port")));

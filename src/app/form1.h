@@ -6,6 +6,7 @@
 #include "core/sentence_log.h"
 
 #include <QImage>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QWidget>
@@ -280,6 +281,10 @@ private:
     // Keys pressed since the window last changed mode: only their release switches it
     // again, so the release of the key that switched (an access key, say) does not.
     QSet<int> KeysDown;
+    // The panel's control that held the focus when the instrument was entered; it gets
+    // it back on leaving, so the access keys work again (they do not while the window
+    // itself holds the focus).
+    QPointer<QWidget> PanelFocus;
     void BuildControls();
     void BuildReadings();
     void BuildLogs();

@@ -7,6 +7,7 @@
 #include "platform/canvas.h"
 #include "platform/comport.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
@@ -68,6 +69,8 @@ void TForm1::FormKeyUp(QObject* Sender, int, Qt::KeyboardModifiers)
 
 void TForm1::EnterInstrumentScreen()
 {
+    QWidget* focus = QApplication::focusWidget();
+    PanelFocus = focus && Panel1->isAncestorOf(focus) ? focus : nullptr;
     StatusBar1->hide();
     // The panel's inner rectangle: it does not depend on the window manager's frame,
     // which is unknown again for a moment after the border comes back.
@@ -116,11 +119,13 @@ void TForm1::LeaveInstrumentScreen()
     // Back to the inner rectangle saved on entry: placing the outer frame instead moves
     // the panel by the border's size whenever the new border is not yet known. At
     // start-up the window already stands where the panel belongs.
-    if (InstrumentScreen) setGeometry(FLeft, FTop, FWidth, FHeight);
+    const bool returning = InstrumentScreen;
+    if (returning) setGeometry(FLeft, FTop, FWidth, FHeight);
     InstrumentScreen = false;
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     setAutoFillBackground(true);
     Panel1->show();
+    if (returning) (PanelFocus && PanelFocus->isEnabled() ? PanelFocus.data() : BtnFullScreen)->setFocus(Qt::OtherFocusReason);
     // The window's colour is the panel's again: the frame image is no longer painted.
     update();
 }
