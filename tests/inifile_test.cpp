@@ -16,6 +16,18 @@ protected:
         return IniReadString(File(), section, key, def);
     }
     TempAppFolder Folder;
+    // A write without the superuser's rights must fail with the layer's message.
+    void ExpectWriteRefused() const
+    {
+        WithoutFileOverride rights;
+        ASSERT_TRUE(rights.Active());
+        try {
+            IniWriteString(File(), "INSTRUMENT", "COLORINDEX", "4");
+            ADD_FAILURE() << "no error";
+        } catch (const EPlatformError& e) {
+            EXPECT_EQ(e.Message, QStringLiteral("Unable to write to %1").arg(File()));
+        }
+    }
 };
 
 TEST_F(IniFileTest, ReadsValuesWithoutRegardToCase)
@@ -138,16 +150,7 @@ TEST_F(IniFileTest, AFileThatCannotBeReadIsNotReplaced)
     const QByteArray original = "[INSTRUMENT]\r\nCOLORINDEX=3\r\n; the user's notes\r\n";
     Folder.Write(QStringLiteral("Kurslyn.ini"), original);
     SetMode(File(), 0200); // writable, not readable
-    {
-        WithoutFileOverride rights;
-        ASSERT_TRUE(rights.Active());
-        try {
-            IniWriteString(File(), "INSTRUMENT", "COLORINDEX", "4");
-            ADD_FAILURE() << "no error";
-        } catch (const EPlatformError& e) {
-            EXPECT_EQ(e.Message, QStringLiteral("Unable to write to %1").arg(File()));
-        }
-    }
+    ExpectWriteRefused();
     SetMode(File(), 0600);
     EXPECT_EQ(Folder.Read(QStringLiteral("Kurslyn.ini")), original);
 }
@@ -173,16 +176,7 @@ TEST_F(IniFileTest, WriteIntoAFolderThatCannotBeWrittenRaisesAndLeavesTheFileWho
     const QByteArray original = "[INSTRUMENT]\r\nCOLORINDEX=3\r\n";
     Folder.Write(QStringLiteral("Kurslyn.ini"), original);
     SetMode(Folder.Dir.path(), 0555);
-    {
-        WithoutFileOverride rights;
-        ASSERT_TRUE(rights.Active());
-        try {
-            IniWriteString(File(), "INSTRUMENT", "COLORINDEX", "4");
-            ADD_FAILURE() << "no error";
-        } catch (const EPlatformError& e) {
-            EXPECT_EQ(e.Message, QStringLiteral("Unable to write to %1").arg(File()));
-        }
-    }
+    ExpectWriteRefused();
     SetMode(Folder.Dir.path(), 0700);
     EXPECT_EQ(Folder.Read(QStringLiteral("Kurslyn.ini")), original);
     EXPECT_EQ(QDir(Folder.Dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Kurslyn.ini")});
