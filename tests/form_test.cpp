@@ -53,7 +53,7 @@ TEST_F(FormWindow, CreationSetsCaptionSizePlaceAndStartValues)
     EXPECT_EQ(f.Memo1->LineCount(), 0);
     EXPECT_EQ(f.Memo2->LineCount(), 0);
     EXPECT_EQ(f.Memo1Lb->text(), QStringLiteral("0 lines:"));
-    EXPECT_EQ(f.Memo2Lb->text(), QStringLiteral("0 $GPRMC filtered lines:"));
+    EXPECT_EQ(f.Memo2Lb->text(), QStringLiteral("0 RMC filtered lines:"));
     EXPECT_TRUE(f.Memo3->isHidden());
     EXPECT_FALSE(f.BtnFullScreen->isEnabled());
     EXPECT_FALSE(f.BtnTest360->isEnabled());

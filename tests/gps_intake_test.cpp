@@ -50,7 +50,7 @@ TEST_F(IntakeTest, SentenceSplitOverSeveralReadsIsTakenWhenComplete)
     EXPECT_TRUE(Form->BtnTest360->isEnabled());
     EXPECT_FALSE(Form->GPSImg->isHidden());
     EXPECT_EQ(Form->Memo1Lb->text(), QStringLiteral("1 lines:"));
-    EXPECT_EQ(Form->Memo2Lb->text(), QStringLiteral("1 $GPRMC filtered lines:"));
+    EXPECT_EQ(Form->Memo2Lb->text(), QStringLiteral("1 RMC filtered lines:"));
     EXPECT_EQ(Form->PBar1->value(), 1);
     EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
 }
@@ -531,7 +531,7 @@ TEST_F(IntakeTest, BothLogsAreClearedAt512Lines)
     EXPECT_EQ(Form->Memo2->LineCount(), 0);
     EXPECT_EQ(Form->PBar1->value(), 0);
     EXPECT_EQ(Form->Memo1Lb->text(), QStringLiteral("0 lines:"));
-    EXPECT_EQ(Form->Memo2Lb->text(), QStringLiteral("0 $GPRMC filtered lines:"));
+    EXPECT_EQ(Form->Memo2Lb->text(), QStringLiteral("0 RMC filtered lines:"));
     EXPECT_EQ(Form->Label1->text(), QStringLiteral("3.0 Knots"));
     // The rest of the cut sentence is not a sentence; the next one is taken.
     Send(last.mid(20));

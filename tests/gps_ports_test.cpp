@@ -147,7 +147,7 @@ TEST_F(PortsTest, ChoosingAPortOpensItShowsItAndStartsEmptyLogs)
     EXPECT_EQ(Form->Memo2->LineCount(), 0);
     EXPECT_EQ(Form->PBar1->value(), 0);
     EXPECT_EQ(Form->Memo1Lb->text(), QStringLiteral("0 lines:"));
-    EXPECT_EQ(Form->Memo2Lb->text(), QStringLiteral("0 $GPRMC filtered lines:"));
+    EXPECT_EQ(Form->Memo2Lb->text(), QStringLiteral("0 RMC filtered lines:"));
     EXPECT_FALSE(Form->BtnFullScreen->isEnabled());
     EXPECT_FALSE(Form->BtnTest360->isEnabled());
     EXPECT_TRUE(Form->GPSImg->isHidden());

@@ -73,7 +73,7 @@ const std::vector<Getter>& KeyTargets()
 const QStringList& EnglishTexts()
 {
     static const QStringList texts = {
-        "Show &Instrument", "&Random SOG/COG", "max", "lines:", "filtered lines:", "Close GPS-port", "Open GPS port",
+        "Show &Instrument", "&Random SOG/COG", "max", "lines:", "RMC filtered lines:", "Close GPS-port", "Open GPS port",
         "Reset &MAX speed", "&Test (0-360)", "Select COM port", "Update COM port list", "ShipBell &ENABLED",
         "Test ShipBell (.wav)", "North indicator:", "Arrow", "Needle", "Compass:", "North UP", "Ship course UP",
         "Instrument colors BG/FG:", "Day White/Colors", "Day White/Greytones", "Day White/Black", "Day Black/Colors",
@@ -135,7 +135,7 @@ TEST_F(LanguageTest, EveryKeySetsItsText)
     EXPECT_EQ(f.BtnStartStop->text(), SectionText(7));
     EXPECT_EQ(f.ComboBoxPorts->currentText(), SectionText(10));
     EXPECT_EQ(f.Memo1Lb->text(), QStringLiteral("0 ") + SectionText(4));
-    EXPECT_EQ(f.Memo2Lb->text(), QStringLiteral("0 $GPRMC ") + SectionText(5));
+    EXPECT_EQ(f.Memo2Lb->text(), QStringLiteral("0 ") + SectionText(5));
     EXPECT_EQ(f.SpeedUnitStr, SectionText(38));
     EXPECT_EQ(f.RGTopSpeedLimit->Items()[1], QStringLiteral("16 ") + SectionText(38));
     // "&" marks the access key and is not shown.
@@ -301,6 +301,10 @@ TEST_F(ShippedLanguagesTest, EveryTranslationIsCompleteWithDistinctAccessKeys)
             EXPECT_EQ(KeyTargets()[k - 1](f), stored) << "key " << k;
         }
         EXPECT_EQ(f.LangKnotsStr, QString::fromUtf8(t.knots));
+        // The filtered log takes RMC from every talker, and its caption says so.
+        EXPECT_EQ(f.Memo2Lb->text(), QStringLiteral("0 ") + f.LangFilteredLinesStr);
+        EXPECT_TRUE(f.Memo2Lb->text().contains(QStringLiteral("RMC"))) << f.Memo2Lb->text().toStdString();
+        EXPECT_FALSE(f.Memo2Lb->text().contains(QStringLiteral("GPRMC"))) << f.Memo2Lb->text().toStdString();
         EXPECT_EQ(f.RGTopSpeedLimit->Items()[0], QStringLiteral("8 ") + QString::fromUtf8(t.knots));
         // The access keys of the panel's buttons and boxes differ from each other.
         std::set<int> keys;

@@ -105,7 +105,7 @@ public:
     QString LangBtnOpenStr = QStringLiteral("Open GPS port");
     QString LangMaxStr = QStringLiteral("max");
     QString LangLinesStr = QStringLiteral("lines:");
-    QString LangFilteredLinesStr = QStringLiteral("filtered lines:");
+    QString LangFilteredLinesStr = QStringLiteral("RMC filtered lines:");
     QString LangSelectComPortStr = QStringLiteral("Select COM port");
     QString LangKnotsStr = QStringLiteral("Knots");
     QString LangKmhStr = QStringLiteral("Kmh");

@@ -1,5 +1,5 @@
 // Sentence intake: the received characters go to the raw log; each acceptable
-// $GPRMC line that a read completes is taken once into the filtered log, every
+// RMC line that a read completes is taken once into the filtered log, every
 // valid fix counts for the maximum speed, and the newest becomes the shown speed,
 // course and position, on the panel or on the instrument.
 #include "app/form1.h"
@@ -141,7 +141,7 @@ void TForm1::ShowLogCounts()
 {
     PBar1->setValue(Memo1->LineCount());
     Memo1Lb->setText(IntToText(Memo1->LineCount()) + QLatin1Char(' ') + LangLinesStr);
-    Memo2Lb->setText(IntToText(Memo2->LineCount()) + QStringLiteral(" $GPRMC ") + LangFilteredLinesStr);
+    Memo2Lb->setText(IntToText(Memo2->LineCount()) + QLatin1Char(' ') + LangFilteredLinesStr);
 }
 
 void TForm1::BtnResetMaxSpeedClick(QObject*)

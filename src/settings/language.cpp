@@ -28,7 +28,7 @@ void SetEnglishTexts(TForm1& f)
     f.LanguageStr = QStringLiteral("ENGLISH");
     f.LangMaxStr = QStringLiteral("max");
     f.LangLinesStr = QStringLiteral("lines:");
-    f.LangFilteredLinesStr = QStringLiteral("filtered lines:");
+    f.LangFilteredLinesStr = QStringLiteral("RMC filtered lines:");
     f.LangBtnCloseStr = QStringLiteral("Close GPS-port");
     f.LangBtnOpenStr = QStringLiteral("Open GPS port");
     f.LangSelectComPortStr = QStringLiteral("Select COM port");
