@@ -163,7 +163,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Rejected{"wrong checksum", WrongSum()},
                       Rejected{"damaged byte", Damaged()},
                       Rejected{"checksum not hex", WithChecksumText(Valid, "G0")},
-                      Rejected{"other talker", Nmea("GNRMC,120000,A,5525.0000,N,01040.0000,E,9.0,180.0,151226,,,A")},
+                      Rejected{"unknown talker", Nmea("XXRMC,120000,A,5525.0000,N,01040.0000,E,9.0,180.0,151226,,,A")},
+                      Rejected{"longer address", Nmea("GPRMCX,120000,A,5525.0000,N,01040.0000,E,9.0,180.0,151226,,,A")},
                       Rejected{"$GPRMC behind the star", "$GPGGA,1*00$GPRMC,120000,A,,,,,9.0,180.0\r\n"},
                       Rejected{"no star", "$GPRMC,120000,A,5525.0000,N,01040.0000,E,9.0,180.0,151226,,,A\r\n"}),
     [](const ::testing::TestParamInfo<Rejected>& info) {
@@ -171,6 +172,33 @@ INSTANTIATE_TEST_SUITE_P(
         for (const char* c = info.param.what; *c; ++c) n += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
         return n;
     });
+
+// Receivers of other satellite systems, a plotter passing its fix on, and NMEA 4.1
+// with the navigational status behind the mode: each fix reaches the panel, and
+// the checksum label shows the mode with the sentence's checksum.
+TEST_F(IntakeTest, FixesOfEveryTalkerAndNmeaVersionAreShown)
+{
+    const struct {
+        QByteArray body;
+        const char* speed;
+        const char* mode; // "*" is followed by the sentence's checksum
+    } cases[] = {
+        {"GNRMC,120000,A,5525.0000,N,01040.0000,E,5.0,90.0,151226,,,A", "5.0 Knots", "A*"},
+        {"INRMC,120001,A,5525.0000,N,01040.0000,E,5.2,77.3,160906,15.8,W", "5.2 Knots", " "},
+        {"GARMC,120002,A,5525.0000,N,01040.0000,E,6.1,91.0,151226,,,D,S", "6.1 Knots", "D*"},
+        {"GPRMC,120003,A,5525.0000,N,01040.0000,E,6.3,92.0,151226,,,A,V", "6.3 Knots", "A*"},
+    };
+    for (const auto& c : cases) {
+        const QByteArray s = Nmea(c.body);
+        Send(s);
+        EXPECT_EQ(Form->Memo2->Line(Form->Memo2->LineCount() - 1), Line(s)) << c.body.constData();
+        EXPECT_EQ(Form->Label1->text(), QLatin1String(c.speed)) << c.body.constData();
+        QString mode = QLatin1String(c.mode);
+        if (mode.endsWith(QLatin1Char('*'))) mode += QString::fromLatin1(NmeaChecksum(c.body));
+        EXPECT_EQ(Form->Label3->text(), mode) << c.body.constData();
+    }
+    EXPECT_EQ(Form->Memo2->LineCount(), 4);
+}
 
 TEST_F(IntakeTest, ChecksumDigitsAreReadInEitherCase)
 {

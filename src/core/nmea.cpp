@@ -4,6 +4,9 @@
 
 #include <QList>
 
+#include <algorithm>
+#include <iterator>
+
 QByteArray NmeaChecksum(QByteArrayView body)
 {
     unsigned char sum = 0;
@@ -18,20 +21,36 @@ QByteArray NmeaSentence(QByteArrayView body)
 
 namespace {
 
-const QString SentenceStart = QStringLiteral("$GPRMC");
+// Whether the sentence opens with the address of an RMC sentence of a known talker
+// ("$GNRMC,"): a longer address such as "$GPRMCX" names another sentence.
+bool IsRmcAddress(QStringView sentence)
+{
+    if (sentence.size() < 7 || sentence.sliced(3, 4) != QLatin1String("RMC,")) return false;
+    const QStringView talker = sentence.sliced(1, 2);
+    return std::any_of(std::begin(RmcTalkers), std::end(RmcTalkers),
+                       [&](const char* known) { return talker == QLatin1String(known); });
+}
 
-// Where the sentence that the checksum behind the line's first "*" covers begins:
+// The RMC sentence that the checksum behind the line's first "*" covers: it begins at
 // the last "$" before that "*" ("$" opens every sentence and occurs nowhere inside
-// one). -1 when exactly two characters do not follow the "*", when that sentence is
-// not "$GPRMC", or when the checksum does not match (hex digits in either case).
-qsizetype VerifiedSentenceStart(QStringView line)
+// one), and Star is where its "*" stands in it.
+struct Sentence {
+    QStringView Text;
+    qsizetype Star = -1;
+};
+
+// Nothing when exactly two characters do not follow the "*", when the sentence is
+// not an RMC sentence of a known talker, or when the checksum does not match (hex
+// digits in either case).
+std::optional<Sentence> VerifiedSentence(QStringView line)
 {
     const qsizetype star = line.indexOf(QLatin1Char('*'));
-    if (star < 0 || line.size() - 1 - star != 2) return -1;
+    if (star < 0 || line.size() - 1 - star != 2) return std::nullopt;
     const qsizetype dollar = line.lastIndexOf(QLatin1Char('$'), star);
-    if (dollar < 0 || !line.sliced(dollar).startsWith(SentenceStart)) return -1;
+    if (dollar < 0 || !IsRmcAddress(line.sliced(dollar))) return std::nullopt;
     const QByteArray body = line.sliced(dollar + 1, star - dollar - 1).toLatin1();
-    return line.sliced(star + 1).toString().toUpper() == QLatin1String(NmeaChecksum(body)) ? dollar : -1;
+    if (line.sliced(star + 1).toString().toUpper() != QLatin1String(NmeaChecksum(body))) return std::nullopt;
+    return Sentence{line.sliced(dollar), star - dollar};
 }
 
 // The fields of a sentence, counted from 1 as an NMEA field list counts them, blanks
@@ -40,6 +59,7 @@ qsizetype VerifiedSentenceStart(QStringView line)
 class Fields {
 public:
     explicit Fields(QStringView sentence) : Parts(sentence.split(QLatin1Char(','))) {}
+    int Count() const { return static_cast<int>(Parts.size()); }
     QString operator[](int number) const
     {
         if (number > Parts.size()) return number == Parts.size() + 1 ? QStringLiteral(" ") : QString();
@@ -61,6 +81,7 @@ private:
 // vessel shows marks such a line. The speed bound is in knots, as received.
 constexpr double HighestPlausibleKnots = 1000.0;
 constexpr double FullCircleDegrees = 360.0;
+constexpr int ModeField = 13;
 
 bool NumberWithin(const QString& text, double low, double high)
 {
@@ -69,23 +90,36 @@ bool NumberWithin(const QString& text, double low, double high)
     return v >= low && v <= high;
 }
 
+// NMEA 2.3 ends the sentence with the mode field, so field 13 holds the mode and
+// the checksum as received; NMEA 4.1 puts the navigational status between them,
+// and the mode is shown with the checksum all the same.
+QString ModeWithChecksum(const Fields& field, const Sentence& sentence)
+{
+    if (field.Count() <= ModeField) return field[ModeField];
+    return field[ModeField] + QLatin1Char('*') + sentence.Text.sliced(sentence.Star + 1).toString();
+}
+
 } // namespace
 
 // $GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W,A*07
-//  1      2     3 4        5 6         7 8     9     10     11    12 13
-//  1  "$GPRMC"                       8  speed over ground, knots
+// $GNRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W,A,V*63
+//  1      2     3 4        5 6         7 8     9     10     11    12 13 14
+//  1  "$" talker "RMC": GP, GN, ...  8  speed over ground, knots
 //  2  time of the fix, UTC (unused)  9  course over ground, degrees true
 //  3  status: A valid, V void        10 date ddmmyy (unused)
 //  4  latitude ddmm.mmmm             11 magnetic variation (unused)
 //  5  N or S                         12 its direction, E or W (unused)
-//  6  longitude dddmm.mmmm           13 mode indicator (NMEA 2.3 on), "*" and checksum
-//  7  E or W
+//  6  longitude dddmm.mmmm           13 mode indicator (NMEA 2.3 on)
+//  7  E or W                         14 navigational status (NMEA 4.1 on; unused):
+//                                       S safe, C caution, U unsafe, V not given
+// "*" and the checksum follow the last field.
 std::optional<TRmcFix> DecodeRmc(QStringView line)
 {
-    const qsizetype start = VerifiedSentenceStart(line);
-    if (start < 0) return std::nullopt;
-    const Fields field(line.sliced(start));
-    TRmcFix fix{field[3], field[4], field[5], field[6], field[7], field.OrZero(8), field.OrZero(9), field[13]};
+    const std::optional<Sentence> sentence = VerifiedSentence(line);
+    if (!sentence) return std::nullopt;
+    const Fields field(sentence->Text);
+    TRmcFix fix{field[3], field[4], field[5], field[6], field[7], field.OrZero(8), field.OrZero(9),
+                ModeWithChecksum(field, *sentence)};
     if (!NumberWithin(fix.Speed, 0.0, HighestPlausibleKnots) || !NumberWithin(fix.Course, 0.0, FullCircleDegrees))
         return std::nullopt;
     return fix;

@@ -1,5 +1,6 @@
 // NMEA 0183 as the program reads it: the checksum that every sentence carries,
-// and the decoding of a $GPRMC line into the fields the program shows.
+// and the decoding of a recommended-minimum (RMC) line into the fields the
+// program shows, from any satellite receiver's talker.
 #pragma once
 
 #include <QByteArray>
@@ -15,14 +16,22 @@ QByteArray NmeaChecksum(QByteArrayView body);
 // "$" + body + "*" + checksum + CR LF, as a receiver sends it.
 QByteArray NmeaSentence(QByteArrayView body);
 
-// A $GPRMC sentence's fields as received, blanks at both ends removed. An empty
-// speed or course field reads as "0".
+// The talkers whose RMC sentences are taken: GPS, any combination of systems,
+// GLONASS, Galileo, BeiDou (both codes), QZSS, NavIC and an integrated navigation
+// system (a plotter passing its receiver's fix on).
+inline constexpr const char* RmcTalkers[] = {"GP", "GN", "GL", "GA", "GB", "BD", "GQ", "GI", "IN"};
+
+// An RMC sentence's fields as received, blanks at both ends removed. An empty
+// speed or course field reads as "0". Mode is the mode field with the sentence's
+// checksum behind it ("A*07"), also where the navigational status of NMEA 4.1
+// stands between them; one blank when the sentence has no mode field.
 struct TRmcFix {
     QString Status, Latitude, NorthSouth, Longitude, EastWest, Speed, Course, Mode;
     bool Valid() const { return Status == QLatin1String("A"); }
 };
 
-// The fix of a line (blanks at both ends already removed), when the line ends in a
-// $GPRMC sentence whose checksum matches and whose speed and course are plausible;
-// nothing otherwise. Text in front of the sentence's "$" is allowed and ignored.
+// The fix of a line (blanks at both ends already removed), when the line ends in an
+// RMC sentence of one of the talkers above whose checksum matches and whose speed
+// and course are plausible; nothing otherwise. Text in front of the sentence's "$"
+// is allowed and ignored.
 std::optional<TRmcFix> DecodeRmc(QStringView line);

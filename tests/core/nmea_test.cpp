@@ -1,4 +1,4 @@
-// The checksum and the decoding of $GPRMC lines: a table of raw lines, each with
+// The checksum and the decoding of RMC lines: a table of raw lines, each with
 // what it proves.
 #include "core/nmea.h"
 
@@ -23,6 +23,12 @@ const QByteArray Sample = "GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230
 
 QString WithSum(const char* sum) { return QString::fromLatin1("$" + Sample + "*" + sum); }
 
+// The sample from another talker, or with another address.
+QString From(const char* address) { return Line(address + Sample.mid(5)); }
+
+// NMEA 4.1: the navigational status follows the mode.
+const QByteArray Sample41 = "GNRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W,A,V";
+
 struct DecodeCase {
     const char* legend;
     QString line;
@@ -34,6 +40,18 @@ struct DecodeCase {
 
 const DecodeCase Cases[] = {
     {"a complete sentence", Line(Sample), "A", "022.4", "084.4", "A*07"},
+    {"talker GN: several systems", From("GNRMC"), "A", "022.4", "084.4", "A*"},
+    {"talker GL: GLONASS", From("GLRMC"), "A", "022.4", "084.4", "A*"},
+    {"talker GA: Galileo", From("GARMC"), "A", "022.4", "084.4", "A*"},
+    {"talker GB: BeiDou", From("GBRMC"), "A", "022.4", "084.4", "A*"},
+    {"talker BD: BeiDou, older code", From("BDRMC"), "A", "022.4", "084.4", "A*"},
+    {"talker GQ: QZSS", From("GQRMC"), "A", "022.4", "084.4", "A*"},
+    {"talker GI: NavIC", From("GIRMC"), "A", "022.4", "084.4", "A*"},
+    {"talker IN: integrated navigation", From("INRMC"), "A", "022.4", "084.4", "A*"},
+    {"NMEA 4.1: the mode shows with the checksum behind the status", Line(Sample41), "A", "022.4", "084.4", "A*"},
+    {"NMEA 4.1 with checksum digits in lower case", QStringLiteral("$GNRMC,1,A,,,,,5.0,10.0,,,,A,S*2f"), "A", "5.0", "10.0", "A*2f"},
+    {"NMEA 4.1 void fix", Line("GPRMC,1,V,,,,,,,151226,,,N,V"), "V", "0", "0", "N*"},
+    {"NMEA 4.1 behind text in front", Line(Sample41, "noise $GNGGA,1 "), "A", "022.4", "084.4", "A*"},
     {"checksum digits in lower case", QStringLiteral("$GPRMC,1,A,,,,,5.0,10.0,,,,A*4e"), "A", "5.0", "10.0", "A*4e"},
     {"void fix decodes with its status", Line("GPRMC,1,V,,,,,,,151226,,,N"), "V", "0", "0", "N*" },
     {"empty speed and course read as 0", Line("GPRMC,1,A,5525.0,N,01040.0,E,,,151226,,,A"), "A", "0", "0", "A*"},
@@ -48,7 +66,13 @@ const DecodeCase Cases[] = {
     {"wrong checksum", WithSum("06"), nullptr, nullptr, nullptr, nullptr},
     {"checksum not hex", WithSum("G0"), nullptr, nullptr, nullptr, nullptr},
     {"no star", QString::fromLatin1("$" + Sample), nullptr, nullptr, nullptr, nullptr},
-    {"other talker", Line("GNRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W,A"), nullptr, nullptr, nullptr, nullptr},
+    {"unknown talker", From("XXRMC"), nullptr, nullptr, nullptr, nullptr},
+    {"proprietary sentence", From("PGRMC"), nullptr, nullptr, nullptr, nullptr},
+    {"talker in lower case", From("gpRMC"), nullptr, nullptr, nullptr, nullptr},
+    {"longer address", From("GPRMCX"), nullptr, nullptr, nullptr, nullptr},
+    {"talker of three letters", From("GPSRMC"), nullptr, nullptr, nullptr, nullptr},
+    {"talker of one letter", From("GRMC"), nullptr, nullptr, nullptr, nullptr},
+    {"address without fields", Line("GPRMC"), nullptr, nullptr, nullptr, nullptr},
     {"other sentence", Line("GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,"), nullptr, nullptr, nullptr, nullptr},
     {"$GPRMC behind the star", QStringLiteral("$GPGGA,1*00$GPRMC,120000,A,,,,,9.0,180.0"), nullptr, nullptr, nullptr, nullptr},
     {"speed not a number", Line("GPRMC,1,A,,,,,abc,10.0,,,,A"), nullptr, nullptr, nullptr, nullptr},
@@ -67,8 +91,8 @@ TEST(DecodeRmc, TableOfRawLines)
 {
     for (const DecodeCase& c : Cases) {
         const std::optional<TRmcFix> fix = DecodeRmc(c.line);
-        ASSERT_EQ(fix.has_value(), c.status != nullptr) << c.legend;
-        if (!fix) continue;
+        EXPECT_EQ(fix.has_value(), c.status != nullptr) << c.legend;
+        if (!fix || !c.status) continue;
         EXPECT_EQ(fix->Status, QLatin1String(c.status)) << c.legend;
         EXPECT_EQ(fix->Speed, QLatin1String(c.speed)) << c.legend;
         EXPECT_EQ(fix->Course, QLatin1String(c.course)) << c.legend;
