@@ -1,6 +1,7 @@
 // Recorded logs of real receivers replayed through a pseudo-terminal, with CR LF
-// line ends and in reads of varying size. The shown values are checked against
-// values this test works out from the log by itself.
+// line ends and in reads of varying size. The filtered log and the shown values are
+// checked against what this test reads from the log by itself, for the receivers
+// of every talker in the logs.
 #include "support/gps_feed.h"
 
 #include "platform/comport.h"
@@ -32,19 +33,66 @@ Log ReadLog(const QString& path)
     return log;
 }
 
-// A recommended-minimum sentence of talker GP with its two checksum digits right.
-bool IsGoodRmc(QString line)
+// The talkers of satellite receivers and integrated navigation systems whose
+// recommended-minimum sentences a display takes.
+const QStringList Talkers{"GP", "GN", "GL", "GA", "GB", "BD", "GQ", "GI", "IN"};
+
+// Empty (read as 0), or a number from low to high.
+bool FieldWithin(const QString& field, double low, double high)
 {
-    while (line.startsWith(QLatin1Char(' '))) line.remove(0, 1);
-    while (line.endsWith(QLatin1Char(' '))) line.chop(1);
-    const int start = line.indexOf(QLatin1String("$GPRMC"));
+    if (field.trimmed().isEmpty()) return true;
+    bool ok = false;
+    const double v = field.trimmed().toDouble(&ok);
+    return ok && v >= low && v <= high;
+}
+
+// The recommended-minimum sentence a line ends in, when a display must take it: "$",
+// a known talker, "RMC,", the fields, "*" and the two hex digits of the XOR of what
+// stands between "$" and "*"; speed and course within 0 to 1000 knots and 0 to 360
+// degrees. Empty otherwise.
+QString GoodRmc(const QString& line)
+{
     const int star = line.indexOf(QLatin1Char('*'));
-    if (start < 0 || star < start || star != line.size() - 3) return false;
+    if (star < 0 || star != line.size() - 3) return {};
+    const int start = line.lastIndexOf(QLatin1Char('$'), star);
+    if (start < 0 || !Talkers.contains(line.mid(start + 1, 2)) || line.mid(start + 3, 4) != QLatin1String("RMC,"))
+        return {};
     int sum = 0;
     for (int i = start + 1; i < star; ++i) sum ^= line[i].unicode();
     bool ok = false;
-    const int given = line.mid(star + 1).toInt(&ok, 16);
-    return ok && given == sum;
+    if (line.mid(star + 1).toInt(&ok, 16) != sum || !ok) return {};
+    const QString sentence = line.mid(start);
+    const QStringList f = sentence.left(sentence.indexOf(QLatin1Char('*'))).split(QLatin1Char(','));
+    if (f.size() < 10 || !FieldWithin(f[7], 0, 1000) || !FieldWithin(f[8], 0, 360)) return {};
+    return sentence;
+}
+
+QString WithoutBlanks(QString line)
+{
+    while (line.startsWith(QLatin1Char(' '))) line.remove(0, 1);
+    while (line.endsWith(QLatin1Char(' '))) line.chop(1);
+    return line;
+}
+
+// What the log holds for a display: the lines it must take into its filtered log
+// (each good sentence line, not when it repeats the line taken before it), and the
+// last line with a valid fix (-1 when there is none).
+struct Reading {
+    QStringList taken;
+    int lastValid = -1;
+};
+
+Reading ReadIndependently(const Log& log)
+{
+    Reading r;
+    for (int i = 0; i < log.lines.size(); ++i) {
+        const QString line = WithoutBlanks(log.lines[i]);
+        const QString sentence = GoodRmc(line);
+        if (sentence.isEmpty()) continue;
+        if (sentence.split(QLatin1Char(','))[2].trimmed() == QLatin1String("A")) r.lastValid = i;
+        if (r.taken.isEmpty() || r.taken.last() != line) r.taken << line;
+    }
+    return r;
 }
 
 // A decimal text printed with the given decimals: the value's 18 significant
@@ -78,13 +126,15 @@ struct Expected {
 
 Expected ExpectedFrom(const QString& line)
 {
-    const QStringList f = line.trimmed().split(QLatin1Char(','));
+    const QString sentence = GoodRmc(WithoutBlanks(line));
+    const QStringList f = sentence.split(QLatin1Char(','));
     auto field = [&](int i) { return i < f.size() ? f[i].trimmed() : QString(); };
     Expected x;
     const QString speed = Decimals(field(7), 1);
     x.label1 = speed + QStringLiteral(" Knots");
     x.label2 = (speed == QLatin1String("0.0") ? QStringLiteral("---") : Decimals(field(8), 0)) + QChar(0x00B0);
-    x.label3 = f.size() > 12 ? field(12) : QStringLiteral(" ");
+    // The mode with the checksum; in NMEA 4.1 the navigational status stands between them.
+    x.label3 = f.size() > 13 ? field(12) + sentence.right(3) : f.size() > 12 ? field(12) : QStringLiteral(" ");
     const QString lat = field(3);
     x.latitude = lat.left(2) + QChar(0x00B0) + lat.mid(2) + QChar(31) + field(4);
     const QString lon = field(5);
@@ -102,30 +152,29 @@ QByteArray Wire(const QStringList& lines)
 
 class ReplayTest : public GpsFeedTest, public ::testing::WithParamInterface<const char*> {};
 
-TEST_P(ReplayTest, LastValidFixIsShown)
+TEST_P(ReplayTest, FilteredLogAndLastValidFixAreTheLogs)
 {
     const QString path = RecordedLogFolder() + QLatin1Char('/') + QString::fromLatin1(GetParam());
     const Log log = ReadLog(path);
     ASSERT_FALSE(log.lines.isEmpty()) << path.toStdString();
+    // A longer log clears both logs on the way; the counts below would not hold.
+    ASSERT_LT(log.lines.size(), LogLineLimit) << "replay a log this long in parts";
     const QList<int> sizes{1, 7, 64, 3, 97, 13, 250, 31, 2, 128, 45, 5};
+    const Reading reading = ReadIndependently(log);
 
-    int lastValid = -1;
-    for (int i = 0; i < log.lines.size(); ++i)
-        if (IsGoodRmc(log.lines[i]) && log.lines[i].split(QLatin1Char(','))[2].trimmed() == QLatin1String("A")) lastValid = i;
-
-    if (lastValid < 0) {
-        // Nothing the program takes: every line stays in the raw log only.
+    if (reading.lastValid < 0) {
+        // Nothing valid: the labels stay empty.
         SendInPieces(Wire(log.lines), sizes);
-        EXPECT_EQ(Form->Memo2->LineCount(), 0);
-        EXPECT_FALSE(Form->BtnFullScreen->isEnabled());
+        EXPECT_EQ(Form->Memo2->Lines(), reading.taken);
+        EXPECT_EQ(Form->BtnFullScreen->isEnabled(), !reading.taken.isEmpty());
         EXPECT_EQ(Form->Label1->text(), QString());
         EXPECT_EQ(Form->Label2->text(), QString());
         return;
     }
 
     // Up to the last valid fix: it is the newest sentence, so it is shown.
-    SendInPieces(Wire(log.lines.mid(0, lastValid + 1)), sizes);
-    const Expected x = ExpectedFrom(log.lines[lastValid]);
+    SendInPieces(Wire(log.lines.mid(0, reading.lastValid + 1)), sizes);
+    const Expected x = ExpectedFrom(log.lines[reading.lastValid]);
     EXPECT_EQ(Form->Label1->text(), x.label1);
     EXPECT_EQ(Form->Label2->text(), x.label2);
     EXPECT_EQ(Form->Label3->text(), x.label3);
@@ -133,15 +182,18 @@ TEST_P(ReplayTest, LastValidFixIsShown)
     EXPECT_EQ(Form->LONGITUDEstr, x.longitude);
     EXPECT_GE(Form->MaxSpeed, Form->SOGreal);
     EXPECT_TRUE(Form->BtnFullScreen->isEnabled());
-    if (Form->Memo2->LineCount() > 0) {
-        EXPECT_EQ(Form->Memo2->Line(Form->Memo2->LineCount() - 1), log.lines[lastValid].trimmed());
-    }
+    ASSERT_GT(Form->Memo2->LineCount(), 0);
+    EXPECT_EQ(Form->Memo2->Line(Form->Memo2->LineCount() - 1), WithoutBlanks(log.lines[reading.lastValid]));
 
     // The rest holds no valid fix: void fixes and other sentences leave the labels.
-    SendInPieces(Wire(log.lines.mid(lastValid + 1)), sizes);
+    SendInPieces(Wire(log.lines.mid(reading.lastValid + 1)), sizes);
     EXPECT_EQ(Form->Label1->text(), x.label1);
     EXPECT_EQ(Form->Label2->text(), x.label2);
     EXPECT_EQ(Form->Label3->text(), x.label3);
+    // Every line reached the raw log, and exactly the good sentences the filtered one.
+    EXPECT_EQ(Form->Memo1->LineCount(), log.lines.size());
+    EXPECT_EQ(Form->Memo2->Lines(), reading.taken);
+    EXPECT_EQ(Form->Memo2Lb->text(), QString::number(reading.taken.size()) + QStringLiteral(" RMC filtered lines:"));
     EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
 }
 
