@@ -3,9 +3,10 @@
 // received, both logs stay within their bounds, every fix taken is plausible and
 // reads out sanely in every speed unit, each taken fix is the filtered log's newest
 // line, and a good sentence that follows is taken. Each line of the bytes also goes
-// straight to the decoder, which may give a fix only for a line that ends in a
-// $GPRMC sentence with a matching checksum; the line's text as the fields of a
-// sentence with its right checksum decodes to exactly those fields.
+// straight to the decoder, which may give a fix only for a line that ends in an
+// RMC sentence of a satellite receiver's talker with a matching checksum; the
+// line's text as the fields of such a sentence with its right checksum decodes to
+// exactly those fields, the mode shown with the checksum.
 //
 // The long streams that reach the raw log's size bound are left to the intake's
 // target: at a few milliseconds each they would slow this one tenfold. The line
@@ -30,6 +31,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <optional>
 
 namespace {
@@ -37,6 +39,9 @@ namespace {
 // 4.2 knots at course 123, and 5.5 knots at course 45, with their checksums.
 const QByteArray GoodSentence = "$GPRMC,123519,A,5525.000,N,01040.000,E,4.2,123.0,230394,003.1,W,A*0D";
 const QByteArray OtherSentence = "$GPRMC,123520,A,5525.010,N,01040.020,E,5.5,45.0,230394,003.1,W,A*33";
+
+// The talkers of satellite receivers and integrated navigation systems.
+const char* const Talkers[] = {"GP", "GN", "GL", "GA", "GB", "BD", "GQ", "GI", "IN"};
 
 constexpr double KnotsBound = 1000.0;
 constexpr double CourseBound = 360.0;
@@ -204,8 +209,16 @@ int HexDigit(char c)
     return -1;
 }
 
+// Whether the sentence opens with "$", a known talker and "RMC,".
+bool RmcAddress(const QByteArray& sentence)
+{
+    if (sentence.size() < 7 || sentence[0] != '$' || sentence.mid(3, 4) != "RMC,") return false;
+    return std::any_of(std::begin(Talkers), std::end(Talkers), [&](const char* t) { return sentence.mid(1, 2) == t; });
+}
+
 // A fix only from a line that ends in "*" and two hex digits that are the checksum
-// of what stands between the last "$" before that "*" and it, and that is $GPRMC.
+// of what stands between the last "$" before that "*" and it, and that is an RMC
+// sentence of a known talker.
 void RequireDecodedOnlyWhenSound(const QByteArray& line)
 {
     const std::optional<TRmcFix> fix = DecodeRmc(QString::fromLatin1(line));
@@ -215,8 +228,8 @@ void RequireDecodedOnlyWhenSound(const QByteArray& line)
     Require(star >= 0 && line[star] == '*',
             [&] { return QStringLiteral("a line without a checksum at its end") + what(); });
     const qsizetype dollar = line.lastIndexOf('$', star);
-    Require(dollar >= 0 && line.mid(dollar + 1).startsWith("GPRMC"),
-            [&] { return QStringLiteral("a line without $GPRMC") + what(); });
+    Require(dollar >= 0 && RmcAddress(line.mid(dollar)),
+            [&] { return QStringLiteral("a line without an RMC address") + what(); });
     const int high = HexDigit(line[star + 1]);
     const int low = HexDigit(line[star + 2]);
     const int sum = XorOf(QByteArrayView(line).sliced(dollar + 1, star - dollar - 1));
@@ -249,14 +262,27 @@ QString TrimmedField(const QList<QByteArray>& fields, int number)
     return QString::fromLatin1(WithoutBlanks(fields[number - 1]));
 }
 
-// The line's text (less "$", "*" and line breaks) as the fields behind "$GPRMC,", with
-// its right checksum: a fix of exactly those fields, and surely one when the speed
-// and course are plain numbers within their bounds. With a wrong checksum, none.
+// The mode field with the checksum behind it: field 13 as it stands before the "*",
+// or, where the navigational status of NMEA 4.1 (or more) follows, field 13 alone.
+// One blank when the sentence ends with field 12, nothing when before.
+QString ModeOf(const QList<QByteArray>& fields, const QByteArray& sum)
+{
+    if (fields.size() < 12) return {};
+    if (fields.size() == 12) return QStringLiteral(" ");
+    if (fields.size() == 13) return QString::fromLatin1(WithoutBlanks(fields[12] + "*" + sum));
+    return TrimmedField(fields, 13) + QLatin1Char('*') + QString::fromLatin1(sum);
+}
+
+// The line's text (less "$", "*" and line breaks) as the fields behind the address of
+// an RMC sentence (its talker chosen by the line's length), with its right checksum: a
+// fix of exactly those fields, and surely one when the speed and course are plain
+// numbers within their bounds. With a wrong checksum, none.
 void RequireFieldsDecoded(const QByteArray& line)
 {
     QByteArray text = line;
     text.replace('$', QByteArray()).replace('*', QByteArray());
-    const QByteArray body = "GPRMC," + text;
+    const QByteArray talker = Talkers[static_cast<std::size_t>(line.size()) % std::size(Talkers)];
+    const QByteArray body = talker + "RMC," + text;
     const QByteArray sum = QByteArray::number(XorOf(body), 16).rightJustified(2, '0').toUpper();
     const std::optional<TRmcFix> fix = DecodeRmc(QString::fromLatin1("$" + body + "*" + sum));
     const auto what = [&] { return QStringLiteral(" from the fields ") + Hex(text); };
@@ -268,6 +294,8 @@ void RequireFieldsDecoded(const QByteArray& line)
         Require(fix->Status == wanted.Status && fix->Latitude == wanted.Latitude && fix->Longitude == wanted.Longitude
                     && fix->NorthSouth == wanted.NorthSouth && fix->EastWest == wanted.EastWest,
                 [&] { return QStringLiteral("another fix") + what(); });
+        Require(fix->Mode == ModeOf(fields, sum),
+                [&] { return QStringLiteral("mode \"%1\"").arg(fix->Mode) + what(); });
     }
     if (fields.size() >= 10) {
         const std::optional<double> speed = PlainNumber(fields[7]);
