@@ -1,4 +1,4 @@
-// The sentence log and the $GPRMC decoder on their own, without a window: the same
+// The sentence log and the RMC decoder on their own, without a window: the same
 // kind of received bytes as the intake's, many times faster. Whatever was
 // received, both logs stay within their bounds, every fix taken is plausible and
 // reads out sanely in every speed unit, each taken fix is the filtered log's newest

@@ -25,7 +25,7 @@ void TSentenceLog::Clear()
     Filtered.Clear();
 }
 
-// The accepted line is the whole trimmed line, with anything in front of "$GPRMC".
+// The accepted line is the whole trimmed line, with anything in front of the sentence's "$".
 QList<TRmcFix> TSentenceLog::TakeSentences(int firstLine)
 {
     QList<TRmcFix> fixes;

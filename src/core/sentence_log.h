@@ -1,5 +1,5 @@
 // The sentence assembler and the two logs of received text: every character goes
-// to the raw log, and each $GPRMC sentence that can be taken goes once to the
+// to the raw log, and each RMC sentence that can be taken goes once to the
 // filtered log. Both logs are bounded.
 #pragma once
 
