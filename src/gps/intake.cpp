@@ -138,6 +138,7 @@ void TForm1::ComPortRxChar(QObject*)
     }
     // The watchdog first: a valid fix ends the stale state before its frame is drawn.
     const qint64 now = Now();
+    if (!WatchedPortOpen) ShowFreshness(); // the port is open: the watchdog hears it first
     if (!received.isEmpty()) FixWatchdog.BytesArrived(now);
     if (std::any_of(taken.begin(), taken.end(), [](const TRmcFix& fix) { return fix.Valid(); })) FixWatchdog.FixTaken(now);
     ShowFreshness();

@@ -89,20 +89,19 @@ void TForm1::BuildStaleWatch()
 
 qint64 TForm1::Now() const { return MonotonicClock ? MonotonicClock() : SteadyMilliseconds(); }
 
-void TForm1::WatchPort()
-{
-    if (ComPort->Active() == WatchedPortOpen) return;
-    WatchedPortOpen = ComPort->Active();
-    if (WatchedPortOpen)
-        FixWatchdog.PortOpened(Now());
-    else
-        FixWatchdog.PortClosed(Now());
-    ShowFreshness();
-}
+void TForm1::WatchPort() { ShowFreshness(); }
 
 void TForm1::ShowFreshness()
 {
     const qint64 now = Now();
+    // The port's state as it is now, however it was opened or closed.
+    if (ComPort->Active() != WatchedPortOpen) {
+        WatchedPortOpen = ComPort->Active();
+        if (WatchedPortOpen)
+            FixWatchdog.PortOpened(now);
+        else
+            FixWatchdog.PortClosed(now);
+    }
     const StaleCause cause = FixWatchdog.Cause(now);
     const qint64 age = FixWatchdog.Age(now);
     DimPanel(*this, cause != StaleCause::None);
