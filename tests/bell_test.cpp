@@ -584,3 +584,31 @@ TEST_F(BellWhileReceivingTest, SentencesSentWhileTheBellSoundsAreTakenInWhileItS
 }
 
 } // namespace
+
+namespace {
+
+// The data has gone stale on the instrument: its frames come once a second from the
+// watchdog's timer, at the computer's time of day, and a bell time passing meanwhile strikes.
+TEST_F(ShipBellTest, ABellTimePassingWhileTheDataIsStaleStrikes)
+{
+    qint64 clock = 0;
+    QTime time(0, 59, 50);
+    Form->MonotonicClock = [&clock] { return clock; };
+    Form->TimeOfDay = [&time] { return time; };
+    Form->resize(1280, 720);
+    Form->ComputeLayout();
+    Form->InstrumentScreen = true;
+    Form->FixWatchdog.FixTaken(0); // the last fix, and since then no port: stale at once
+    for (int s = 1; s <= 14; ++s) {
+        clock = s * 1000;
+        time = time.addSecs(1);
+        Form->StaleTick();
+    }
+    ASSERT_TRUE(WaitForBell());
+    EXPECT_EQ(Form->TimeStr, QStringLiteral("01:00:04"));
+    EXPECT_EQ(Heard(), QStringList{QStringLiteral("double")});
+    EXPECT_EQ(Form->LastBellIndex, 2);
+    Form->InstrumentScreen = false;
+}
+
+} // namespace

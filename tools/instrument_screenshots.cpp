@@ -38,6 +38,7 @@ struct Shot {
     const char* sog;
     const char* cog;
     double max;
+    const char* staleMark = nullptr; // the data is old: dimmed figures and this mark
 };
 
 } // namespace
@@ -72,6 +73,8 @@ int main(int argc, char** argv)
     form.RGTopSpeedLimit->SetItemIndex(0);
     form.CBSkibsUrAktivt->setChecked(true);
     form.BellIconStr = QStringLiteral("$");
+    // The pictures show the marks they ask for, not the age of the silent pseudo-terminal.
+    form.FixWatchdog.SetThreshold(0);
 
     const Shot shots[] = {
         {"instrument-day-north-up.png", 0, 0, 0, nullptr, "6.4", "127", 7.9},
@@ -82,6 +85,8 @@ int main(int argc, char** argv)
         {"instrument-custom-course-up.png", 10, 1, 1, nullptr, "7.1", "262", 7.6},
         {"instrument-night-green-danish.png", 7, 1, 0, "N,N#216,#216,S#216,S,SV,V,NV", "4.8", "71", 5.3},
         {"instrument-night-green-local-names.png", 7, 0, 0, "N,NO,O,SO,S,SW,W,NW", "4.8", "152", 5.3},
+        {"instrument-stale-day.png", 0, 0, 0, nullptr, "6.4", "127", 7.9, "NO FIX 0:42"},
+        {"instrument-stale-night.png", 6, 0, 1, nullptr, "5.2", "48", 6.1, "NO DATA 1:15"},
     };
     for (const Shot& s : shots) {
         form.RGColors->SetItemIndex(s.scheme);
@@ -99,6 +104,7 @@ int main(int argc, char** argv)
         form.COGstr = QString::fromLatin1(s.cog);
         form.SOGstr = QString::fromLatin1(s.sog);
         form.MaxSpeed = s.max;
+        form.StaleMarkStr = s.staleMark ? QString::fromLatin1(s.staleMark) : QString();
         form.DrawInstrument(form.SOGstr, form.COGstr, QStringLiteral("55\u00B040.12345") + QChar(31) + QStringLiteral("N"),
                             QStringLiteral("012\u00B034.56789") + QChar(31) + QStringLiteral("E"), QStringLiteral("16:35:00"));
         Wait(300);

@@ -1,6 +1,7 @@
 #include "app/form1.h"
 
 #include "basis/demo_basis.h"
+#include "core/options.h"
 #include "platform/canvas.h"
 #include "platform/comport.h"
 #include "platform/error_report.h"
@@ -76,10 +77,16 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
 {
     BuildControls();
     WireEvents();
+    // While the instrument is shown, errors appear on it, not in a box over it.
+    ErrorReport::SetRoute(this, [this](const QString& message) {
+        if (!InstrumentScreen) return false;
+        ShowInstrumentMessage(message);
+        return true;
+    });
     RunGuarded([this] { FormCreate(this); });
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() { ErrorReport::RemoveRoute(this); }
 
 QString TForm1::SettingsFile() { return AppFolder() + QStringLiteral("Kurslyn.ini"); }
 QString TForm1::LanguageFile() { return AppFolder() + QStringLiteral("Kurslyn-languages.txt"); }
@@ -100,6 +107,7 @@ void TForm1::BuildControls()
     BuildPortAndBell();
     BuildOptions();
     BuildStatus();
+    BuildStaleWatch();
 }
 
 // The speed, maximum, course and mode labels, the GPS image and the buttons beside them.
@@ -343,6 +351,7 @@ void TForm1::FormCreate(QObject*)
     // Halves of reals converted to integers go to the even neighbour.
     std::fesetround(FE_TONEAREST);
     LoadLanguage();
+    LoadStaleWords();
     SetCaption(TitleText + QStringLiteral(" [") + LanguageStr + QStringLiteral("]"));
     ListPorts(*this);
     AlignPanel();
@@ -358,6 +367,8 @@ void TForm1::FormCreate(QObject*)
     ShowPortState();
     // A write cut short by a kill leaves a temporary beside the settings file; it goes first.
     RemoveStaleSaveTemporaries(SettingsFile());
+    // Before the stored port opens: the age at which its data counts as stale.
+    FixWatchdog.SetThreshold(ReadStaleSeconds(SettingsFile()));
     // Last, as it may change what was set above: the stored port, options and colours.
     LoadSettings();
     if (ScreenshotMode) MarkScreenshotBuild(*this);

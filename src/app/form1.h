@@ -3,6 +3,7 @@
 // Its operations live in the folders of their subsystems.
 #pragma once
 
+#include "core/fix_watchdog.h"
 #include "core/sentence_log.h"
 
 #include <QImage>
@@ -13,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -27,6 +29,8 @@ class TMediaPlayer;
 class TMemo;
 class TRadioGroup;
 class TSoundSequence;
+class QTime;
+class QTimer;
 
 using TColor = std::uint32_t; // red + 256 * green + 65536 * blue
 
@@ -50,6 +54,8 @@ constexpr TColor clGreen = 0x008000;
 constexpr TColor clMaroon = 0x000080;
 constexpr TColor clGray = 0x808080;
 constexpr TColor clWhite = 0xFFFFFF;
+// The panel's readings while the data is stale: still readable, plainly not current.
+constexpr TColor StaleLabelColour = 0x9A9A9A;
 QColor ToQColor(TColor c);
 
 class TForm1 : public QWidget {
@@ -150,6 +156,26 @@ public:
     // "No sound output" has been shown and no bell has sounded since: watch bells keep quiet about it.
     bool NoSoundOutputShown = false;
 
+    // ---- Stale data and messages on the instrument -------------------------------------
+    // How old the shown fix is and why; fed by the intake and the port's state.
+    TFixWatchdog FixWatchdog;
+    // The program's monotonic clock in milliseconds and the time of day of the frames:
+    // the system's, unless a test drives them.
+    std::function<qint64()> MonotonicClock;
+    std::function<QTime()> TimeOfDay;
+    StaleWords LangStaleWords;
+    QLabel* LbStale = nullptr;    // on the status bar: the cause and the age, only while stale
+    QTimer* StaleTimer = nullptr; // single shot at the next change the watchdog tells; idle while fresh
+    QString StaleMarkStr;         // the mark of the last stale frame; empty while the frame is fresh
+    bool WatchedPortOpen = false; // the port's state as the watchdog last heard it
+    bool PanelDimmed = false;
+    // A message shown on the instrument until a key or for a few seconds, and the
+    // messages of this visit, which the status bar tells when the panel returns.
+    QString InstrumentMessage;
+    QStringList InstrumentMessages;
+    QTimer* MessageTimer = nullptr;
+    static constexpr int InstrumentMessageMilliseconds = 6000;
+
     // ---- Direction names -------------------------------------------------------
     std::array<QString, 8> CDstr;
     bool LocalDanish = false;
@@ -224,6 +250,18 @@ public:
     void DrawCourseArrow(int centreX, int centreY, int size, int penWidth, int angle);
     // Speed bar
     void DrawSpeedBar(double speed);
+    // Stale data: the port's state fed to the watchdog (ShowPortState runs it), and what
+    // the watchdog tells shown on the panel, on the instrument and in the timer.
+    qint64 Now() const;
+    void WatchPort();
+    void ShowFreshness();
+    void StaleTick(); // what the stale timer runs
+    void LoadStaleWords();
+    // The current frame again from the state, at the present time of day.
+    void RedrawInstrument();
+    // A message on the instrument in the scheme's colours instead of a box over it.
+    void ShowInstrumentMessage(const QString& message);
+    void EndInstrumentMessage();
     // Instrument frame
     void DrawInstrument(const QString& sogText, const QString& cogText, const QString& latitudeText,
                         const QString& longitudeText, const QString& timeText);
@@ -291,6 +329,7 @@ private:
     void BuildPortAndBell();
     void BuildOptions();
     void BuildStatus();
+    void BuildStaleWatch();
     void WireEvents();
 };
 

@@ -71,6 +71,69 @@ void DrawPositionAndTime(TCanvas& c, const FrameValue& f)
                   l.POSvsize);
 }
 
+// The frame as drawn while the data is stale: the received values in dimmed tones,
+// no course arrow (there is no current course to point to) and no unit, whose place
+// the mark takes.
+FrameValue AsStale(const FrameValue& f)
+{
+    FrameValue stale = f;
+    InstrumentColours& k = stale.Colours;
+    k.SOG = DimmedTone(k.SOG, k.BG), k.COG = DimmedTone(k.COG, k.BG), k.POS = DimmedTone(k.POS, k.BG);
+    stale.CourseArrow = false;
+    stale.SpeedUnit.clear();
+    return stale;
+}
+
+// Width in pixels of a stroke-font text, pen included.
+int StrokeTextWidth(const QString& text, int hsize, int vsize)
+{
+    TRecordingCanvas measure;
+    DrawGlyphText(measure, 0, 0, text, 0, hsize, vsize);
+    int right = 0;
+    for (const TCanvasOp& op : measure.Ops)
+        for (const QPoint& p : op.Points) right = qMax(right, p.x() + op.PenWidth / 2);
+    return right;
+}
+
+// The mark in the scheme's north colour: a warning tone every scheme has, and in the
+// night schemes no brighter than the north arrow already is.
+void DrawStaleMark(TCanvas& c, const FrameValue& f)
+{
+    const MarkGeometry m = StaleMarkGeometry(f);
+    DrawGlyphText(c, m.X, m.Y, f.StaleMark, f.Colours.NORTH, m.HSize, m.VSize);
+}
+
+// Words in lines of at most `width` characters; a longer word stands alone.
+QStringList Wrapped(const QString& text, int width)
+{
+    QStringList lines;
+    QString line;
+    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (!line.isEmpty() && line.size() + 1 + word.size() > width) lines << line, line.clear();
+        line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + word;
+    }
+    if (!line.isEmpty()) lines << line;
+    return lines;
+}
+
+// A band across the middle in the background colour with a frame in the north colour,
+// and the message in the stroke font in that colour: no bright box over a night scheme.
+void DrawMessage(TCanvas& c, const FrameValue& f)
+{
+    const int h = qMax(1, f.Layout.POShsize * 2 / 3), v = qMax(1, f.Layout.POSvsize * 2 / 3);
+    const int margin = qMax(8, f.Width / 40), pitch = RoundHalfEven(10.5L * h);
+    const QStringList lines = Wrapped(f.Message, qMax(8, (f.Width - 4 * margin) / qMax(1, pitch)));
+    const int lineHeight = 15 * v;
+    const int top = f.Height / 2 - lines.size() * lineHeight / 2 - margin;
+    c.SetBrushStyle(TBrushStyle::bsSolid);
+    c.SetBrushColor(f.Colours.BG);
+    c.SetPenColor(f.Colours.NORTH);
+    c.SetPenWidth(qMax(2, h));
+    c.Rectangle(margin, top, f.Width - margin, top + lines.size() * lineHeight + 2 * margin);
+    for (int i = 0; i < lines.size(); ++i)
+        DrawGlyphText(c, 2 * margin, top + margin + i * lineHeight + 2 * v, lines[i], f.Colours.NORTH, h, v);
+}
+
 void DrawGlyphTest(TCanvas& c, int height)
 {
     DrawGlyphText(c, 30, RoundHalfEven(height * 0.6L), QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ"), 0, 5, 5);
@@ -79,8 +142,10 @@ void DrawGlyphTest(TCanvas& c, int height)
 
 } // namespace
 
-void DrawFrame(TCanvas& canvas, const FrameValue& frame)
+void DrawFrame(TCanvas& canvas, const FrameValue& value)
 {
+    const bool stale = !value.StaleMark.isEmpty();
+    const FrameValue& frame = stale ? AsStale(value) : value;
     ClearBackground(canvas, frame.Width, frame.Height, frame.Colours.BG, frame.ScreenshotBorder);
     DrawSpeedBar(canvas, SpeedBarOf(frame));
     const SpeedFiguresGeometry sog = ShownSpeedFigures(frame);
@@ -88,7 +153,35 @@ void DrawFrame(TCanvas& canvas, const FrameValue& frame)
     DrawCompass(canvas, CompassOf(frame));
     DrawCourse(canvas, frame);
     DrawPositionAndTime(canvas, frame);
+    if (stale) DrawStaleMark(canvas, frame);
     if (frame.GlyphTestLines) DrawGlyphTest(canvas, frame.Height);
+    if (!frame.Message.isEmpty()) DrawMessage(canvas, frame);
+}
+
+TColor DimmedTone(TColor colour, TColor background)
+{
+    TColor out = 0;
+    for (int shift : {0, 8, 16}) {
+        const int a = int((colour >> shift) & 0xFF), b = int((background >> shift) & 0xFF);
+        out |= TColor((a + b) / 2) << shift;
+    }
+    return out;
+}
+
+MarkGeometry StaleMarkGeometry(const FrameValue& f)
+{
+    const InstrumentLayout& l = f.Layout;
+    const SpeedFiguresGeometry sog = ShownSpeedFigures(f);
+    MarkGeometry m{sog.X, RoundHalfEven(f.Height * 0.04L), qMax(1, l.POShsize), qMax(1, l.POSvsize)};
+    const int right = l.COMPx - l.COMPr - l.COMPpw * 4;
+    const int bottom = sog.Y - RoundHalfEven(1.25L * sog.HSize); // the speed figures' pen reaches up to here
+    // The letters and their pen end above the speed figures and left of the compass.
+    while (m.HSize > 1 && (m.Y + 10 * m.VSize + RoundHalfEven(1.25L * m.HSize) >= bottom ||
+                           m.X + StrokeTextWidth(f.StaleMark, m.HSize, m.VSize) > right)) {
+        m.HSize -= 1;
+        m.VSize = qMax(1, RoundHalfEven(static_cast<long double>(m.HSize) * l.POSvsize / qMax(1, l.POShsize)));
+    }
+    return m;
 }
 
 void ClearBackground(TCanvas& c, int width, int height, TColor background, bool screenshotBorder)

@@ -30,9 +30,28 @@ struct FrameValue {
     QString SpeedUnit;
     bool GlyphTestLines = false;   // every glyph in two lines, to check the font
     bool ScreenshotBorder = false; // a grey border round a white background, for screenshots
+    // While the data is stale, the mark that stands above the speed figures in place of
+    // the unit ("NO FIX 0:42"): the figures and the position are then drawn in dimmed
+    // tones and the course arrow is left out. Empty while the data is fresh.
+    QString StaleMark;
+    // A message across the middle of the frame (an error while the instrument is shown).
+    QString Message;
 };
 
 void DrawFrame(TCanvas& canvas, const FrameValue& frame);
+
+// A colour halfway to the background: readable, plainly not current, and never
+// brighter than the colour and the background it lies between.
+TColor DimmedTone(TColor colour, TColor background);
+
+// Where the stale mark stands and how large it is drawn: from the speed figures'
+// left edge at the unit's height, as large as the unit's letters where it fits
+// between the speed figures' top and the compass, smaller where it does not.
+struct MarkGeometry {
+    int X = 0, Y = 0, HSize = 1, VSize = 1;
+    bool operator==(const MarkGeometry&) const = default;
+};
+MarkGeometry StaleMarkGeometry(const FrameValue& frame);
 
 // The whole window in the background colour (and the screenshot border on white).
 void ClearBackground(TCanvas& canvas, int width, int height, TColor background, bool screenshotBorder);

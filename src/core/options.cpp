@@ -116,9 +116,20 @@ Options ReadOptions(const QString& settingsFile)
     o.LocalDirections = file.Second(DirectionsOption);
     o.SpeedUnit = FindSpeedUnit(file.Keyword(Instrument, QStringLiteral("SPEEDUNIT"), QStringLiteral("KNOTS")));
     ReadSpeedScale(file, o);
+    o.StaleSeconds = ReadStaleSeconds(settingsFile);
     for (size_t i = 0; i < CustomColourKeys.size(); ++i)
         o.CustomColours[i] = ReadCustomColour(settingsFile, QLatin1String(CustomColourKeys[i].Key), QLatin1String(CustomColourKeys[i].Default));
     return o;
+}
+
+int ReadStaleSeconds(const QString& settingsFile)
+{
+    const int fallback = Options().StaleSeconds;
+    QString text = IniReadString(settingsFile, Instrument, QStringLiteral("STALESECONDS"), IntToText(fallback));
+    TrimSpaces(text);
+    if (!IsIntText(text) || text.startsWith(QLatin1Char('$'))) return fallback;
+    const int seconds = TextToInt(text);
+    return seconds >= 0 && seconds <= 86400 ? seconds : fallback;
 }
 
 TColor ParseCustomColour(const QString& text)

@@ -64,6 +64,7 @@ struct Options {
     int SpeedUnit = 0;              // in SpeedUnits, or NoSpeedUnit: knots under the plain text "KNOTS"
     std::array<int, 3> SpeedLimits{8, 16, 32};
     int TopSpeedItem = 0;           // the limit that is the top of the speed scale
+    int StaleSeconds = 10;          // age at which the shown fix counts as stale; 0: never
     std::array<TColor, 9> CustomColours{0x1E2800, 0x00C8FF, 0xFFC800, 0x2800FF, 0x005078,
                                         0x3C78B4, 0x3C5000, 0x508CC8, 0x2800A0};
 
@@ -77,6 +78,10 @@ QString UpperAZ(QString text);
 
 // Every stored choice; a key (or the whole file) that is missing gives its default.
 Options ReadOptions(const QString& settingsFile);
+
+// INSTRUMENT/STALESECONDS: whole seconds 0 to 86400 (0 turns the watchdog off); a
+// missing key, or text that is no such number, gives the default of 10.
+int ReadStaleSeconds(const QString& settingsFile);
 
 // A custom colour "R,G,B": blanks ignored, a missing number counts as 0, and each
 // number keeps its low eight bits (300 gives 44).

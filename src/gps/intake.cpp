@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QTime>
 
+#include <algorithm>
+
 static_assert(TSentenceLog::LineLimit == LogLineLimit, "the progress bar reaches the logs' bound");
 
 namespace {
@@ -95,7 +97,7 @@ void DemoValues(TForm1& f)
 // ship's bell advance only through these frames.
 void ShowOnInstrument(TForm1& f)
 {
-    f.TimeStr = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+    f.TimeStr = f.TimeOfDay().toString(QStringLiteral("HH:mm:ss"));
     if (f.CBRandom->isChecked()) {
         RandomInstrumentValues(f);
         if (ScreenshotMode) DemoValues(f);
@@ -134,6 +136,12 @@ void TForm1::ComPortRxChar(QObject*)
         OfferInstrument(*this);
         STATUSstr = taken.last().Status; // a void fix changes nothing else
     }
+    // The watchdog first: a valid fix ends the stale state before its frame is drawn.
+    const qint64 now = Now();
+    if (!WatchedPortOpen) ShowFreshness(); // the port is open: the watchdog hears it first
+    if (!received.isEmpty()) FixWatchdog.BytesArrived(now);
+    if (std::any_of(taken.begin(), taken.end(), [](const TRmcFix& fix) { return fix.Valid(); })) FixWatchdog.FixTaken(now);
+    ShowFreshness();
     ShowNewestFix(*this, taken);
 }
 

@@ -178,6 +178,7 @@ void TForm1::ShowPortInfo()
 
 void TForm1::ShowPortState()
 {
+    WatchPort(); // the watchdog hears of every opening, closing and loss
     const QString name = ComPort->DeviceName();
     BtnStartStop->setText(ComPort->Active() ? LangBtnCloseStr : LangBtnOpenStr);
     if (ComPort->Active())

@@ -31,6 +31,8 @@ FrameValue FrameOf(const TForm1& f)
     frame.SpeedUnit = f.SpeedUnitStr;
     frame.GlyphTestLines = GlyphTestMode;
     frame.ScreenshotBorder = ScreenshotMode;
+    frame.StaleMark = f.StaleMarkStr;
+    frame.Message = f.InstrumentMessage;
     return frame;
 }
 

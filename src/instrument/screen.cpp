@@ -34,6 +34,15 @@ void SetFrameless(QWidget& window, bool frameless)
     if (QWindow* native = window.windowHandle()) native->setFlags(wanted);
 }
 
+// The messages shown on the instrument during the visit, on the status bar of the panel.
+void TellInstrumentMessages(TForm1& f)
+{
+    f.EndInstrumentMessage();
+    if (f.InstrumentMessages.isEmpty()) return;
+    f.StatusBar1->showMessage(QLatin1Char(' ') + f.InstrumentMessages.join(QStringLiteral("  \u00B7  ")) + QLatin1Char(' '));
+    f.InstrumentMessages.clear();
+}
+
 } // namespace
 
 TCanvas& TForm1::WindowCanvas()
@@ -107,6 +116,9 @@ void TForm1::EnterInstrumentScreen()
     ClearInstrument();
     WindowCanvas().EndPaint();
     update();
+    // Data that is already old shows at once, with its mark, instead of a blank screen.
+    StaleMarkStr.clear();
+    ShowFreshness();
 }
 
 void TForm1::LeaveInstrumentScreen()
@@ -122,6 +134,8 @@ void TForm1::LeaveInstrumentScreen()
     const bool returning = InstrumentScreen;
     if (returning) setGeometry(FLeft, FTop, FWidth, FHeight);
     InstrumentScreen = false;
+    StaleMarkStr.clear();
+    TellInstrumentMessages(*this);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     setAutoFillBackground(true);
     Panel1->show();

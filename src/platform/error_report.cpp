@@ -12,6 +12,17 @@ std::function<void(const QString&)>& CurrentDisplay()
     return display;
 }
 
+struct Route {
+    const void* Owner = nullptr;
+    std::function<bool(const QString&)> Take;
+};
+
+Route& CurrentRoute()
+{
+    static Route route;
+    return route;
+}
+
 // The window a message concerns: the active one, else the program's visible window.
 QWidget* OwnerWindow()
 {
@@ -44,6 +55,9 @@ void ShowMessageBox(const QString& message)
 namespace ErrorReport {
 void Show(const QString& message)
 {
+    // A copy: the route may remove itself while it shows the message.
+    const std::function<bool(const QString&)> route = CurrentRoute().Take;
+    if (route && route(message)) return;
     if (CurrentDisplay())
         CurrentDisplay()(message);
     else
@@ -51,6 +65,13 @@ void Show(const QString& message)
 }
 
 void SetDisplay(std::function<void(const QString&)> display) { CurrentDisplay() = std::move(display); }
+
+void SetRoute(const void* owner, std::function<bool(const QString&)> route) { CurrentRoute() = {owner, std::move(route)}; }
+
+void RemoveRoute(const void* owner)
+{
+    if (CurrentRoute().Owner == owner) CurrentRoute() = {};
+}
 } // namespace ErrorReport
 
 void RunGuarded(const std::function<void()>& handler)

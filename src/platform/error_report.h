@@ -20,6 +20,12 @@ namespace ErrorReport {
 void Show(const QString& message);
 // Replaces the display (tests install a recorder); an empty function restores the message box.
 void SetDisplay(std::function<void(const QString&)> display);
+// A place that may take a message before the display does: while the route returns
+// true the message is shown there and not by the display (the full-screen instrument
+// shows it in its own colours, where a bright box would blind at night). One route at
+// a time; its owner removes it (a later owner's route stays).
+void SetRoute(const void* owner, std::function<bool(const QString&)> route);
+void RemoveRoute(const void* owner);
 }
 
 // Runs one event handler: an error it raises is shown with its message.

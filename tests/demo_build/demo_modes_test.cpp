@@ -242,8 +242,10 @@ TEST_F(DemoBuild, AFailedSaveIsShownAndTheNextFrameOfTheVisitTriesAgainUnderTheS
     // A folder stands where the picture should go: it cannot be written.
     QDir().mkdir(QStringLiteral("krlnscreenshot-001.jpg"));
     VisitWithOneFrame();
-    ASSERT_EQ(Errors.Messages.size(), 1);
-    EXPECT_TRUE(Errors.Messages[0].contains(QStringLiteral("krlnscreenshot-001.jpg"))) << Errors.Messages[0].toStdString();
+    // Shown on the instrument, in the scheme's colours, and not in a box over it.
+    EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
+    ASSERT_EQ(f.InstrumentMessages.size(), 1);
+    EXPECT_TRUE(f.InstrumentMessages[0].contains(QStringLiteral("krlnscreenshot-001.jpg"))) << f.InstrumentMessages[0].toStdString();
     EXPECT_FALSE(f.ScreenshotSaved);
     EXPECT_EQ(f.NextScreenshotBmpNumber, 1);
     // The frame itself was drawn, and the intake goes on.
@@ -256,7 +258,8 @@ TEST_F(DemoBuild, AFailedSaveIsShownAndTheNextFrameOfTheVisitTriesAgainUnderTheS
     EXPECT_TRUE(QFileInfo(QStringLiteral("krlnscreenshot-001.jpg")).isFile());
     EXPECT_TRUE(f.ScreenshotSaved);
     EXPECT_EQ(f.NextScreenshotBmpNumber, 2);
-    EXPECT_EQ(Errors.Messages.size(), 1);
+    EXPECT_EQ(f.InstrumentMessages.size(), 1);
+    EXPECT_TRUE(Errors.Messages.isEmpty());
 }
 
 TEST_F(DemoBuild, TheSweepTakesNoScreenshot)

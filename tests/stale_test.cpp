@@ -1,0 +1,274 @@
+// Old data on the window, with clocks the test drives: the three causes from a real
+// pseudo-terminal (silence, V sentences, the master closed), the panel's dimmed
+// readings and status text, the instrument's marked frames once a second with their
+// pixels in a day and the night schemes, the next fix restoring both, a threshold of
+// 0 that never marks, errors drawn on the instrument, and the bell while stale.
+#include "support/bell_sound_sink.h"
+#include "support/gps_receiver.h"
+#include "support/instrument_support.h"
+#include "support/paint_counter.h"
+#include "support/test_support.h"
+
+#include "core/frame.h"
+#include "core/nmea.h"
+#include "platform/comport.h"
+#include "platform/radio_group.h"
+
+#include <QLabel>
+#include <QStatusBar>
+#include <QTime>
+#include <QTimer>
+
+#include <chrono>
+
+namespace {
+
+const bool ScreenSet = UseOffscreenScreen(1920, 1080);
+
+QByteArray Rmc(int serial, const char* status) { return RmcSentence(serial, status, "6.4", "90.0"); }
+
+class StaleTest : public FormTest {
+protected:
+    void Start(const QByteArray& ini = "[INSTRUMENT]\r\nSTALESECONDS=10\r\n")
+    {
+        Receiver = std::make_unique<GpsReceiver>(PseudoTerminal::CloseSlave);
+        ASSERT_TRUE(Receiver->IsOpen());
+        Folder.Write(QStringLiteral("Kurslyn.ini"), ini);
+        MakeForm();
+        Form->MonotonicClock = [this] { return Clock; };
+        Form->TimeOfDay = [this] { return Time; };
+        Form->SpeedUnitFactorReal = 1.0;
+        Form->SpeedUnitStr = QStringLiteral("Knots");
+        Form->TopSpeedLimitSetting = {8, 16, 32};
+        Form->RGTopSpeedLimit->SetItemIndex(1);
+        Errors.Messages.clear();
+        ASSERT_TRUE(Receiver->Attach(*Form)) << Errors.Messages.join('\n').toStdString();
+    }
+    void TearDown() override
+    {
+        if (Form && Form->ComPort->Active()) Form->ComPort->SetActive(false);
+        FormTest::TearDown();
+    }
+    void Fix() { ASSERT_TRUE(Receiver->Deliver(*Form, Rmc(++Serial, "A"))); }
+    void Void() { ASSERT_TRUE(Receiver->Deliver(*Form, Rmc(++Serial, "V"))); }
+    // The clock moves on and the timer's handler runs, as when it fires then.
+    void At(qint64 ms)
+    {
+        Clock = ms;
+        Form->StaleTick();
+    }
+    QColor LabelColour(QLabel* l) const { return l->palette().color(QPalette::WindowText); }
+    QString StaleStatus() const { return Form->LbStale->isVisibleTo(Form.get()) ? Form->LbStale->text() : QString(); }
+    void ExpectPanel(const QString& status, bool dimmed) const
+    {
+        EXPECT_EQ(StaleStatus(), status);
+        const QColor normal = Form->Panel1->palette().color(QPalette::WindowText);
+        for (QLabel* l : {Form->Label1, Form->Label11, Form->Label2, Form->Label3})
+            EXPECT_EQ(LabelColour(l), dimmed ? ToQColor(StaleLabelColour) : normal) << l->objectName().toStdString();
+        EXPECT_EQ(Form->Label1->text(), QStringLiteral("6.4 Knots")) << "the last value stays readable";
+    }
+    void Enter(int scheme)
+    {
+        Form->RGColors->SetItemIndex(scheme);
+        Form->EnterInstrumentScreen();
+        ProcessEvents();
+        ASSERT_TRUE(Form->InstrumentScreen);
+        ASSERT_EQ(Form->FrameImage.size(), QSize(1920, 1080));
+    }
+    QColor Pixel(int x, int y) const { return Form->FrameImage.pixelColor(x, y); }
+    bool AnyPixel(const QRect& r, const QColor& c) const
+    {
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                if (Pixel(x, y) == c) return true;
+        return false;
+    }
+
+    std::unique_ptr<GpsReceiver> Receiver; // the window's port is the slave's only user
+    qint64 Clock = 1000;
+    QTime Time{12, 0, 0};
+    int Serial = 0;
+};
+
+TEST_F(StaleTest, TheThreeCausesFromAPseudoTerminal)
+{
+    const struct {
+        const char* What;
+        std::function<void()> After; // what the receiver does after its fix at 1 s
+        QString At11s;
+        QString At14s;
+    } cases[] = {
+        {"silence", [] {}, QStringLiteral("no data for 0:10"), QStringLiteral("no data for 0:13")},
+        {"V sentences", [this] { for (int s = 2; s <= 14; ++s) Clock = s * 1000, Void(); },
+         QStringLiteral("no fix for 0:10"), QStringLiteral("no fix for 0:13")},
+        {"master closed", [this] { Clock = 3000, Receiver->CloseMaster(), ProcessEventsUntil([this] { return !Form->ComPort->Active(); }); },
+         QStringLiteral("port closed for 0:10"), QStringLiteral("port closed for 0:13")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        Clock = 1000;
+        Start();
+        Fix();
+        ExpectPanel(QString(), false);
+        const qint64 end = Clock;
+        c.After();
+        Clock = std::max<qint64>(Clock, end);
+        if (QByteArray(c.What) != "master closed") {
+            At(10999);
+            ExpectPanel(QString(), false);
+        }
+        At(11000);
+        ExpectPanel(c.At11s, true);
+        At(14500);
+        ExpectPanel(c.At14s, true);
+        Form.reset();
+        Errors.Messages.clear();
+    }
+}
+
+TEST_F(StaleTest, TheNextValidFixRestoresThePanelAtOnce)
+{
+    Start();
+    Fix();
+    At(20000);
+    ExpectPanel(QStringLiteral("no data for 0:19"), true);
+    Void();
+    At(20500);
+    ExpectPanel(QStringLiteral("no fix for 0:19"), true);
+    Fix();
+    ExpectPanel(QString(), false);
+    // And the timer waits for the next threshold, not a second.
+    ASSERT_TRUE(Form->StaleTimer->isActive());
+    EXPECT_GT(Form->StaleTimer->remainingTime(), 9000);
+}
+
+TEST_F(StaleTest, ThresholdZeroNeverMarksAnything)
+{
+    Start("[INSTRUMENT]\r\nSTALESECONDS=0\r\n");
+    Fix();
+    for (int s = 2; s <= 30; ++s) Clock = s * 1000, Void();
+    At(3600000);
+    ExpectPanel(QString(), false);
+    Receiver->CloseMaster();
+    ASSERT_TRUE(ProcessEventsUntil([&] { return !Form->ComPort->Active(); }));
+    At(7200000);
+    ExpectPanel(QString(), false);
+    EXPECT_FALSE(Form->StaleTimer->isActive());
+    Errors.Messages.clear();
+}
+
+TEST_F(StaleTest, TheTimerItselfMarksTheDataWhenTheThresholdPasses)
+{
+    Start();
+    // A clock that runs with real time from just before the threshold.
+    const auto realStart = std::chrono::steady_clock::now();
+    Fix();
+    Form->MonotonicClock = [realStart, this] {
+        return Clock + std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - realStart).count();
+    };
+    Clock = 1000 + 9950; // the fix was taken at 1000
+    Form->StaleTick();
+    EXPECT_TRUE(StaleStatus().isEmpty());
+    EXPECT_TRUE(ProcessEventsUntil([&] { return !StaleStatus().isEmpty(); }, 3000)) << "the timer did not fire";
+    EXPECT_EQ(StaleStatus(), QStringLiteral("no data for 0:10"));
+}
+
+TEST_F(StaleTest, InstrumentFramesOnceASecondWhileStaleAndTheFixRestoresAtOnce)
+{
+    Start();
+    Enter(0);
+    Fix();
+    PaintCounter paints(*Form);
+    for (qint64 t = 1100; t < 11000; t += 100) At(t);
+    EXPECT_EQ(paints.Count(), 0) << "no frame before the data is stale";
+    // Ticks ten times a second for five seconds: one frame for each second of age.
+    for (qint64 t = 11000; t < 16000; t += 100) At(t);
+    EXPECT_EQ(paints.Count(), 5);
+    EXPECT_EQ(Form->StaleMarkStr, QStringLiteral("NO DATA 0:14"));
+    EXPECT_LE(Form->StaleTimer->remainingTime(), 1000);
+    // The next valid fix: the normal frame at once, with the course arrow's tip.
+    const QColor cog = ToQColor(Form->COGcol);
+    EXPECT_NE(Pixel(1812, 396), cog) << "no course arrow while stale";
+    Fix();
+    EXPECT_EQ(paints.Count(), 6);
+    EXPECT_TRUE(Form->StaleMarkStr.isEmpty());
+    EXPECT_EQ(Pixel(1812, 396), cog);
+}
+
+TEST_F(StaleTest, PixelsOfTheMarkAndTheDimmedFiguresInDayAndNightSchemes)
+{
+    Start();
+    for (int scheme : {0, 3, 6, 7, 8, 9}) {
+        SCOPED_TRACE(scheme);
+        Clock = 1000;
+        Enter(scheme);
+        Fix();
+        const InstrumentColours k{Form->BGcol, Form->SOGcol, Form->COGcol, Form->NORTHcol, Form->ROSEcol,
+                                  Form->POScol, Form->TOPcol, Form->TIMEcol, Form->BELLcol};
+        // The mark's box: from the speed figures' left edge up to the compass, above the figures.
+        const QRect markBox(Form->SOGx, 0, Form->COMPx - Form->COMPr - Form->SOGx, Form->SOGy);
+        const QRect figures(Form->SOGx, Form->SOGy, 500, 400);
+        EXPECT_FALSE(AnyPixel(markBox, ToQColor(k.NORTH)));
+        EXPECT_TRUE(AnyPixel(figures, ToQColor(k.SOG)));
+        At(12000);
+        ASSERT_FALSE(Form->StaleMarkStr.isEmpty());
+        EXPECT_TRUE(AnyPixel(markBox, ToQColor(k.NORTH))) << "the mark";
+        EXPECT_TRUE(AnyPixel(figures, ToQColor(DimmedTone(k.SOG, k.BG)))) << "the dimmed figures";
+        EXPECT_FALSE(AnyPixel(figures, ToQColor(k.SOG))) << "no figure in the current tone";
+        if (scheme >= 6) {
+            // Night: no pixel brighter in any channel than the scheme's own colours.
+            int top[3] = {0, 0, 0};
+            for (TColor c : {k.BG, k.SOG, k.COG, k.NORTH, k.ROSE, k.POS, k.TOP, k.TIME, k.BELL})
+                for (int i = 0; i < 3; ++i) top[i] = std::max(top[i], int((c >> (8 * i)) & 0xFF));
+            const QImage image = Form->FrameImage;
+            bool bright = false;
+            for (int y = 0; y < image.height() && !bright; y += 2)
+                for (int x = 0; x < image.width() && !bright; x += 2) {
+                    const QColor p = image.pixelColor(x, y);
+                    bright = p.red() > top[0] || p.green() > top[1] || p.blue() > top[2];
+                }
+            EXPECT_FALSE(bright) << "a pixel brighter than the night scheme";
+        }
+        Form->LeaveInstrumentScreen();
+    }
+}
+
+TEST_F(StaleTest, ErrorsAppearOnTheInstrumentAndOnTheStatusBarWhenThePanelReturns)
+{
+    Start();
+    Enter(6);
+    Fix();
+    Receiver->CloseMaster();
+    ASSERT_TRUE(ProcessEventsUntil([&] { return !Form->ComPort->Active(); }));
+    EXPECT_TRUE(Errors.Messages.isEmpty()) << "no box over the instrument: " << Errors.Messages.join('\n').toStdString();
+    ASSERT_TRUE(Form->InstrumentMessage.contains(QStringLiteral("closed"))) << Form->InstrumentMessage.toStdString();
+    const QRect band(100, 500, 1000, 80); // left of the compass, whose north arrow reaches down here
+    EXPECT_TRUE(AnyPixel(band, ToQColor(Form->NORTHcol))) << "the message in the scheme's colour";
+    EXPECT_FALSE(AnyPixel(band, QColor(255, 255, 255)));
+    EXPECT_TRUE(Form->MessageTimer->isActive());
+    // The port's loss also marks the data at once.
+    EXPECT_TRUE(Form->StaleMarkStr.startsWith(QStringLiteral("PORT CLOSED"))) << Form->StaleMarkStr.toStdString();
+    const QString message = Form->InstrumentMessage;
+    Form->BtnFullScreenClick();
+    ASSERT_FALSE(Form->InstrumentScreen);
+    EXPECT_TRUE(Form->StatusBar1->currentMessage().contains(message)) << Form->StatusBar1->currentMessage().toStdString();
+    // On the panel the box is back.
+    ErrorReport::Show(QStringLiteral("on the panel"));
+    EXPECT_EQ(Errors.Messages, QStringList{QStringLiteral("on the panel")});
+}
+
+TEST_F(StaleTest, AMessageLeavesTheInstrumentAfterAFewSeconds)
+{
+    Start();
+    Enter(7);
+    Fix();
+    ErrorReport::Show(QStringLiteral("Cannot play bell.wav"));
+    const QRect band(100, 500, 1000, 80); // left of the compass, whose north arrow reaches down here
+    ASSERT_TRUE(AnyPixel(band, ToQColor(Form->NORTHcol)));
+    Form->EndInstrumentMessage(); // what the message timer runs
+    EXPECT_TRUE(Form->InstrumentMessage.isEmpty());
+    EXPECT_FALSE(AnyPixel(band, ToQColor(Form->NORTHcol))) << "the frame without the message";
+    EXPECT_TRUE(Errors.Messages.isEmpty());
+}
+
+} // namespace
