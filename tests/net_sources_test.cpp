@@ -154,12 +154,17 @@ struct Server {
 
 TEST_F(NetSourceTest, TcpSourceReconnectsAfterTheServerDroppedAndCameBack)
 {
+    Open(QStringLiteral("udp://127.0.0.1:%1").arg(FreeUdpPort()));
+    ASSERT_TRUE(Form->ComPort->Active());
     Server server;
     ASSERT_TRUE(server.Listen(0));
     const quint16 port = server.Listener.serverPort();
     const QString address = QStringLiteral("tcp://127.0.0.1:%1").arg(port);
+    // In place of the running source: the server sees the one connection only.
     Open(address);
     ASSERT_TRUE(server.Accept());
+    FormTest::ProcessEvents(50);
+    EXPECT_FALSE(server.Listener.hasPendingConnections());
     ASSERT_TRUE(StatusSays(QStringLiteral(" %1: connected, no data yet ").arg(address))) << Status().toStdString();
     server.Send(Fix(1, "4.0") + "\r\n");
     ASSERT_TRUE(Shows(QStringLiteral("4.0 Knots")));

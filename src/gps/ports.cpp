@@ -106,6 +106,21 @@ QString StoredNumber(QString name)
     return name.mid(TComPort::PortPrefix().size());
 }
 
+// Opens the named port on a port of its own and closes it again; raises its error when
+// it cannot be opened. A connection is not tried that way, so that a server does not see
+// a connection come and go: its address is checked, and its failures come later anyway.
+void TryAlone(const QString& name)
+{
+    if (IsNetworkAddress(name)) {
+        const TNetAddress address = ParseNetAddress(name);
+        if (!address.Ok()) throw EPlatformError(address.Error);
+        if (address.Kind != NetKind::Udp) return;
+    }
+    TComPort trial;
+    trial.SetDeviceName(name);
+    trial.SetActive(true);
+}
+
 // Puts the previous port back after the new one failed to open; the error shown is the
 // new port's, so a failure here only leaves the port closed.
 void RestorePort(TComPort& port, const QString& name, bool wasOpen)
@@ -175,11 +190,7 @@ void TForm1::OpenPort(const QString& given)
     const QString name = SourceOf(given);
     // An unusable name must not stop the running port, so it is tried on a port of its
     // own first. The running device is held and cannot be tried that way: it is reopened.
-    if (ComPort->Active() && !SameSource(name, ComPort->DeviceName())) {
-        TComPort trial;
-        trial.SetDeviceName(name);
-        trial.SetActive(true);
-    }
+    if (ComPort->Active() && !SameSource(name, ComPort->DeviceName())) TryAlone(name);
     const QString previous = ComPort->DeviceName();
     const bool wasOpen = ComPort->Active();
     try {

@@ -103,7 +103,7 @@ protected:
     QTcpSocket* Socket = nullptr;
 
 private:
-    enum TPhase { Stopped, Connecting, Connected_, Waiting };
+    enum TPhase { Stopped, Connecting, Up, Waiting };
     void Connect();
     void HandleError(QAbstractSocket::SocketError error);
     void GiveUp(QAbstractSocket::SocketError error);

@@ -10,7 +10,7 @@ TTcpLink::TTcpLink(const TNetAddress& address) : TNetLink(address), Endless(TSen
 {
     Socket = new QTcpSocket(this);
     connect(Socket, &QTcpSocket::connected, this, [this] {
-        Phase = Connected_;
+        Phase = Up;
         FirstAttempt = false;
         Connected();
         Changed();
@@ -58,7 +58,7 @@ QString TTcpLink::State() const
     switch (Phase) {
     case Stopped: state = QStringLiteral("stopped"); break;
     case Connecting: state = QStringLiteral("connecting"); break;
-    case Connected_: state = HasData() ? QStringLiteral("connected") : QStringLiteral("connected, no data yet"); break;
+    case Up: state = HasData() ? QStringLiteral("connected") : QStringLiteral("connected, no data yet"); break;
     case Waiting: state = QStringLiteral("%1, reconnecting in %2 s").arg(Reason).arg(SecondsLeft); break;
     }
     if (!Notice.isEmpty()) state += QStringLiteral("; ") + Notice;
