@@ -41,7 +41,11 @@ void TNetLink::Changed()
 
 void TNetLink::Failed(const QString& message)
 {
-    if (OnFailure) OnFailure(message);
+    // Told from the event loop, not from inside the socket's own signal: the message box
+    // runs events of its own, among them the next attempt on the same socket.
+    QTimer::singleShot(0, this, [this, message] {
+        if (OnFailure) OnFailure(message);
+    });
 }
 
 namespace {

@@ -106,7 +106,7 @@ private:
     enum TPhase { Stopped, Connecting, Up, Waiting };
     void Connect();
     void HandleError(QAbstractSocket::SocketError error);
-    void GiveUp(QAbstractSocket::SocketError error);
+    void GiveUp();
     void Tick();
     TPhase Phase = Stopped;
     bool FirstAttempt = true;

@@ -69,7 +69,7 @@ void TTcpLink::HandleError(QAbstractSocket::SocketError error)
 {
     // A failed connection may report itself twice (error, then disconnected).
     if (Phase == Stopped || Phase == Waiting) return;
-    if (error == QAbstractSocket::HostNotFoundError) return GiveUp(error);
+    if (error == QAbstractSocket::HostNotFoundError) return GiveUp();
     const bool first = FirstAttempt;
     FirstAttempt = false;
     Reason = ShortReason(error);
@@ -77,15 +77,13 @@ void TTcpLink::HandleError(QAbstractSocket::SocketError error)
     Phase = Waiting;
     SecondsLeft = ReconnectDelaySeconds(Failures++);
     Countdown.start(SecondMs);
+    Changed();
     // Told once in a box when the first attempt fails; after that in the status bar only.
-    if (first)
-        Failed(message);
-    else
-        Changed();
+    if (first) Failed(message);
 }
 
 // A name that no one knows will not become known by asking again.
-void TTcpLink::GiveUp(QAbstractSocket::SocketError)
+void TTcpLink::GiveUp()
 {
     const QString message =
         TComPort::WithReason(QStringLiteral("Cannot connect to %1: the host \"%2\" is not known").arg(Addr.Text(), Addr.Host), Socket->errorString()) +
