@@ -34,6 +34,12 @@ QStringList SystemPorts()
     return names;
 }
 
+// The box lists the system's ports, then the usual network sources.
+QStringList ListedEntries()
+{
+    return SystemPorts() << QStringLiteral("gpsd on this computer") << QStringLiteral("UDP port 10110");
+}
+
 QStringList Items(const QComboBox* box)
 {
     QStringList items;
@@ -121,7 +127,7 @@ protected:
 
 TEST_F(PortsTest, WindowListsTheSystemsPortsAndPromptsForOne)
 {
-    EXPECT_EQ(Items(Form->ComboBoxPorts), SystemPorts());
+    EXPECT_EQ(Items(Form->ComboBoxPorts), ListedEntries());
     EXPECT_EQ(Form->ComboBoxPorts->currentText(), Form->LangSelectComPortStr);
     ExpectShownWithoutPort();
 }
@@ -357,7 +363,7 @@ TEST_F(PortsTest, RefreshingKeepsTheOpenPortListedSelectedAndReceiving)
     Form->ComboBoxPorts->addItem(QStringLiteral("stale entry"));
     Form->ComboBoxPorts->setCurrentIndex(Form->ComboBoxPorts->count() - 1);
     Form->BtnRefreshCOM->click();
-    EXPECT_EQ(Items(Form->ComboBoxPorts), SystemPorts() << Pty.SlavePath());
+    EXPECT_EQ(Items(Form->ComboBoxPorts), ListedEntries() << Pty.SlavePath());
     ExpectShownOpen(Pty.SlavePath());
     Send(Sentence);
     EXPECT_EQ(Form->Memo2->LineCount(), 1);
@@ -366,7 +372,7 @@ TEST_F(PortsTest, RefreshingKeepsTheOpenPortListedSelectedAndReceiving)
 TEST_F(PortsTest, RefreshingWithoutAChosenPortPrompts)
 {
     Form->BtnRefreshCOM->click();
-    EXPECT_EQ(Items(Form->ComboBoxPorts), SystemPorts());
+    EXPECT_EQ(Items(Form->ComboBoxPorts), ListedEntries());
     ExpectShownWithoutPort();
 }
 
@@ -392,7 +398,7 @@ TEST_F(PortsTest, CommandLinePortIsAddedAndOpened)
     ASSERT_TRUE(Form->ComPort->Active());
     EXPECT_EQ(Form->ComPort->DeviceName(), Pty.SlavePath());
     EXPECT_EQ(Form->ComboBoxPorts->currentText(), Pty.SlavePath());
-    EXPECT_EQ(Items(Form->ComboBoxPorts), SystemPorts() << Pty.SlavePath());
+    EXPECT_EQ(Items(Form->ComboBoxPorts), ListedEntries() << Pty.SlavePath());
     EXPECT_EQ(Form->StatusBar1->currentMessage(), QLatin1Char(' ') + Pty.SlavePath() + QLatin1Char(' '));
     Send(Sentence);
     EXPECT_EQ(Form->Label1->text(), QStringLiteral("4.0 Knots"));

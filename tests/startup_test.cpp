@@ -27,7 +27,9 @@ TEST(CommandLine, HelpVersionAndUnknownOptions)
     const Outcome help = Kurslyn({QStringLiteral("--help")});
     EXPECT_EQ(help.code, 0);
     EXPECT_TRUE(help.out.startsWith(QStringLiteral("Usage: kurslyn"))) << help.out.toStdString();
-    EXPECT_TRUE(help.out.contains(QStringLiteral("--port PATH")));
+    EXPECT_TRUE(help.out.contains(QStringLiteral("--port PORT")));
+    for (const char* kind : {"udp://[ADDRESS]:PORT", "tcp://HOST:PORT", "gpsd://[HOST][:PORT]"})
+        EXPECT_TRUE(help.out.contains(QLatin1String(kind))) << kind;
 
     const Outcome version = Kurslyn({QStringLiteral("--version")});
     EXPECT_EQ(version.code, 0);

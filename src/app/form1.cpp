@@ -284,15 +284,12 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
 
 namespace {
 
-// The system's ports. None is chosen until one is picked, typed, restored or given on
+// The system's ports and the fixed network entries. None is chosen until one is picked, typed, restored or given on
 // the command line: the component's default name "COM2" names no device here.
 void ListPorts(TForm1& f)
 {
-    QStringList ports;
-    TComPort::EnumComDevicesFromRegistry(ports);
-    f.ComboBoxPorts->addItems(ports);
     f.ComPort->SetDeviceName(QString());
-    f.ShowPortState();
+    f.BtnRefreshCOMClick(f.BtnRefreshCOM);
 }
 
 void ClearReadings(TForm1& f)

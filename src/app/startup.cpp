@@ -11,10 +11,14 @@
 namespace {
 const char* const Usage =
     "Usage: kurslyn [OPTION]...\n"
-    "Show speed, course and position from a GPS receiver on a serial port,\n"
-    "on a control panel and on a full-screen instrument.\n"
+    "Show speed, course and position from a GPS receiver on a serial port or\n"
+    "from the network, on a control panel and on a full-screen instrument.\n"
     "\n"
-    "  --port PATH   add PATH (for example a pseudo-terminal) to the port list and open it\n"
+    "  --port PORT   open PORT and add it to the port list: a serial port's name or path\n"
+    "                (for example a pseudo-terminal), or a network source:\n"
+    "                  udp://[ADDRESS]:PORT  listen for NMEA datagrams (udp://:10110)\n"
+    "                  tcp://HOST:PORT       connect to an NMEA server\n"
+    "                  gpsd://[HOST][:PORT]  ask gpsd (default localhost:2947)\n"
     "  -h, --help    display this help and exit\n"
     "  -V, --version output version information and exit\n"
     "\n"

@@ -1,8 +1,10 @@
 // Serial port selection and control: the port list, the choice of a port (stored
-// in the settings), the start/stop button and the port's state on the panel.
+// in the settings), the start/stop button and the port's state on the panel. Network
+// sources are chosen in the same box: two fixed entries and typed addresses.
 #include "app/form1.h"
 
 #include "basis/demo_basis.h"
+#include "core/net_source.h"
 #include "platform/comport.h"
 #include "platform/error_report.h"
 #include "platform/memo.h"
@@ -21,6 +23,26 @@ namespace {
 
 const QString NoPortChosen = QStringLiteral(
     "No serial port is chosen: pick one from the list, or type its name or device path and press Enter.");
+
+// The box's fixed entries for the usual network sources, listed after the serial ports.
+const struct {
+    const char* Entry;
+    const char* Address;
+} NetworkEntries[] = {
+    {"gpsd on this computer", "gpsd://localhost:2947"},
+    {"UDP port 10110", "udp://:10110"},
+};
+
+// The source an entry or a typed text names: a fixed entry its address, a network
+// address written the one way it is stored, anything else as it is.
+QString SourceOf(const QString& text)
+{
+    for (const auto& e : NetworkEntries)
+        if (text == QLatin1String(e.Entry)) return QLatin1String(e.Address);
+    if (!IsNetworkAddress(text)) return text;
+    const TNetAddress address = ParseNetAddress(text);
+    return address.Ok() ? address.Text() : text.trimmed();
+}
 
 void ClearLogs(TForm1& f)
 {
@@ -49,10 +71,22 @@ QString DeviceFile(const QString& name)
     return real.isEmpty() ? path : real;
 }
 
+// Two names of one source: one device file, or one network address.
+bool SameSource(const QString& a, const QString& b)
+{
+    if (IsNetworkAddress(a) || IsNetworkAddress(b)) return SourceOf(a) == SourceOf(b);
+    return DeviceFile(a) == DeviceFile(b);
+}
+
 // The box's entry that stands for the named port, or -1. A stored port is looked up
 // without regard to case, so an entry that differs only in case stands for it too.
 int EntryOf(const QComboBox* box, const QString& name)
 {
+    if (IsNetworkAddress(name)) {
+        for (int i = 0; i < box->count(); ++i)
+            if (SourceOf(box->itemText(i)) == name) return i;
+        return -1;
+    }
     for (int i = 0; i < box->count(); ++i)
         if (box->itemText(i) == name || DeviceFile(box->itemText(i)) == DeviceFile(name)) return i;
     for (int i = 0; i < box->count(); ++i)
@@ -62,12 +96,29 @@ int EntryOf(const QComboBox* box, const QString& name)
 
 // The settings keep a port as its name without the prefix ("ttyUSB0" as "USB0"), and the
 // next start looks for prefix + that text in the system's list. A name that cannot be found
-// that way (a pseudo-terminal's path) is not stored: it gives a null text.
+// that way (a pseudo-terminal's path) is not stored: it gives a null text. A network
+// source is stored as its whole address.
 QString StoredNumber(QString name)
 {
+    if (IsNetworkAddress(name)) return name;
     if (name.startsWith(QStringLiteral("/dev/"))) name.remove(0, 5);
     if (!name.startsWith(TComPort::PortPrefix()) || name.contains(QLatin1Char('/'))) return QString();
     return name.mid(TComPort::PortPrefix().size());
+}
+
+// Opens the named port on a port of its own and closes it again; raises its error when
+// it cannot be opened. A connection is not tried that way, so that a server does not see
+// a connection come and go: its address is checked, and its failures come later anyway.
+void TryAlone(const QString& name)
+{
+    if (IsNetworkAddress(name)) {
+        const TNetAddress address = ParseNetAddress(name);
+        if (!address.Ok()) throw EPlatformError(address.Error);
+        if (address.Kind != NetKind::Udp) return;
+    }
+    TComPort trial;
+    trial.SetDeviceName(name);
+    trial.SetActive(true);
 }
 
 // Puts the previous port back after the new one failed to open; the error shown is the
@@ -108,6 +159,7 @@ void TForm1::BtnRefreshCOMClick(QObject*)
     QStringList ports;
     TComPort::EnumComDevicesFromRegistry(ports);
     ComboBoxPorts->addItems(ports);
+    for (const auto& e : NetworkEntries) ComboBoxPorts->addItem(QLatin1String(e.Entry));
     // The chosen port stays selected, and listed even where the system does not list it.
     ShowPortState();
 }
@@ -117,6 +169,7 @@ void TForm1::ComboBoxPortsChange(QObject*)
     // A pick from the list has put its entry in the edit field; typed text is there as typed.
     QString name = ComboBoxPorts->currentText().trimmed();
     if (name == LangSelectComPortStr) name.clear();
+    name = SourceOf(name);
     OpenPort(name);
     // The first accepted sentence from the new port enables these again.
     GPSImg->hide();
@@ -130,17 +183,14 @@ void TForm1::ComboBoxPortsChange(QObject*)
     ClearLogs(*this);
 }
 
-void TForm1::OpenPort(const QString& name)
+void TForm1::OpenPort(const QString& given)
 {
     const PortStateOnExit shown(*this);
-    if (name.isEmpty()) throw EPlatformError(NoPortChosen);
+    if (given.isEmpty()) throw EPlatformError(NoPortChosen);
+    const QString name = SourceOf(given);
     // An unusable name must not stop the running port, so it is tried on a port of its
     // own first. The running device is held and cannot be tried that way: it is reopened.
-    if (ComPort->Active() && DeviceFile(name) != DeviceFile(ComPort->DeviceName())) {
-        TComPort trial;
-        trial.SetDeviceName(name);
-        trial.SetActive(true);
-    }
+    if (ComPort->Active() && !SameSource(name, ComPort->DeviceName())) TryAlone(name);
     const QString previous = ComPort->DeviceName();
     const bool wasOpen = ComPort->Active();
     try {
@@ -170,6 +220,10 @@ void TForm1::BtnStartStopClick(QObject*)
 
 void TForm1::ShowPortInfo()
 {
+    if (ComPort->IsNetwork() && ComPort->Active()) {
+        StatusBar1->showMessage(QStringLiteral(" %1: %2 ").arg(ComPort->DeviceName(), ComPort->SourceState()));
+        return;
+    }
     // A device the system does not list, such as a pseudo-terminal, is named by its path.
     TDeviceInfo info;
     const QString name = TComPort::DeviceInfo(ComPort->DeviceName(), info) ? info.FriendlyName : ComPort->DeviceName();
@@ -215,11 +269,14 @@ void TForm1::WatchPortLoss()
 {
     if (ComPort->OnError) return;
     ComPort->OnError = [this](const QString& message) { ComPortLost(ComPort, message); };
+    // Only the status bar follows a network source's state: typing in the box goes on.
+    ComPort->OnStateChange = [this] { ShowPortInfo(); };
 }
 
 void TForm1::ComPortLost(QObject*, const QString& message)
 {
-    // The port has closed itself; choosing it again or the start button reopens it.
+    // The port has closed itself, or a network source failed and goes on trying;
+    // choosing it again or the start button reopens a closed one.
     ShowPortState();
     throw EPlatformError(message);
 }

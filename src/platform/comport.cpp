@@ -1,6 +1,8 @@
 #include "platform/comport.h"
 
+#include "core/net_source.h"
 #include "platform/error_report.h"
+#include "platform/net_link.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -40,6 +42,7 @@ TComPort::TComPort(QObject* parent) : QObject(parent) {}
 
 TComPort::~TComPort()
 {
+    CloseLink();
     if (Port && Port->isOpen()) Port->close();
 }
 
@@ -59,6 +62,7 @@ QString TComPort::WithReason(const QString& text, const QString& reason)
 
 QString TComPort::Title() const
 {
+    if (IsNetwork()) return QStringLiteral("\"%1\"").arg(Name);
     // A port given by its path is named once; a listed name is followed by its device file.
     const QString path = DevicePath(Name);
     if (path == Name) return QStringLiteral("\"%1\"").arg(Name);
@@ -68,27 +72,34 @@ QString TComPort::Title() const
 void TComPort::SetDeviceName(const QString& name)
 {
     if (Active())
-        throw EPlatformError(QStringLiteral("The serial port \"%1\" is open: close it before choosing another one.").arg(Name));
+        throw EPlatformError(QStringLiteral("The %1 \"%2\" is open: close it before choosing another one.")
+                                 .arg(IsNetwork() ? QStringLiteral("source") : QStringLiteral("serial port"), Name));
     if (name != Name) Gone = false;
+    CloseLink(); // a network source that gave up
     Name = name;
 }
+
+bool TComPort::IsNetwork() const { return IsNetworkAddress(Name); }
 
 void TComPort::SetBaudRate(int baud)
 {
     Baud = baud;
-    if (Active() && !Port->setBaudRate(baud))
+    if (Port && Port->isOpen() && !Port->setBaudRate(baud))
         throw EPlatformError(WithReason(QStringLiteral("Cannot set %1 baud on the serial port %2").arg(baud).arg(Title()), Port->errorString()));
 }
 
-bool TComPort::Active() const { return Port && Port->isOpen(); }
+bool TComPort::Active() const { return Link ? Link->Running() : Port && Port->isOpen(); }
 
 void TComPort::SetActive(bool active)
 {
     if (active == Active()) return;
     if (!active) {
+        if (Link) return CloseLink();
         Port->close();
         return;
     }
+    if (IsNetwork()) return OpenLink();
+    CloseLink();
     if (Name.isEmpty()) throw EPlatformError(QStringLiteral("Cannot open the serial port: no port name was given."));
     if (!Port) {
         Port = new QSerialPort(this);
@@ -121,7 +132,10 @@ QString TComPort::ReadAnsiString()
 {
     QByteArray bytes;
     bytes.swap(Injected);
-    if (Active()) bytes += Port->readAll();
+    if (Link)
+        bytes += Link->TakeReceived();
+    else if (Active())
+        bytes += Port->readAll();
     BytesRead += bytes.size();
     return QString::fromLatin1(bytes);
 }
@@ -148,12 +162,47 @@ void TComPort::HandleError(int error)
     Port->clearError();
     Closing = false;
     Gone = true;
-    const QString message = WithReason(QStringLiteral("The serial port %1 was closed because its device is gone").arg(Title()), reason);
+    Tell(WithReason(QStringLiteral("The serial port %1 was closed because its device is gone").arg(Title()), reason));
+}
+
+void TComPort::Tell(const QString& message)
+{
     if (OnError)
         RunGuarded([&] { OnError(message); });
     else
         ErrorReport::Show(message);
 }
+
+void TComPort::OpenLink()
+{
+    const TNetAddress address = ParseNetAddress(Name);
+    if (!address.Ok()) throw EPlatformError(address.Error);
+    CloseLink();
+    std::unique_ptr<TNetLink> link = TNetLink::Make(address);
+    link->SetSecondLength(SecondMs);
+    link->OnReceived = [this] { HandleReadyRead(); };
+    link->OnStateChange = [this] {
+        if (OnStateChange) RunGuarded(OnStateChange);
+    };
+    link->OnFailure = [this](const QString& message) { Tell(message); };
+    link->Open();
+    Link = link.release();
+    Link->setParent(this);
+}
+
+void TComPort::CloseLink()
+{
+    if (!Link) return;
+    // It may be inside one of its own events: it goes when that has ended, and says nothing more.
+    Link->OnReceived = nullptr;
+    Link->OnStateChange = nullptr;
+    Link->OnFailure = nullptr;
+    Link->Close();
+    Link->deleteLater();
+    Link = nullptr;
+}
+
+QString TComPort::SourceState() const { return Link && Link->Running() ? Link->State() : QString(); }
 
 void TComPort::EnumComDevicesFromRegistry(QStringList& list)
 {

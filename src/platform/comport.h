@@ -1,5 +1,6 @@
 // The serial port component: port names from the system's list, opening by name,
 // all waiting bytes read at once, and the received-characters event on the main thread.
+// A name with "://" stands for a network source (udp://, tcp://, gpsd://), read the same way.
 #pragma once
 
 #include <QByteArray>
@@ -10,6 +11,7 @@
 #include <functional>
 
 class QSerialPort;
+class TNetLink;
 
 struct TDeviceInfo {
     QString Name;         // the port's name, e.g. ttyUSB0
@@ -27,15 +29,28 @@ public:
 
     QString DeviceName() const { return Name; }
     // A name from the port list ("ttyUSB0", opened as /dev/ttyUSB0) or an absolute
-    // device path (a pseudo-terminal's slave). Refused while the port is open.
+    // device path (a pseudo-terminal's slave), or a network source's address
+    // ("udp://:10110", "tcp://host:port", "gpsd://host[:port]"). Refused while the port is open.
     void SetDeviceName(const QString& name);
+    // The name stands for a network source; the baud rate does not apply to it.
+    bool IsNetwork() const;
     int BaudRate() const { return Baud; }
     // Applied at once to an open port, otherwise at the next opening.
     void SetBaudRate(int baud);
+    // A network source is active while it is chosen and running, also while it waits
+    // to reconnect.
     bool Active() const;
     // Opening (8 data bits, no parity, one stop bit, no flow control) raises
-    // EPlatformError with the system's message and stays closed.
+    // EPlatformError with the system's message and stays closed. A network source
+    // raises it for a bad address or a UDP port it cannot listen on; a connection
+    // that fails later is told through OnError.
     void SetActive(bool active);
+    // What an active network source is doing ("connected", "reconnecting in 4 s",
+    // "listening, no data yet" ...); empty for a serial port.
+    QString SourceState() const;
+    // How long one second of a network source's reconnect waits lasts (from the
+    // next opening); tests shorten it.
+    void SetReconnectSecond(int milliseconds) { SecondMs = milliseconds; }
 
     // Every byte waiting in the input buffer, one character per byte (Latin-1).
     QString ReadAnsiString();
@@ -47,9 +62,14 @@ public:
     // The received-characters event, run on the main thread.
     std::function<void()> OnRxChar;
     // Runs after the port closed itself because its device went away (receiver
-    // pulled out, other end of a pseudo-terminal closed); the message says why.
-    // When no one listens, the message goes to the error display.
+    // pulled out, other end of a pseudo-terminal closed), after a network source gave
+    // up (unknown host), and once when a network source's first connection failed and
+    // it goes on trying; the message says why. When no one listens, the message goes
+    // to the error display.
     std::function<void(const QString& message)> OnError;
+    // Runs when a network source's state changes (connected, a second of the wait
+    // before reconnecting has passed, data arrived for the first time).
+    std::function<void()> OnStateChange;
 
     // Appends the system's serial port names to the list (does not clear it).
     static void EnumComDevicesFromRegistry(QStringList& list);
@@ -73,12 +93,17 @@ public:
 private:
     void HandleReadyRead();
     void HandleError(int error);
+    void OpenLink();
+    void CloseLink();
+    void Tell(const QString& message);
     // The port as error messages name it: "ttyUSB0" (/dev/ttyUSB0), or a path once.
     QString Title() const;
 
     QString Name = QStringLiteral("COM2");
     int Baud = 4800;
     QSerialPort* Port = nullptr;
+    TNetLink* Link = nullptr; // the network source, while the name is an address
+    int SecondMs = 1000;
     QByteArray Injected;
     qint64 BytesRead = 0;
     bool Closing = false;

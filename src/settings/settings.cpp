@@ -3,6 +3,7 @@
 #include "app/form1.h"
 
 #include "basis/demo_basis.h"
+#include "core/net_source.h"
 #include "core/options.h"
 #include "platform/comport.h"
 #include "platform/error_report.h"
@@ -32,9 +33,14 @@ bool ShowSettingsFile(TMemo* view)
     }
 }
 
-// The port is stored as its name without the system's prefix ("USB0" for ttyUSB0).
+// The port is stored as its name without the system's prefix ("USB0" for ttyUSB0), a
+// network source as its whole address ("gpsd://localhost:2947"), which needs no lookup.
 void RestorePort(TForm1& f, const Options& o)
 {
+    if (IsNetworkAddress(o.PortNumber)) {
+        RunGuarded([&] { f.OpenPort(o.PortNumber); });
+        return;
+    }
     const QString portName = TComPort::PortPrefix() + o.PortNumber;
     int position = -1;
     f.FindPortIndex(portName, position);

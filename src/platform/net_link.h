@@ -1,0 +1,134 @@
+// Network sources behind the serial port component: a UDP socket that listens, a TCP
+// connection that reconnects after a drop, and gpsd asked for its NMEA stream. Each
+// hands on bytes of whole sentences, which the component reads as it reads a serial
+// port; the window does not know which one it has.
+#pragma once
+
+#include "core/net_source.h"
+#include "core/sentence_log.h"
+
+#include <QAbstractSocket>
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+class QTcpSocket;
+class QUdpSocket;
+
+class TNetLink : public QObject {
+public:
+    explicit TNetLink(const TNetAddress& address) : Addr(address) {}
+    // The link for the address's kind of source.
+    static std::unique_ptr<TNetLink> Make(const TNetAddress& address);
+
+    // Starts listening or connecting. Raises EPlatformError when the source cannot be
+    // used at all (a UDP port held by another program); a connection that fails later
+    // is told through OnFailure.
+    virtual void Open() = 0;
+    virtual void Close() = 0;
+    // From Open until Close, also while waiting to reconnect; false once it gave up.
+    virtual bool Running() const = 0;
+    // What the source is doing, for the status bar: "connected", "reconnecting in 4 s" ...
+    virtual QString State() const = 0;
+
+    const TNetAddress& Address() const { return Addr; }
+    // The bytes that arrived since the last call.
+    QByteArray TakeReceived();
+    // True once sentences have arrived since the link was opened.
+    bool HasData() const { return Data; }
+    // How long one second of the reconnect waits lasts; tests shorten it.
+    void SetSecondLength(int milliseconds) { SecondMs = milliseconds; }
+
+    std::function<void()> OnReceived;
+    std::function<void()> OnStateChange;
+    // A failure the user hears of once: the link gave up (Running() is false), or the
+    // first attempt to connect failed and the link goes on trying.
+    std::function<void(const QString& message)> OnFailure;
+
+protected:
+    void Deliver(const QByteArray& bytes);
+    void Changed();
+    void Failed(const QString& message);
+    void Restart() { Data = false; }
+
+    TNetAddress Addr;
+    int SecondMs = 1000;
+
+private:
+    QByteArray Received;
+    bool Data = false;
+};
+
+// Listens on a UDP port (shared, so that several programs on one computer hear the
+// same broadcast). Each datagram is whole lines; one that is not NMEA is dropped and told.
+class TUdpLink : public TNetLink {
+public:
+    using TNetLink::TNetLink;
+    void Open() override;
+    void Close() override;
+    bool Running() const override;
+    QString State() const override;
+
+private:
+    void ReadDatagrams();
+    QUdpSocket* Socket = nullptr;
+    int Foreign = 0; // datagrams dropped because they were not NMEA
+    QString ForeignFrom, ForeignSample;
+};
+
+// Connects to a TCP server and reconnects after a refusal or a drop, waiting longer
+// after each failed attempt. A line without end is told (the log bounds it).
+class TTcpLink : public TNetLink {
+public:
+    explicit TTcpLink(const TNetAddress& address);
+    void Open() override;
+    void Close() override;
+    bool Running() const override { return Phase != Stopped; }
+    QString State() const override;
+
+protected:
+    // The connection is up.
+    virtual void Connected() {}
+    // Bytes from the peer.
+    virtual void Arrived(const QByteArray& bytes);
+    // The message of a failed first attempt, and the short reason the status bar gives.
+    virtual QString FailureMessage(QAbstractSocket::SocketError error) const;
+    virtual QString ShortReason(QAbstractSocket::SocketError error) const;
+    void Tell(const QString& notice);
+
+    QTcpSocket* Socket = nullptr;
+
+private:
+    enum TPhase { Stopped, Connecting, Up, Waiting };
+    void Connect();
+    void HandleError(QAbstractSocket::SocketError error);
+    void GiveUp();
+    void Tick();
+    TPhase Phase = Stopped;
+    bool FirstAttempt = true;
+    int Failures = 0;
+    int SecondsLeft = 0;
+    QString Reason, Notice;
+    QTimer Countdown;
+    TLineRunWatch Endless;
+};
+
+// gpsd: a TCP connection on which the NMEA stream is asked for with a WATCH request;
+// gpsd's own JSON replies are held back. Other programs may use gpsd at the same time.
+class TGpsdLink : public TTcpLink {
+public:
+    using TTcpLink::TTcpLink;
+
+protected:
+    void Connected() override;
+    void Arrived(const QByteArray& bytes) override;
+    QString FailureMessage(QAbstractSocket::SocketError error) const override;
+    QString ShortReason(QAbstractSocket::SocketError error) const override;
+
+private:
+    TGpsdLines Lines{TSentenceLog::RawCharacterLimit};
+};
