@@ -135,6 +135,7 @@ void TForm1::ComPortRxChar(QObject*)
         STATUSstr = taken.last().Status; // a void fix changes nothing else
     }
     ShowNewestFix(*this, taken);
+    BaudSearchHeard(received);
 }
 
 void TForm1::ShowLogCounts()
