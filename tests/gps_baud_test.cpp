@@ -47,7 +47,7 @@ protected:
         Errors.Messages.clear();
         f.SpeedUnitFactorReal = 1.0;
         f.SpeedUnitStr = QStringLiteral("Knots");
-        f.BaudSearch.IntervalMs = 400;
+        f.BaudSearch.IntervalMs = 600;
         f.BaudSearch.SettleMs = 100;
         return f;
     }
