@@ -103,12 +103,12 @@ protected:
         QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
         QCoreApplication::sendEvent(Form->ComboBoxPorts, &out);
     }
-    // The button, the status bar and the box all name the open port.
+    // The button, the status bar and the box all name the open port; the status bar its rate too.
     void ExpectShownOpen(const QString& name)
     {
         EXPECT_TRUE(Form->ComPort->Active());
         EXPECT_EQ(Form->BtnStartStop->text(), Form->LangBtnCloseStr);
-        EXPECT_EQ(Form->StatusBar1->currentMessage(), QLatin1Char(' ') + name + QLatin1Char(' '));
+        EXPECT_EQ(Form->StatusBar1->currentMessage(), QLatin1Char(' ') + name + QStringLiteral(": 4800 baud "));
         EXPECT_EQ(Form->ComboBoxPorts->currentText(), name);
     }
     // The button offers to open, the status bar and the box say no port is chosen.
@@ -399,7 +399,7 @@ TEST_F(PortsTest, CommandLinePortIsAddedAndOpened)
     EXPECT_EQ(Form->ComPort->DeviceName(), Pty.SlavePath());
     EXPECT_EQ(Form->ComboBoxPorts->currentText(), Pty.SlavePath());
     EXPECT_EQ(Items(Form->ComboBoxPorts), ListedEntries() << Pty.SlavePath());
-    EXPECT_EQ(Form->StatusBar1->currentMessage(), QLatin1Char(' ') + Pty.SlavePath() + QLatin1Char(' '));
+    EXPECT_EQ(Form->StatusBar1->currentMessage(), QLatin1Char(' ') + Pty.SlavePath() + QStringLiteral(": 4800 baud "));
     Send(Sentence);
     EXPECT_EQ(Form->Label1->text(), QStringLiteral("4.0 Knots"));
 

@@ -620,7 +620,7 @@ TEST_F(SettingsTest, ShippedDefaultFileLoadsWithoutErrorAndHoldsEveryKey)
         const char* section;
         const char* key;
     } keys[] = {
-        {"COMPORT", "NUMBER"},          {"BELLS", "1BELLSOUNDFILE"},      {"BELLS", "2BELLSOUNDFILE"},
+        {"COMPORT", "NUMBER"},          {"COMPORT", "BAUD"},              {"BELLS", "1BELLSOUNDFILE"},      {"BELLS", "2BELLSOUNDFILE"},
         {"BELLS", "SHIPBELL"},          {"BELLS", "BELLICON"},            {"INSTRUMENT", "COLORINDEX"},
         {"INSTRUMENT", "NORTHINDICATOR"}, {"INSTRUMENT", "COMPASSUP"},    {"INSTRUMENT", "DIRECTIONS"},
         {"INSTRUMENT", "DIRECTIONSLOCAL"}, {"INSTRUMENT", "TOPSPEEDLIMIT"}, {"INSTRUMENT", "SPEEDUNIT"},

@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTimer>
 
 #include <cfenv>
 
@@ -177,6 +178,10 @@ void TForm1::BuildPortAndBell()
     ComboBoxPorts->setInsertPolicy(QComboBox::NoInsert);
     ComboBoxPorts->setEditText(QStringLiteral("Select COM port"));
     BtnRefreshCOM = Place(new QPushButton(QStringLiteral("Update COM port list"), Panel1), 574, 46, 164, 27);
+    ComboBoxBaud = Place(new QComboBox(Panel1), 575, 77, 163, 26);
+    for (const int rate : BaudRates) ComboBoxBaud->addItem(QStringLiteral("%1 baud").arg(rate), rate);
+    ComboBoxBaud->addItem(LangBaudAutomaticStr, AutomaticBaud);
+    ComboBoxBaud->setCurrentIndex(ComboBoxBaud->findData(BaudSetting));
     CBSkibsUrAktivt = Place(new QCheckBox(QStringLiteral("ShipBell &ENABLED"), Panel1), 577, 107, 152, 25);
     BtnSoundTest = Place(new QPushButton(QStringLiteral("Test ShipBell (.wav)"), Panel1), 575, 141, 164, 27);
 
@@ -234,6 +239,8 @@ void TForm1::BuildStatus()
 
     ComPort = new TComPort(this);
     ComPort->SetDeviceName(QStringLiteral("COM2"));
+    BaudSearchTimer = new QTimer(this);
+    BaudSearchTimer->setSingleShot(true);
 }
 
 void TForm1::WireEvents()
@@ -257,6 +264,9 @@ void TForm1::WireEvents()
     connect(ComboBoxPorts, &QComboBox::activated, this, [this] { RunGuarded([this] { ComboBoxPortsChange(ComboBoxPorts); }); });
     connect(ComboBoxPorts->lineEdit(), &QLineEdit::returnPressed, this, [this] { RunGuarded([this] { ComboBoxPortsChange(ComboBoxPorts); }); });
     WatchPortTyping();
+    // Only a user's pick stores a rate; loading the settings selects one from code.
+    connect(ComboBoxBaud, &QComboBox::activated, this, [this] { RunGuarded([this] { ComboBoxBaudChange(ComboBoxBaud); }); });
+    connect(BaudSearchTimer, &QTimer::timeout, this, [this] { RunGuarded([this] { BaudSearchTimeout(); }); });
 
     auto group = [this](TRadioGroup* g, void (TForm1::*handler)(QObject*)) {
         g->OnClick = [this, g, handler] { RunGuarded([&] { (this->*handler)(g); }); };

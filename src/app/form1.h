@@ -3,6 +3,7 @@
 // Its operations live in the folders of their subsystems.
 #pragma once
 
+#include "core/baud_search.h"
 #include "core/fix_watchdog.h"
 #include "core/sentence_log.h"
 
@@ -23,6 +24,7 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class QStatusBar;
+class QTimer;
 class TCanvas;
 class TComPort;
 class TMediaPlayer;
@@ -85,6 +87,7 @@ public:
     TMemo* Memo3 = nullptr;
     QComboBox* ComboBoxPorts = nullptr;
     QPushButton* BtnRefreshCOM = nullptr;
+    QComboBox* ComboBoxBaud = nullptr; // the six rates and the automatic search; an item's data is its rate
     QCheckBox* CBSkibsUrAktivt = nullptr;
     QPushButton* BtnSoundTest = nullptr;
     TMemo* MemoINI = nullptr;
@@ -116,6 +119,7 @@ public:
     QString LangKnotsStr = QStringLiteral("Knots");
     QString LangKmhStr = QStringLiteral("Kmh");
     QString LangMphStr = QStringLiteral("Mph");
+    QString LangBaudAutomaticStr = QStringLiteral("Automatic baud");
 
     // ---- Received values ---------------------------------------------------
     QString STATUSstr, SOGstr, COGstr, CHECKSUMstr, LATITUDEstr, LONGITUDEstr;
@@ -124,6 +128,12 @@ public:
     QString TimeStr;
     // The raw and filtered logs of received text, which Memo1 and Memo2 show.
     TSentenceLog GpsLog;
+
+    // ---- Baud rate -----------------------------------------------------------
+    int BaudSetting = DefaultBaud; // the chosen rate, or AutomaticBaud
+    int FoundBaud = DefaultBaud;   // the rate the automatic search last found: a serial port opens at it
+    TBaudSearch BaudSearch;        // its interval may be shortened (tests)
+    QTimer* BaudSearchTimer = nullptr; // single-shot, running only while the search waits at a rate
 
     // ---- Speed unit and scale ----------------------------------------------
     QString SpeedUnitStr;
@@ -208,14 +218,32 @@ public:
     // The button, the status bar and the port box tell the port's true state: open or
     // closed, which port, gone. Runs after every opening, closing, failure, refresh and loss.
     void ShowPortState();
-    // Opens the named port at 4800 baud in place of the current one. A name that cannot
-    // be opened raises its error and leaves the current port as it was.
+    // Opens the named port at the chosen rate (automatic: the rate found last) in place of
+    // the current one. A name that cannot be opened raises its error and leaves the current
+    // port as it was.
     void OpenPort(const QString& name);
     // Typed text that Enter did not confirm is dropped when the port box loses focus.
     void WatchPortTyping();
     // The port closed itself because its device went away: status bar, error display.
     void ComPortLost(QObject* Sender, const QString& message);
     void WatchPortLoss(); // routes the port's loss to ComPortLost (wired when the window is made)
+    // Baud rate (gps): the choice stored and applied to the open port at once.
+    void ComboBoxBaudChange(QObject* Sender = nullptr);
+    // Selects the box's item of BaudSetting.
+    void ShowBaudChoice();
+    // The rate a serial port opens at.
+    int OpeningBaudRate() const;
+    // False for a network source, which has no rate.
+    bool PortHasBaudRate() const;
+    // Starts the automatic search at the port's rate when it is chosen and a serial port
+    // is open; stops it otherwise.
+    void RestartBaudSearch();
+    // The wait at one rate is over: the next rate is set.
+    void BaudSearchTimeout();
+    // Received text for the search: a whole sentence whose checksum matches ends it.
+    void BaudSearchHeard(const QString& received);
+    // ": 4800 baud" and what the search is doing, for the status bar; empty without a rate.
+    QString BaudRateText() const;
 
     // ---- Stroke font (instrument) --------------------------------------------------
     void GlyphMoveTo(TCanvas* canvas, int X, int Y, int gx, int gy, int HSize, int VSize);

@@ -29,6 +29,8 @@ const std::array<CustomColourKey, 9> CustomColourKeys = {{
 namespace {
 
 const QString Instrument = QStringLiteral("INSTRUMENT");
+const QString ComPortSection = QStringLiteral("COMPORT");
+const QString Automatic = QStringLiteral("AUTO");
 
 // Reads one settings file, each key afresh.
 class SettingsReader {
@@ -85,6 +87,18 @@ void ReadSpeedScale(const SettingsReader& file, Options& o)
         if (o.SpeedLimits[i] == top) o.TopSpeedItem = static_cast<int>(i);
 }
 
+// A rate of the table or AUTO; anything else keeps the default, as the other keys do.
+void ReadBaud(const SettingsReader& file, Options& o)
+{
+    const QString baud = file.Keyword(ComPortSection, QStringLiteral("BAUD"), IntToText(o.Baud));
+    if (baud == Automatic)
+        o.Baud = AutomaticBaud;
+    else if (IsBaudRate(TextToInt(baud)))
+        o.Baud = TextToInt(baud);
+    const int found = file.Number(ComPortSection, QStringLiteral("FOUNDBAUD"), IntToText(o.FoundBaud));
+    if (IsBaudRate(found)) o.FoundBaud = found;
+}
+
 } // namespace
 
 QString UpperAZ(QString text)
@@ -108,7 +122,8 @@ Options ReadOptions(const QString& settingsFile)
 {
     const SettingsReader file(settingsFile);
     Options o;
-    o.PortNumber = file.Raw(QStringLiteral("COMPORT"), QStringLiteral("NUMBER"), o.PortNumber);
+    o.PortNumber = file.Raw(ComPortSection, QStringLiteral("NUMBER"), o.PortNumber);
+    ReadBaud(file, o);
     ReadBell(file, o);
     o.ColorIndex = file.Number(Instrument, QStringLiteral("COLORINDEX"), QStringLiteral("0"));
     o.NorthNeedle = file.Second(NorthIndicatorOption);
@@ -166,4 +181,14 @@ void WriteSpeedUnit(const QString& settingsFile, int unit)
 void WriteTopSpeedLimit(const QString& settingsFile, int limit)
 {
     IniWriteString(settingsFile, Instrument, QStringLiteral("TOPSPEEDLIMIT"), IntToText(limit));
+}
+
+void WriteBaud(const QString& settingsFile, int baud)
+{
+    IniWriteString(settingsFile, ComPortSection, QStringLiteral("BAUD"), baud == AutomaticBaud ? Automatic : IntToText(baud));
+}
+
+void WriteFoundBaud(const QString& settingsFile, int rate)
+{
+    IniWriteString(settingsFile, ComPortSection, QStringLiteral("FOUNDBAUD"), IntToText(rate));
 }

@@ -4,6 +4,8 @@
 // numbers out of range keep their defaults, unknown words keep the first choice.
 #pragma once
 
+#include "core/baud_search.h"
+
 #include <QString>
 
 #include <array>
@@ -53,6 +55,8 @@ extern const std::array<CustomColourKey, 9> CustomColourKeys;
 
 struct Options {
     QString PortNumber = QStringLiteral("0"); // the port's name without the system's prefix
+    int Baud = DefaultBaud;         // a rate of BaudRates, or AutomaticBaud
+    int FoundBaud = DefaultBaud;    // where the automatic search begins: the rate it last found
     QString SingleStrokeFile = QStringLiteral("bell.wav");
     QString DoubleStrokeFile = QStringLiteral("bell-bell.wav");
     bool BellOn = false;
@@ -93,3 +97,5 @@ void WriteTwoWay(const QString& settingsFile, const TwoWayOption& option, bool s
 void WriteColorIndex(const QString& settingsFile, int index);
 void WriteSpeedUnit(const QString& settingsFile, int unit);
 void WriteTopSpeedLimit(const QString& settingsFile, int limit);
+void WriteBaud(const QString& settingsFile, int baud); // a rate, or AutomaticBaud as "AUTO"
+void WriteFoundBaud(const QString& settingsFile, int rate);

@@ -143,6 +143,7 @@ void TForm1::ComPortRxChar(QObject*)
     if (std::any_of(taken.begin(), taken.end(), [](const TRmcFix& fix) { return fix.Valid(); })) FixWatchdog.FixTaken(now);
     ShowFreshness();
     ShowNewestFix(*this, taken);
+    BaudSearchHeard(received);
 }
 
 void TForm1::ShowLogCounts()

@@ -197,12 +197,13 @@ void TForm1::OpenPort(const QString& given)
         // The component takes a new name only while the port is closed.
         ComPort->SetActive(false);
         ComPort->SetDeviceName(name);
-        ComPort->SetBaudRate(4800);
+        ComPort->SetBaudRate(OpeningBaudRate());
         ComPort->SetActive(true);
     } catch (const EPlatformError&) {
         RestorePort(*ComPort, previous, wasOpen);
         throw;
     }
+    RestartBaudSearch();
 }
 
 void TForm1::BtnStartStopClick(QObject*)
@@ -227,7 +228,7 @@ void TForm1::ShowPortInfo()
     // A device the system does not list, such as a pseudo-terminal, is named by its path.
     TDeviceInfo info;
     const QString name = TComPort::DeviceInfo(ComPort->DeviceName(), info) ? info.FriendlyName : ComPort->DeviceName();
-    StatusBar1->showMessage(QLatin1Char(' ') + name + QLatin1Char(' '));
+    StatusBar1->showMessage(QLatin1Char(' ') + name + BaudRateText() + QLatin1Char(' '));
 }
 
 void TForm1::ShowPortState()

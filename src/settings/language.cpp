@@ -35,6 +35,15 @@ void SetEnglishTexts(TForm1& f)
     f.LangKnotsStr = QStringLiteral("Knots");
     f.LangKmhStr = QStringLiteral("Kmh");
     f.LangMphStr = QStringLiteral("Mph");
+    f.LangBaudAutomaticStr = QStringLiteral("Automatic baud");
+}
+
+// The automatic baud search's item (key 47); a translation written before the key keeps English.
+void LoadBaudTexts(TForm1& f, const QString& file)
+{
+    const QString automatic = IniReadString(file, f.LanguageStr, QStringLiteral("47"), QString());
+    if (!automatic.isEmpty()) f.LangBaudAutomaticStr = automatic;
+    f.ComboBoxBaud->setItemText(f.ComboBoxBaud->findData(AutomaticBaud), f.LangBaudAutomaticStr);
 }
 
 } // namespace
@@ -120,4 +129,5 @@ void TForm1::LoadLanguage()
     };
     for (int k = 1; k <= 40; ++k)
         setters[k - 1](IniReadString(file, LanguageStr, IntToZeroPadded(k, 2), QString()));
+    LoadBaudTexts(*this, file);
 }

@@ -164,6 +164,9 @@ void TForm1::LoadSettings()
 {
     const bool fileRead = ShowSettingsFile(MemoINI);
     const Options stored = ReadOptions(SettingsFile());
+    BaudSetting = stored.Baud;
+    FoundBaud = stored.FoundBaud;
+    ShowBaudChoice();
     RestorePort(*this, stored);
     LoadBell(*this, stored);
     LoadInstrumentLook(*this, stored);

@@ -40,6 +40,7 @@ TEST_F(OptionsFile, AMissingOrEmptyFileGivesTheDefaults)
     EXPECT_EQ(Read(QByteArray()), defaults);
     EXPECT_EQ(defaults.TopSpeedLimit(), 8);
     EXPECT_EQ(defaults.SpeedUnit, 0);
+    EXPECT_EQ(defaults.Baud, 4800);
     // The colours given at the default value are the custom colours' defaults as parsed.
     for (size_t i = 0; i < CustomColourKeys.size(); ++i)
         EXPECT_EQ(defaults.CustomColours[i], ParseCustomColour(QLatin1String(CustomColourKeys[i].Default))) << CustomColourKeys[i].Key;
@@ -55,6 +56,16 @@ TEST_F(OptionsFile, SettingsTextsAndTheOptionsTheyGive)
     } cases[] = {
         {"[COMPORT]\nNUMBER= USB0 \n", [](Options& o) { o.PortNumber = QStringLiteral("USB0"); }},
         {"[COMPORT]\nNUMBER=\n", [](Options& o) { o.PortNumber = QString(); }},
+        {"[COMPORT]\nBAUD= 9600 \n", [](Options& o) { o.Baud = 9600; }},
+        {"[comport]\nbaud=auto\nFOUNDBAUD=115200\n",
+         [](Options& o) {
+             o.Baud = AutomaticBaud;
+             o.FoundBaud = 115200;
+         }},
+        // Rates the port is never set to, and other words, keep the defaults.
+        {"[COMPORT]\nBAUD=9601\nFOUNDBAUD=0\n", [](Options&) {}},
+        {"[COMPORT]\nBAUD=AUTOMATIC\nFOUNDBAUD=AUTO\n", [](Options&) {}},
+        {"[COMPORT]\nBAUD=\nFOUNDBAUD=300\n", [](Options&) {}},
         {"[BELLS]\n1BELLSOUNDFILE= /opt/one stroke.wav \n2BELLSOUNDFILE=B2.WAV\n",
          [](Options& o) {
              o.SingleStrokeFile = QStringLiteral("/opt/one stroke.wav");
@@ -186,6 +197,12 @@ TEST_F(OptionsFile, EachWriteStoresTheKeywordReadingTakesBack)
          [](const Options& o) { return o.SpeedUnit == 0; }},
         {[](const QString& f) { WriteTopSpeedLimit(f, 32); }, "[INSTRUMENT]\r\nTOPSPEEDLIMIT=32\r\n",
          [](const Options& o) { return o.TopSpeedItem == 2; }},
+        {[](const QString& f) { WriteBaud(f, 38400); }, "[COMPORT]\r\nBAUD=38400\r\n",
+         [](const Options& o) { return o.Baud == 38400; }},
+        {[](const QString& f) { WriteBaud(f, AutomaticBaud); }, "[COMPORT]\r\nBAUD=AUTO\r\n",
+         [](const Options& o) { return o.Baud == AutomaticBaud; }},
+        {[](const QString& f) { WriteFoundBaud(f, 57600); }, "[COMPORT]\r\nFOUNDBAUD=57600\r\n",
+         [](const Options& o) { return o.FoundBaud == 57600; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bytes);
