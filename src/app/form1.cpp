@@ -8,6 +8,7 @@
 #include "platform/media_player.h"
 #include "platform/memo.h"
 #include "platform/radio_group.h"
+#include "settings/places.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -81,8 +82,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
 
 TForm1::~TForm1() = default;
 
-QString TForm1::SettingsFile() { return AppFolder() + QStringLiteral("Kurslyn.ini"); }
-QString TForm1::LanguageFile() { return AppFolder() + QStringLiteral("Kurslyn-languages.txt"); }
+QString TForm1::SettingsFile() { return FilePlacesInForce().SettingsFile; }
+QString TForm1::LanguageFile() { return FilePlacesInForce().LanguageFile; }
 
 void TForm1::BuildControls()
 {
@@ -347,7 +348,8 @@ void TForm1::FormCreate(QObject*)
     ListPorts(*this);
     AlignPanel();
     ClearReadings(*this);
-    if (!FileReadable(QStringLiteral("Kurslyn-for-Windows-README.pdf"))) BtnReadmeFile->hide();
+    const FilePlaces places = FilePlacesInForce();
+    if (!FileUsable(places.GuideFile, places.GuideShipped)) BtnReadmeFile->hide();
     PlacePanel(*this);
     ClearLogViews(*this);
     // The first accepted sentence offers the instrument.
