@@ -9,6 +9,7 @@
 #include "settings/places.h"
 
 #include <QDirIterator>
+#include <QStatusBar>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QPushButton>
@@ -114,6 +115,16 @@ TEST_F(InstalledProgram, TheUsersSettingsAreMadeFromTheShippedOnesAndChoicesGoTh
     EXPECT_TRUE(ReadFile(user).contains("COLORINDEX=3")) << ReadFile(user).toStdString();
     EXPECT_EQ(ReadFile(Path("usr/share/kurslyn/Kurslyn.ini")), Shipped);
     EXPECT_FALSE(QFileInfo::exists(Path("usr/bin/Kurslyn.ini")));
+    EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
+}
+
+TEST_F(InstalledProgram, WithoutShippedDefaultsTheFirstChoiceMakesTheUsersFile)
+{
+    QFile::remove(Path("usr/share/kurslyn/Kurslyn.ini"));
+    TForm1& f = Start();
+    EXPECT_EQ(f.StatusBar1->currentMessage(), QStringLiteral(" No settings file (Kurslyn.ini): using the default settings "));
+    f.RGColors->SetItemIndex(4);
+    EXPECT_EQ(ReadFile(Path("home/cfg/kurslyn/Kurslyn.ini")), "[INSTRUMENT]\r\nCOLORINDEX=4\r\n");
     EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
 }
 

@@ -91,10 +91,11 @@ bool FileUsable(const QString& file, bool shipped)
 bool PrepareUserSettings(const FilePlaces& places)
 {
     if (places.Portable || QFileInfo::exists(places.SettingsFile)) return true;
+    // The folder in any case: without shipped defaults the first choice makes the file.
+    if (!QDir().mkpath(QFileInfo(places.SettingsFile).path())) return false;
     QFile shipped(places.ShippedSettingsFile);
     if (!shipped.open(QIODevice::ReadOnly)) return false;
     const QByteArray defaults = shipped.readAll();
-    if (!QDir().mkpath(QFileInfo(places.SettingsFile).path())) return false;
     // Written anew rather than copied: the copy is the user's, whatever the modes of
     // the shipped file.
     QSaveFile settings(places.SettingsFile);

@@ -205,6 +205,8 @@ TEST_F(FoldersOnDisk, NothingIsMadeWithoutShippedSettingsOrForAPortableFolder)
     p.ShippedSettingsFile = Path(QStringLiteral("share/kurslyn/Kurslyn.ini"));
     EXPECT_FALSE(PrepareUserSettings(p));
     EXPECT_FALSE(QFileInfo::exists(p.SettingsFile));
+    // The first choice makes the file: its folder is there.
+    EXPECT_TRUE(QFileInfo(QFileInfo(p.SettingsFile).path()).isDir());
 
     const FilePlaces portable = PortableFilePlaces(Dir.path());
     EXPECT_TRUE(PrepareUserSettings(portable));
