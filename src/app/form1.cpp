@@ -368,6 +368,8 @@ void PlacePanel(TForm1& f)
         const QMargins frame = f.windowHandle() ? f.windowHandle()->frameMargins() : QMargins();
         const QRect inner = free.marginsRemoved(frame);
         f.setGeometry(QRect(inner.topLeft(), QSize(qMin(PanelWidth, inner.width()), qMin(PanelHeight, inner.height()))));
+        // Shown maximized, so that a window manager fits its frame into the screen too.
+        f.setWindowState(f.windowState() | Qt::WindowMaximized);
     }
     f.AlignPanel();
     f.FLeft = f.x();
