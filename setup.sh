@@ -12,7 +12,7 @@ shift || true
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-serialport-dev
           libasound2-dev libsndfile1-dev libgtest-dev libbenchmark-dev fonts-crosextra-carlito
           fonts-comfortaa fonts-dejavu-core xvfb openbox x11-utils clang libclang-rt-14-dev
-          gpsd gpsd-clients)
+          gpsd gpsd-clients desktop-file-utils appstream dpkg-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -16,6 +16,8 @@ if(EXISTS ${KURSLYN_GUIDE_MD} AND TARGET make_guide_pdf)
     COMMENT "Making Kurslyn-for-Windows-README.pdf from the user guide"
     VERBATIM)
   add_custom_target(kurslyn_guide_pdf ALL DEPENDS ${KURSLYN_GUIDE_PDF})
+  include(GNUInstallDirs)
+  install(FILES ${KURSLYN_GUIDE_PDF} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 endif()
 
 # The tool tests look at the PDF beside the program: it is made before them.

@@ -1,5 +1,6 @@
 // The main window: caption, size and place, control states after creation,
 // the error guard, and a close that writes no settings file.
+#include "support/instrument_support.h"
 #include "support/test_support.h"
 
 #include "platform/comport.h"
@@ -20,10 +21,14 @@
 
 namespace {
 
+// A screen the panel fits on (the panel on a smaller one: small_screen_test).
+const bool ScreenSet = UseOffscreenScreen(1920, 1080);
+
 using FormWindow = FormTest;
 
 TEST_F(FormWindow, CreationSetsCaptionSizePlaceAndStartValues)
 {
+    ASSERT_TRUE(ScreenSet);
     Folder.Write(QStringLiteral("Kurslyn.ini"), "");
     TForm1& f = MakeForm();
     EXPECT_EQ(f.Caption(), TitleText + QStringLiteral(" [ENGLISH]"));

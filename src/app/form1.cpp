@@ -9,6 +9,7 @@
 #include "platform/media_player.h"
 #include "platform/memo.h"
 #include "platform/radio_group.h"
+#include "settings/places.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -24,10 +25,14 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTimer>
+#include <QWindow>
 
 #include <cfenv>
+#include <functional>
 
 QColor ToQColor(TColor c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
@@ -40,6 +45,9 @@ QFont CalibriFont(int pixelSize, bool bold = false)
     f.setBold(bold);
     return f;
 }
+
+// The scrolling view that holds the panel.
+QScrollArea* PanelView(const TForm1& f) { return qobject_cast<QScrollArea*>(f.Panel1->parentWidget()->parentWidget()); }
 
 template <class W>
 W* Place(W* w, int x, int y, int width, int height)
@@ -72,6 +80,33 @@ QPixmap GpsPicture()
     return pm;
 }
 
+// Keys for the controls whose captions (from the language file) carry no access key;
+// they hold in every language. The option groups are numbered as they stand on the
+// panel. Shortcuts of the panel are silent while the instrument hides it.
+void AddPanelKeys(TForm1& f)
+{
+    const auto key = [&f](QKeySequence sequence, std::function<void()> action) {
+        QObject::connect(new QShortcut(sequence, f.Panel1), &QShortcut::activated, &f, action);
+    };
+    const auto press = [](QPushButton* b) {
+        return [b] {
+            if (!b->isHidden() && b->isEnabled()) b->click();
+        };
+    };
+    key(Qt::Key_F1, press(f.BtnReadmeFile));
+    key(Qt::Key_F2, [&f] {
+        f.ComboBoxPorts->setFocus(Qt::ShortcutFocusReason);
+        f.ComboBoxPorts->lineEdit()->selectAll();
+    });
+    key(Qt::Key_F5, press(f.BtnRefreshCOM));
+    TRadioGroup* const groups[] = {f.RGNorthIndicator, f.RGCompassUp, f.RGColors,
+                                   f.RGDirections, f.RGTopSpeedLimit, f.RGSpeedUnit};
+    for (int i = 0; i < 6; ++i) {
+        TRadioGroup* g = groups[i];
+        key(QKeySequence(Qt::ALT | Qt::Key(Qt::Key_1 + i)), [g] { g->setFocus(Qt::ShortcutFocusReason); });
+    }
+}
+
 } // namespace
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent)
@@ -89,19 +124,29 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
 
 TForm1::~TForm1() { ErrorReport::RemoveRoute(this); }
 
-QString TForm1::SettingsFile() { return AppFolder() + QStringLiteral("Kurslyn.ini"); }
-QString TForm1::LanguageFile() { return AppFolder() + QStringLiteral("Kurslyn-languages.txt"); }
+QString TForm1::SettingsFile() { return FilePlacesInForce().SettingsFile; }
+QString TForm1::LanguageFile() { return FilePlacesInForce().LanguageFile; }
 
 void TForm1::BuildControls()
 {
     setWindowTitle(QStringLiteral("Form1"));
     setFont(CalibriFont(16));
     setAutoFillBackground(true);
-    setFocusPolicy(Qt::StrongFocus);
+    // Not a stop of Tab: the keyboard walks the panel's controls (the access keys do
+    // nothing while the window itself holds the focus). The instrument takes the focus.
+    setFocusPolicy(Qt::ClickFocus);
     resize(1252, 747);
 
-    Panel1 = Place(new QWidget(this), 19, 21, 1158, 660);
+    // The panel scrolls inside the window when the window is smaller than the panel
+    // (a small screen); on a larger one the view has the panel's size and no scroll bars.
+    auto* view = new QScrollArea(this);
+    view->setFrameShape(QFrame::NoFrame);
+    view->setFocusPolicy(Qt::NoFocus);
+    Panel1 = Place(new QWidget, 19, 21, 1158, 660);
     Panel1->setAttribute(Qt::WA_NoMousePropagation); // clicks on the panel are not window clicks
+    view->setWidget(Panel1);
+    // The view goes and comes with the panel (the instrument hides the panel).
+    Panel1->installEventFilter(this);
 
     BuildReadings();
     BuildLogs();
@@ -160,6 +205,7 @@ void TForm1::BuildLogs()
     Memo2->ShowLog(&GpsLog.Filtered);
     Memo2->SetText(QStringLiteral("Memo2"));
     for (TMemo* m : {Memo1, Memo2}) {
+        m->setTabChangesFocus(true); // the keyboard walks on past the logs
         m->setFont(CalibriFont(15, true));
         m->setReadOnly(true);
         m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -189,6 +235,7 @@ void TForm1::BuildPortAndBell()
     MemoINI->SetText(QStringLiteral("MemoINI"));
     MemoINI->setFont(CalibriFont(15, true));
     MemoINI->setReadOnly(true);
+    MemoINI->setTabChangesFocus(true);
     MemoINI->setFrameShape(QFrame::NoFrame);
     MemoINI->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     {
@@ -281,10 +328,17 @@ void TForm1::WireEvents()
     ComPort->OnRxChar = [this] { RunGuarded([this] { ComPortRxChar(ComPort); }); };
     WatchPortLoss();
     GPSImg->installEventFilter(this);
+    AddPanelKeys(*this);
+    // A control reached from the keyboard on a scrolled panel comes into view.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && Panel1->isAncestorOf(now)) PanelView(*this)->ensureWidgetVisible(now);
+    });
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == Panel1 && (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
+        PanelView(*this)->setVisible(event->type() == QEvent::ShowToParent);
     if (watched == GPSImg && event->type() == QEvent::MouseButtonRelease) {
         RunGuarded([this] { BtnFullScreenClick(GPSImg); });
         return true;
@@ -312,14 +366,27 @@ void ClearReadings(TForm1& f)
 }
 
 // The panel's size, centred horizontally a third down the primary screen; the place
-// the instrument returns to.
+// the instrument returns to. On a screen smaller than the panel the window takes the
+// free part of the screen (without the desktop's bars) and the panel scrolls inside it.
 void PlacePanel(TForm1& f)
 {
-    f.resize(PanelWidth, PanelHeight);
-    f.AlignPanel();
     const QScreen* s = QGuiApplication::primaryScreen();
     const QRect screen = s ? s->geometry() : QRect(0, 0, 1024, 768);
-    f.move((screen.width() - f.width()) / 2, (screen.height() - f.height()) / 3);
+    const QRect free = s ? s->availableGeometry() : screen;
+    if (PanelWidth <= free.width() && PanelHeight <= free.height()) {
+        f.resize(PanelWidth, PanelHeight);
+        f.move((screen.width() - f.width()) / 2, (screen.height() - f.height()) / 3);
+    } else {
+        // The frame too, as far as the platform knows it before the window is shown
+        // (a window manager tells its frame only once the window is on the screen).
+        f.winId();
+        const QMargins frame = f.windowHandle() ? f.windowHandle()->frameMargins() : QMargins();
+        const QRect inner = free.marginsRemoved(frame);
+        f.setGeometry(QRect(inner.topLeft(), QSize(qMin(PanelWidth, inner.width()), qMin(PanelHeight, inner.height()))));
+        // Shown maximized, so that a window manager fits its frame into the screen too.
+        f.setWindowState(f.windowState() | Qt::WindowMaximized);
+    }
+    f.AlignPanel();
     f.FLeft = f.x();
     f.FTop = f.y();
     f.FWidth = f.width();
@@ -363,7 +430,8 @@ void TForm1::FormCreate(QObject*)
     ListPorts(*this);
     AlignPanel();
     ClearReadings(*this);
-    if (!FileReadable(QStringLiteral("Kurslyn-for-Windows-README.pdf"))) BtnReadmeFile->hide();
+    const FilePlaces places = FilePlacesInForce();
+    if (!FileUsable(places.GuideFile, places.GuideShipped)) BtnReadmeFile->hide();
     PlacePanel(*this);
     ClearLogViews(*this);
     // The first accepted sentence offers the instrument.
@@ -404,7 +472,10 @@ void TForm1::AlignPanel()
 {
     constexpr int statusHeight = 27;
     StatusBar1->setGeometry(0, height() - statusHeight, width(), statusHeight);
-    Panel1->setGeometry(0, 0, width(), height() - statusHeight);
+    QScrollArea* view = PanelView(*this);
+    view->setGeometry(0, 0, width(), height() - statusHeight);
+    // The panel fills the view and is never smaller than at its design size.
+    Panel1->resize(qMax(view->width(), PanelWidth), qMax(view->height(), PanelHeight - statusHeight));
 }
 
 void TForm1::paintEvent(QPaintEvent* event)

@@ -12,6 +12,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     NameApplication();
     SeedRandomFromClock();
+    SettleFilePlaces();
 
     TForm1 form;
     form.show();

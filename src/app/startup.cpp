@@ -3,6 +3,7 @@
 #include "app/form1.h"
 #include "basis/demo_basis.h"
 #include "platform/error_report.h"
+#include "settings/places.h"
 
 #include <chrono>
 #include <cstdio>
@@ -19,10 +20,13 @@ const char* const Usage =
     "                  udp://[ADDRESS]:PORT  listen for NMEA datagrams (udp://:10110)\n"
     "                  tcp://HOST:PORT       connect to an NMEA server\n"
     "                  gpsd://[HOST][:PORT]  ask gpsd (default localhost:2947)\n"
+    "  --instrument  start on the full-screen instrument (for a dedicated display)\n"
     "  -h, --help    display this help and exit\n"
     "  -V, --version output version information and exit\n"
-    "\n"
-    "Settings are kept in Kurslyn.ini beside the program.\n";
+    "\n";
+
+// The places this program would use, from what lies around it now.
+FilePlaces PlacesOfThisProgram() { return DecideFilePlaces(GatherFilePlaceFacts(AppFolder())); }
 }
 
 int ParseCommandLine(int argc, char* argv[], StartupOptions& options)
@@ -31,6 +35,7 @@ int ParseCommandLine(int argc, char* argv[], StartupOptions& options)
         const char* a = argv[i];
         if (!std::strcmp(a, "--help") || !std::strcmp(a, "-h")) {
             std::fputs(Usage, stdout);
+            std::fputs(DescribeFilePlaces(PlacesOfThisProgram()).toLocal8Bit().constData(), stdout);
             return 0;
         }
         if (!std::strcmp(a, "--version") || !std::strcmp(a, "-V")) {
@@ -44,6 +49,10 @@ int ParseCommandLine(int argc, char* argv[], StartupOptions& options)
                 return 2;
             }
             options.Port = QString::fromLocal8Bit(argv[++i]);
+            continue;
+        }
+        if (!std::strcmp(a, "--instrument")) {
+            options.Instrument = true;
             continue;
         }
         if (!std::strncmp(a, "--port=", 7)) {
@@ -71,10 +80,19 @@ void SeedRandomFromClock()
     SeedRandom(static_cast<unsigned>(std::chrono::system_clock::now().time_since_epoch().count()));
 }
 
+void SettleFilePlaces()
+{
+    const FilePlaces places = PlacesOfThisProgram();
+    SetFilePlacesInForce(places);
+    // A settings file that cannot be made is told by the panel, as a missing one is.
+    PrepareUserSettings(places);
+}
+
 void ApplyStartupOptions(TForm1& form, const StartupOptions& options)
 {
-    if (options.Port.isEmpty()) return;
     // Opened as a chosen port is; a path the system does not list joins the port list.
     // A path that cannot be opened leaves a restored port running.
-    RunGuarded([&] { form.OpenPort(options.Port); });
+    if (!options.Port.isEmpty()) RunGuarded([&] { form.OpenPort(options.Port); });
+    // As the instrument button does: on the port open now, or opening the chosen one.
+    if (options.Instrument) RunGuarded([&] { form.BtnFullScreenClick(&form); });
 }

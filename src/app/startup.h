@@ -1,4 +1,5 @@
-// The command line of the program: --help, --version and --port PATH.
+// The command line of the program: --help, --version, --port PATH and --instrument,
+// and the places of the program's files.
 #pragma once
 
 #include <QString>
@@ -7,6 +8,7 @@ class TForm1;
 
 struct StartupOptions {
     QString Port; // a port to add to the list and open, such as a pseudo-terminal's path
+    bool Instrument = false; // start on the instrument
 };
 
 // Returns an exit code when the program should end at once (help, version, bad
@@ -16,5 +18,9 @@ void SeedRandomFromClock();
 // The application's name and version. No display name is set: desktops would append
 // it to the window's title, which already names the program.
 void NameApplication();
-// Opens the port given with --port as a chosen port is opened, and lists it.
+// Decides where the files of this run live (before the window is made) and gives an
+// installed program's user a settings file made from the shipped defaults.
+void SettleFilePlaces();
+// Opens the port given with --port as a chosen port is opened, and lists it; then
+// enters the instrument when --instrument asks for it.
 void ApplyStartupOptions(TForm1& form, const StartupOptions& options);

@@ -30,6 +30,10 @@ public:
 
     std::function<void()> OnClick;
 
+protected:
+    // The arrow keys move the selection through the items.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void Rebuild(const QStringList& items);
     std::vector<QRadioButton*> Buttons;

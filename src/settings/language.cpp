@@ -5,6 +5,7 @@
 #include "basis/demo_basis.h"
 #include "platform/memo.h"
 #include "platform/radio_group.h"
+#include "settings/places.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -69,7 +70,7 @@ void TForm1::LoadLanguage()
 
     // No usable file: the design captions stay.
     const QString file = LanguageFile();
-    if (!FileReadable(file)) return;
+    if (!FileUsable(file, FilePlacesInForce().LanguageFileShipped)) return;
 
     // The translation's name, shown in the caption whatever follows.
     LanguageStr = UpperAZ(IniReadString(file, QStringLiteral("LOCALIZATION"), QStringLiteral("LANGUAGE"), QString()));

@@ -1,4 +1,4 @@
-// The settings file "Kurslyn.ini" in the program's folder: loading every stored
+// The settings file "Kurslyn.ini" (beside the program, or the user's own): loading every stored
 // choice into the window at start-up, the port lookup and the custom colours.
 #include "app/form1.h"
 
@@ -10,6 +10,7 @@
 #include "platform/media_player.h"
 #include "platform/memo.h"
 #include "platform/radio_group.h"
+#include "settings/places.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -61,8 +62,10 @@ void LoadBell(TForm1& f, const Options& o)
 {
     f.MP1->SetVisible(false);
     f.MP2->SetVisible(false);
-    f.MP1->SetFileName(o.SingleStrokeFile);
-    f.MP2->SetFileName(o.DoubleStrokeFile);
+    // Sounds named without a folder are the shipped ones of an installed program.
+    const FilePlaces places = FilePlacesInForce();
+    f.MP1->SetFileName(SoundFilePath(places, o.SingleStrokeFile));
+    f.MP2->SetFileName(SoundFilePath(places, o.DoubleStrokeFile));
 
     // Ticking the box runs its handler, which stores "ENABLED" again.
     f.LastBellIndex = 0;

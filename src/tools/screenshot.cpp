@@ -3,6 +3,7 @@
 
 #include "basis/demo_basis.h"
 #include "platform/error_report.h"
+#include "settings/places.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -15,12 +16,20 @@
 namespace {
 
 const QString ScreenshotPrefix = QStringLiteral("krlnscreenshot-");
-const QString DocumentationFile = QStringLiteral("Kurslyn-for-Windows-README.pdf");
+// The current folder of a portable program, the user's pictures folder (made when it
+// is missing) of an installed one.
+QDir ScreenshotFolder()
+{
+    const QString folder = FilePlacesInForce().ScreenshotFolder;
+    if (folder.isEmpty()) return QDir::current();
+    QDir().mkpath(folder);
+    return QDir(folder);
+}
 
 } // namespace
 
 // The first frame of every visit to the instrument goes to krlnscreenshot-NNN.jpg in
-// the current folder. A save that fails leaves the number and the flag alone, so the
+// the current folder (the pictures folder of an installed program). A save that fails leaves the number and the flag alone, so the
 // next frame of the same visit tries again.
 void TForm1::SaveScreenshot()
 {
@@ -40,7 +49,7 @@ void TForm1::SaveScreenshot()
     }
 
     const QString name = ScreenshotPrefix + IntToZeroPadded(NextScreenshotBmpNumber, 3) + QStringLiteral(".jpg");
-    const QString path = QDir::current().absoluteFilePath(name);
+    const QString path = ScreenshotFolder().absoluteFilePath(name);
 
     // Written beside the target and renamed over it at the end: a failed save never
     // leaves half a picture, and an existing file of that name is replaced.
@@ -80,5 +89,5 @@ void TForm1::OpenDocument(const QString& fileName)
 
 void TForm1::BtnReadmeFileClick(QObject*)
 {
-    OpenDocument(DocumentationFile);
+    OpenDocument(FilePlacesInForce().GuideFile);
 }

@@ -1,0 +1,15 @@
+#include "settings/places.h"
+
+#include "basis/demo_basis.h"
+
+namespace {
+std::optional<FilePlaces>& Decided()
+{
+    static std::optional<FilePlaces> places;
+    return places;
+}
+} // namespace
+
+FilePlaces FilePlacesInForce() { return Decided() ? *Decided() : PortableFilePlaces(AppFolder()); }
+
+void SetFilePlacesInForce(const std::optional<FilePlaces>& places) { Decided() = places; }

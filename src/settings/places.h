@@ -1,0 +1,13 @@
+// The file places of this run. The program decides them once when it starts (a
+// settings file must not move while the program runs, even when it becomes read-only);
+// until then, and wherever the window is made without the program's start (tests,
+// tools), everything lies beside the program folder (AppFolder) as in a portable folder.
+#pragma once
+
+#include "core/file_places.h"
+
+#include <optional>
+
+FilePlaces FilePlacesInForce();
+// std::nullopt goes back to the portable places around AppFolder.
+void SetFilePlacesInForce(const std::optional<FilePlaces>& places);
