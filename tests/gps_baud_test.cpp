@@ -209,7 +209,7 @@ TEST_F(BaudTest, TheChoiceStandsClearOfTheOtherControlsInEveryLanguage)
     const QByteArray languages = shipped.readAll();
     // A translation written before the automatic search came keeps its English name.
     QByteArray older = languages;
-    older.replace("\n41=Automatisk baud\n", "\n");
+    older.replace("\n47=Automatisk baud\n", "\n");
     const struct {
         const char* name;
         QByteArray file;

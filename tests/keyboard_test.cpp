@@ -80,7 +80,7 @@ TEST_F(Keyboard, TabReachesEveryControlOfThePanelAndShiftTabGoesBack)
 {
     TForm1& f = *Form;
     const QList<QWidget*> expected = {f.BtnFullScreen, f.CBRandom, f.BtnStartStop, f.BtnResetMaxSpeed, f.BtnTest360,
-                                      f.Memo1, f.Memo2, f.ComboBoxPorts, f.BtnRefreshCOM, f.CBSkibsUrAktivt,
+                                      f.Memo1, f.Memo2, f.ComboBoxPorts, f.BtnRefreshCOM, f.ComboBoxBaud, f.CBSkibsUrAktivt,
                                       f.BtnSoundTest, f.MemoINI, f.RGNorthIndicator, f.RGCompassUp, f.RGColors,
                                       f.RGDirections, f.RGTopSpeedLimit, f.RGSpeedUnit, f.BtnReadmeFile};
     for (const Qt::KeyboardModifiers direction : {Qt::NoModifier, Qt::ShiftModifier}) {
@@ -128,6 +128,7 @@ TEST_F(Keyboard, EveryActionHasAKey)
         {"Alt+E switches the bell off", Qt::Key_E, Qt::AltModifier, [&] { return !f.CBSkibsUrAktivt->isChecked(); }},
         {"Alt+M resets the maximum", Qt::Key_M, Qt::AltModifier, [&] { return f.MaxSpeed == 0.0; }},
         {"F2 goes to the port box", Qt::Key_F2, Qt::NoModifier, [&] { return FocusedControl() == f.ComboBoxPorts; }},
+        {"F3 goes to the baud box", Qt::Key_F3, Qt::NoModifier, [&] { return FocusedControl() == f.ComboBoxBaud; }},
         {"F5 updates the port list", Qt::Key_F5, Qt::NoModifier, [&] { return refreshes == 1; }},
         {"F1 opens the guide", Qt::Key_F1, Qt::NoModifier, [&] { return viewer.Opened.size() == 1; }},
         {"Alt+1 goes to the north indicator", Qt::Key_1, Qt::AltModifier, [&] { return FocusedControl() == f.RGNorthIndicator; }},

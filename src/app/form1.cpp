@@ -98,6 +98,7 @@ void AddPanelKeys(TForm1& f)
         f.ComboBoxPorts->setFocus(Qt::ShortcutFocusReason);
         f.ComboBoxPorts->lineEdit()->selectAll();
     });
+    key(Qt::Key_F3, [&f] { f.ComboBoxBaud->setFocus(Qt::ShortcutFocusReason); });
     key(Qt::Key_F5, press(f.BtnRefreshCOM));
     TRadioGroup* const groups[] = {f.RGNorthIndicator, f.RGCompassUp, f.RGColors,
                                    f.RGDirections, f.RGTopSpeedLimit, f.RGSpeedUnit};
