@@ -3,7 +3,9 @@
 // On the instrument a key still only leaves it.
 #include "support/gps_receiver.h"
 #include "support/instrument_support.h"
+#include "support/shown_panel.h"
 #include "support/test_support.h"
+#include "support/viewer_stand_in.h"
 
 #include "platform/comport.h"
 #include "platform/memo.h"
@@ -11,7 +13,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -25,31 +26,12 @@ namespace {
 // The panel at its full size.
 const bool ScreenSet = UseOffscreenScreen(1920, 1080);
 
-// Stands in for the desktop's viewer of the guide.
-class ViewerStandIn : public QObject {
-    Q_OBJECT
-public:
-    ViewerStandIn() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
-    ~ViewerStandIn() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
-    QList<QUrl> Opened;
-public slots:
-    void open(const QUrl& url) { Opened << url; }
-};
-
-class Keyboard : public FormTest {
+class Keyboard : public ShownPanelTest {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(ScreenSet);
-        Folder.Write(QStringLiteral("Kurslyn.ini"), "[BELLS]\r\nSHIPBELL=ENABLED\r\n");
-        Folder.Write(QStringLiteral("Kurslyn-for-Windows-README.pdf"), "%PDF-1.4\n%%EOF\n");
-        MakeForm();
-        // As after the first fix.
-        Form->BtnFullScreen->setEnabled(true);
-        Form->BtnTest360->setEnabled(true);
-        Form->show();
-        Form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+        ShownPanelTest::SetUp();
         Form->CBRandom->setFocus(Qt::OtherFocusReason);
     }
     // The panel's control that holds the focus (a radio button stands for its group).
@@ -176,4 +158,3 @@ TEST_F(Keyboard, OnTheInstrumentAKeyOnlyLeavesIt)
 
 } // namespace
 
-#include "keyboard_test.moc"

@@ -3,6 +3,7 @@
 // be reached, from the keyboard too.
 #include "support/gps_receiver.h"
 #include "support/instrument_support.h"
+#include "support/shown_panel.h"
 #include "support/test_support.h"
 
 #include "platform/comport.h"
@@ -26,19 +27,12 @@ namespace {
 // This binary runs on a 1024 x 600 screen.
 const bool ScreenSet = UseOffscreenScreen(1024, 600);
 
-class SmallScreen : public FormTest {
+class SmallScreen : public ShownPanelTest {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(ScreenSet);
-        Folder.Write(QStringLiteral("Kurslyn.ini"), "[BELLS]\r\nSHIPBELL=ENABLED\r\n");
-        Folder.Write(QStringLiteral("Kurslyn-for-Windows-README.pdf"), "%PDF-1.4\n%%EOF\n");
-        MakeForm();
-        Form->BtnFullScreen->setEnabled(true);
-        Form->BtnTest360->setEnabled(true);
-        Form->show();
-        Form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+        ShownPanelTest::SetUp();
     }
     QScrollArea* View() const { return qobject_cast<QScrollArea*>(Form->Panel1->parentWidget()->parentWidget()); }
     // The part of the panel the view shows now, in the panel's coordinates.

@@ -4,6 +4,7 @@
 #include "support/paint_counter.h"
 #include "support/test_support.h"
 #include "support/tools_images.h"
+#include "support/viewer_stand_in.h"
 
 #include "platform/comport.h"
 #include "platform/memo.h"
@@ -129,16 +130,6 @@ TEST_F(ToolsTest, TheBuildPutsTheGuideBesideTheProgramSoTheButtonShowsWhenStarte
     QDir::setCurrent(Folder.Path());
 }
 
-// Stands in for the desktop's viewer: receives the addresses handed to the desktop.
-class ViewerStandIn : public QObject {
-    Q_OBJECT
-public:
-    ViewerStandIn() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
-    ~ViewerStandIn() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
-    QList<QUrl> Opened;
-public slots:
-    void open(const QUrl& url) { Opened << url; }
-};
 
 TEST_F(ToolsTest, ReadmeButtonHandsTheDocumentOfTheCurrentFolderToTheViewer)
 {
@@ -550,4 +541,3 @@ TEST_F(ToolsTest, RandomSpeedOnTheInstrumentStaysWithinNineTenthsOfTheTopRounded
 
 } // namespace
 
-#include "tools_test.moc"
