@@ -160,6 +160,7 @@ TEST_F(BaudTest, TheStoredRateIsTheOneSetAtOpening)
         EXPECT_EQ(f.ComboBoxBaud->currentData().toInt(), c.boxItem);
         Open(f);
         EXPECT_EQ(RateSetOn(Pty), c.rate);
+        EXPECT_TRUE(f.ComboBoxBaud->isEnabled());
         EXPECT_EQ(Status(f), QString::fromLatin1(c.status).arg(Pty.SlavePath()));
         EXPECT_EQ(f.BaudSearchTimer->isActive(), c.boxItem == AutomaticBaud) << "a timer only while searching";
         EXPECT_EQ(Folder.Read(QStringLiteral("Kurslyn.ini")), QByteArray(c.ini)) << "loading stores nothing";

@@ -296,6 +296,7 @@ TEST_F(NetSourceTest, FixedEntriesOpenTheirSourcesAndTheChoiceIsRestored)
         EXPECT_TRUE(Form->ComPort->Active()) << NoErrors().toStdString();
         EXPECT_EQ(IniReadString(Folder.Path(QStringLiteral("Kurslyn.ini")), QStringLiteral("COMPORT"), QStringLiteral("NUMBER"), QString()), c.address);
         EXPECT_EQ(box->currentText(), c.entry);
+        EXPECT_FALSE(Form->ComboBoxBaud->isEnabled()) << "a network source has no rate";
 
         // The next start opens it again and shows its entry.
         Form.reset();

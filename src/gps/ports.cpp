@@ -236,6 +236,8 @@ void TForm1::ShowPortState()
     WatchPort(); // the watchdog hears of every opening, closing and loss
     const QString name = ComPort->DeviceName();
     BtnStartStop->setText(ComPort->Active() ? LangBtnCloseStr : LangBtnOpenStr);
+    // A network source has no rate to choose.
+    ComboBoxBaud->setEnabled(!IsNetworkAddress(name));
     if (ComPort->Active())
         ShowPortInfo();
     else if (name.isEmpty())
