@@ -6,7 +6,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QSet>
+#include <QHash>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -113,14 +113,16 @@ TEST_F(DebianPackage, HoldsTheInstalledFilesUnderUsrAndNothingElse)
 TEST_F(DebianPackage, DependsOnTheLibrariesTheProgramLinks)
 {
     const QString depends = Field("Depends");
-    QSet<QString> names;
+    // Each package name with what follows it ("(>= 6.4.0)", or nothing).
+    QHash<QString, QString> entries;
     for (const QString& entry : depends.split(QLatin1Char(','), Qt::SkipEmptyParts))
-        names.insert(entry.trimmed().section(QLatin1Char(' '), 0, 0));
-    for (const char* library : {"libqt6core6", "libqt6gui6", "libqt6widgets6", "libqt6serialport6", "libasound2", "libsndfile1", "libc6"})
-        EXPECT_TRUE(names.contains(QLatin1String(library))) << library << " in: " << depends.toStdString();
-    // Read from the binary, not written by hand: every entry carries the version it needs.
-    for (const QString& entry : depends.split(QLatin1Char(','), Qt::SkipEmptyParts))
-        EXPECT_TRUE(entry.contains(QStringLiteral("(>= "))) << entry.toStdString();
+        entries.insert(entry.trimmed().section(QLatin1Char(' '), 0, 0), entry.trimmed().section(QLatin1Char(' '), 1));
+    // Read from the binary's symbols, not written by hand: each carries the version it needs.
+    // (Libraries without symbol files, such as the GL stubs a sanitizer build pulls in, carry none.)
+    for (const char* library : {"libqt6core6", "libqt6gui6", "libqt6widgets6", "libqt6serialport6", "libqt6network6",
+                                "libasound2", "libsndfile1", "libc6"})
+        EXPECT_TRUE(entries.value(QLatin1String(library)).startsWith(QStringLiteral("(>= ")))
+            << library << " in: " << depends.toStdString();
     EXPECT_EQ(Field("Recommends"), QStringLiteral("fonts-crosextra-carlito"));
 }
 
