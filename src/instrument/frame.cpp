@@ -6,6 +6,7 @@
 #include "basis/demo_basis.h"
 #include "core/directions.h"
 #include "core/frame.h"
+#include "core/frame_cache.h"
 #include "platform/canvas.h"
 #include "platform/radio_group.h"
 
@@ -45,9 +46,11 @@ void TForm1::DrawInstrument(const QString& sogText, const QString& cogText, cons
     frame.Sog = sogText, frame.Cog = cogText;
     frame.Latitude = latitudeText, frame.Longitude = longitudeText, frame.Time = timeText;
     TCanvas& c = WindowCanvas();
-    DrawFrame(c, frame);
+    if (!Frames) Frames = std::make_shared<FrameCache>();
+    Frames->Draw(c, frame);
     c.EndPaint();
-    repaint();
+    // Only what changed goes to the screen.
+    repaint(Frames->Changed());
 }
 
 void TForm1::ClearInstrument()
