@@ -12,14 +12,15 @@ namespace {
 
 // The speed marks and figures are drawn before the rose: the rose can only be in the
 // layer beneath them when neither reaches it.
-bool RoseClearOf(const FrameValue& f, const QRegion& speed)
+bool RoseClearOf(const FrameValue& f, const FrameCache::Boxes& speed)
 {
     const InstrumentLayout& l = f.Layout;
     const CompassValue rose{QPoint(l.COMPx, l.COMPy), l.COMPa, l.COMPr, l.COMPpw};
-    return speed.isEmpty() || speed.boundingRect().right() < l.COMPx - RoseReach(rose);
+    const int left = l.COMPx - RoseReach(rose);
+    return std::all_of(speed.begin(), speed.end(), [left](const QRect& box) { return box.right() < left; });
 }
 
-FrameCache::LayerKey KeyOf(const FrameValue& f, const QImage& image, bool smooth, const QRegion& speed)
+FrameCache::LayerKey KeyOf(const FrameValue& f, const QImage& image, bool smooth, const FrameCache::Boxes& speed)
 {
     FrameCache::LayerKey k;
     k.Width = f.Width, k.Height = f.Height, k.Format = image.format(), k.Smooth = smooth;
@@ -63,13 +64,47 @@ QImage PaintLayer(const FrameCache::LayerKey& k)
     return image;
 }
 
+// Adds a box to the boxes: joined with the last one where they meet or nearly meet
+// (the strokes of a letter, the letters of a text make one box) or where that adds
+// little ground, else as a box of its own.
+void Join(FrameCache::Boxes& boxes, const QRect& box)
+{
+    if (box.isEmpty()) return;
+    auto area = [](const QRect& r) { return qint64(r.width()) * r.height(); };
+    if (!boxes.empty()) {
+        const QRect joined = boxes.back() | box;
+        const int near = std::min(boxes.back().height(), box.height()) / 2;
+        if (boxes.back().adjusted(-near, -near, near, near).intersects(box) || area(joined) <= (area(boxes.back()) + area(box)) * 5 / 4) {
+            boxes.back() = joined;
+            return;
+        }
+    }
+    boxes.push_back(box);
+}
+
+// Adds the boxes that do not lie inside one of the boxes already (a part that drew in
+// the same place the frame before covers its ground once).
+void Join(FrameCache::Boxes& boxes, const FrameCache::Boxes& more)
+{
+    for (const QRect& box : more)
+        if (std::none_of(boxes.begin(), boxes.end(), [&box](const QRect& b) { return b.contains(box); }))
+            boxes.push_back(box);
+}
+
+bool Overlap(const FrameCache::Boxes& a, const FrameCache::Boxes& b)
+{
+    return std::any_of(a.begin(), a.end(), [&b](const QRect& r) {
+        return std::any_of(b.begin(), b.end(), [&r](const QRect& q) { return r.intersects(q); });
+    });
+}
+
 FrameCache::PartDrawing Recorded(const FrameValue& frame, FramePart part)
 {
     TRecordingCanvas recording;
     DrawFramePart(recording, frame, part);
     FrameCache::PartDrawing drawing;
     drawing.OverLayer = true;
-    for (const TCanvasOp& op : recording.Ops) drawing.Box += PaintedBox(op);
+    for (const TCanvasOp& op : recording.Ops) Join(drawing.Ground, PaintedBox(op));
     drawing.Ops = std::move(recording.Ops);
     return drawing;
 }
@@ -136,7 +171,7 @@ void FrameCache::Draw(TCanvas& canvas, const FrameValue& value)
     if (!image || image->depth() != 32 || image->size() != QSize(value.Width, value.Height)) {
         Clear();
         DrawFrame(canvas, value);
-        if (image) LastChanged = image->rect();
+        if (image) LastChanged = {image->rect()};
         return;
     }
     const FrameValue& frame = ShownFrame(value);
@@ -144,8 +179,9 @@ void FrameCache::Draw(TCanvas& canvas, const FrameValue& value)
     std::array<PartDrawing, PartCount> now;
     for (const FramePart part : FrameParts)
         if (part != FramePart::Background && part != FramePart::SpeedScale) now[size_t(part)] = Recorded(frame, part);
-    const LayerKey key = KeyOf(frame, *image, canvas.Antialiasing(),
-                               now[size_t(FramePart::SpeedMarks)].Box + now[size_t(FramePart::SpeedFigures)].Box);
+    Boxes speed = now[size_t(FramePart::SpeedMarks)].Ground;
+    Join(speed, now[size_t(FramePart::SpeedFigures)].Ground);
+    const LayerKey key = KeyOf(frame, *image, canvas.Antialiasing(), speed);
     if (key.RoseInLayer) now[size_t(FramePart::Rose)] = PartDrawing();
     canvas.EndPaint();
     const bool sameLayer = key == Key && Layer.Size() == image->size();
@@ -154,8 +190,8 @@ void FrameCache::Draw(TCanvas& canvas, const FrameValue& value)
         Key = key;
         Layer = TiledPicture(PaintLayer(key));
     }
-    const std::array<bool, PartCount> redraw = PartsToRedraw(now, sameLayer && sameImage ? QRegion() : QRegion(image->rect()));
-    LastChanged &= image->rect();
+    const std::array<bool, PartCount> redraw = PartsToRedraw(now, sameLayer && sameImage ? Boxes() : Boxes{image->rect()});
+    for (QRect& r : LastChanged) r &= image->rect();
     for (const QRect& r : LastChanged) Layer.CopyTo(*image, r);
     for (const FramePart part : FrameParts)
         if (redraw[size_t(part)]) DrawFramePart(canvas, frame, part);
@@ -170,26 +206,33 @@ void FrameCache::Draw(TCanvas& canvas, const FrameValue& value)
 // then every part that overlaps the ground they cover before or now, until none does.
 // Sets LastChanged to that ground, which the layer is put back on.
 std::array<bool, FrameCache::PartCount> FrameCache::PartsToRedraw(const std::array<PartDrawing, PartCount>& now,
-                                                                 QRegion ground)
+                                                                 Boxes ground)
 {
-    const bool all = !ground.isEmpty();
+    const bool all = !ground.empty();
     std::array<bool, PartCount> redraw{};
     for (size_t i = 0; i < PartCount; ++i)
         if (now[i].OverLayer && (all || now[i].Ops != Last[i].Ops)) {
             redraw[i] = true;
-            ground += Last[i].Box;
-            ground += now[i].Box;
+            Join(ground, Last[i].Ground);
+            Join(ground, now[i].Ground);
         }
     for (bool grown = true; grown;) {
         grown = false;
         for (size_t i = 0; i < PartCount; ++i)
-            if (now[i].OverLayer && !redraw[i] && now[i].Box.intersects(ground)) {
+            if (now[i].OverLayer && !redraw[i] && Overlap(now[i].Ground, ground)) {
                 redraw[i] = grown = true;
-                ground += now[i].Box;
+                Join(ground, now[i].Ground);
             }
     }
     LastChanged = ground;
     return redraw;
+}
+
+QRegion FrameCache::Changed() const
+{
+    QRegion changed;
+    for (const QRect& box : LastChanged) changed += box;
+    return changed;
 }
 
 void FrameCache::Clear()
@@ -199,5 +242,5 @@ void FrameCache::Clear()
     LastImage = nullptr;
     LastImageKey = 0;
     Last = {};
-    LastChanged = QRegion();
+    LastChanged.clear();
 }

@@ -51,7 +51,7 @@ public:
     // image is not of 32-bit pixels, gets DrawFrame itself.
     void Draw(TCanvas& canvas, const FrameValue& frame);
     // The part of the image the last Draw changed.
-    QRegion Changed() const { return LastChanged; }
+    QRegion Changed() const;
     // Forgets the layer and the frame drawn (frees the layer's memory).
     void Clear();
     // The memory the layer takes.
@@ -71,16 +71,18 @@ public:
         bool operator==(const LayerKey&) const = default;
     };
 
+    // Boxes of ground; they may overlap.
+    using Boxes = std::vector<QRect>;
     // What one part of a frame draws, and the ground it covers.
     struct PartDrawing {
         bool OverLayer = false; // drawn over the layer, not in it
         std::vector<TCanvasOp> Ops;
-        QRegion Box;
+        Boxes Ground;
     };
     static constexpr size_t PartCount = std::size(FrameParts);
 
 private:
-    std::array<bool, PartCount> PartsToRedraw(const std::array<PartDrawing, PartCount>& now, QRegion ground);
+    std::array<bool, PartCount> PartsToRedraw(const std::array<PartDrawing, PartCount>& now, Boxes ground);
 
     LayerKey Key;
     TiledPicture Layer;
@@ -89,5 +91,5 @@ private:
     const QImage* LastImage = nullptr;
     qint64 LastImageKey = 0;
     std::array<PartDrawing, PartCount> Last;
-    QRegion LastChanged;
+    Boxes LastChanged;
 };
