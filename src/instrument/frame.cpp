@@ -12,9 +12,7 @@
 
 #include <QCheckBox>
 
-namespace {
-
-FrameValue FrameOf(const TForm1& f)
+FrameValue WindowFrame(const TForm1& f)
 {
     FrameValue frame;
     frame.Width = f.width(), frame.Height = f.height();
@@ -37,12 +35,10 @@ FrameValue FrameOf(const TForm1& f)
     return frame;
 }
 
-} // namespace
-
 void TForm1::DrawInstrument(const QString& sogText, const QString& cogText, const QString& latitudeText,
                             const QString& longitudeText, const QString& timeText)
 {
-    FrameValue frame = FrameOf(*this);
+    FrameValue frame = WindowFrame(*this);
     frame.Sog = sogText, frame.Cog = cogText;
     frame.Latitude = latitudeText, frame.Longitude = longitudeText, frame.Time = timeText;
     TCanvas& c = WindowCanvas();
