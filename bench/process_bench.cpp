@@ -4,7 +4,7 @@
 // resident memory on the instrument at 1920 x 1080 and 3840 x 2160, and the time
 // from exec to the first painted panel with the settings and language files loaded.
 // Prints figures; fails nothing.
-//   ./process_bench [seconds per case, default 20] [program, default the kurslyn beside this one]
+//   ./process_bench [seconds per case, default 20] [program, default the kurslyn beside this one] [cases: a word of their names]
 // The program is copied into a temporary folder with the shipped
 // settings and language files and runs on the offscreen platform.
 #include "platform/pseudo_terminal.h"
@@ -244,7 +244,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the program or its files could not be copied\n");
         return 1;
     }
-    MeasureStart(folder);
+    if (argc <= 3) MeasureStart(folder);
     std::printf("\n%.0f s per case; CPU per hour of operation from utime+stime ticks and from the scheduler's "
                 "nanoseconds, that as a share of one core; resident memory at the end and at its peak\n",
                 seconds);
@@ -258,7 +258,9 @@ int main(int argc, char** argv)
         {"instrument 3840x2160, 1 fix a second", true, 1, {3840, 2160}},
         {"instrument 3840x2160, 10 fixes a second", true, 10, {3840, 2160}},
     };
+    const QString only = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
     for (const Case& c : cases) {
+        if (!QString::fromLatin1(c.Name).contains(only)) continue;
         Measure(folder, c, seconds);
         std::fflush(stdout);
     }

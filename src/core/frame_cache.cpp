@@ -64,6 +64,17 @@ QImage PaintLayer(const FrameCache::LayerKey& k)
     return image;
 }
 
+// A box widened to whole cells of a 32-pixel grid. The ground of a frame is then made
+// of few bands and few boxes in a band: what goes to the screen is a region of a few
+// rectangles, which is shown at the speed of a plain copy.
+QRect OnGrid(const QRect& box)
+{
+    if (box.isEmpty()) return box;
+    constexpr int Cell = 32;
+    const auto down = [](int v) { return v >= 0 ? v / Cell * Cell : -((-v + Cell - 1) / Cell) * Cell; };
+    return QRect(QPoint(down(box.left()), down(box.top())), QPoint(down(box.right()) + Cell - 1, down(box.bottom()) + Cell - 1));
+}
+
 // Adds a box to the boxes: joined with the last one where they meet or nearly meet
 // (the strokes of a letter, the letters of a text make one box) or where that adds
 // little ground, else as a box of its own.
@@ -104,7 +115,7 @@ FrameCache::PartDrawing Recorded(const FrameValue& frame, FramePart part)
     DrawFramePart(recording, frame, part);
     FrameCache::PartDrawing drawing;
     drawing.OverLayer = true;
-    for (const TCanvasOp& op : recording.Ops) Join(drawing.Ground, PaintedBox(op));
+    for (const TCanvasOp& op : recording.Ops) Join(drawing.Ground, OnGrid(PaintedBox(op)));
     drawing.Ops = std::move(recording.Ops);
     return drawing;
 }
