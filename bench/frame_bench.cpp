@@ -5,7 +5,9 @@
 //   QT_QPA_PLATFORM=xcb xvfb-run -s "-screen 0 3840x2160x24" ./frame_bench   (a real X server)
 #include "app/form1.h"
 #include "basis/demo_basis.h"
+#include "core/frame.h"
 #include "core/nmea.h"
+#include "instrument/window_values.h"
 #include "platform/canvas.h"
 #include "platform/comport.h"
 #include "platform/error_report.h"
@@ -88,6 +90,51 @@ void BM_DrawInstrument(benchmark::State& state)
                        .toStdString());
 }
 
+// Every text of the frame new, as at sea: speed, course, position and time.
+void BM_DrawInstrumentAllNew(benchmark::State& state)
+{
+    Size(int(state.range(0)), int(state.range(1)));
+    int n = 0;
+    for (auto _ : state) {
+        ++n;
+        Form->COGstr = QString::number(n * 7 % 360);
+        const QString minutes = QString::number(10000 + n % 90000);
+        Form->DrawInstrument(QString::number(3 + n % 5) + QStringLiteral(".") + QString::number(n % 10), Form->COGstr,
+                             QStringLiteral("55\u00B040.") + minutes + QChar(31) + QStringLiteral("N"),
+                             QStringLiteral("012\u00B034.") + minutes + QChar(31) + QStringLiteral("E"),
+                             QStringLiteral("16:%1:%2").arg(n / 60 % 60, 2, 10, QChar('0')).arg(n % 60, 2, 10, QChar('0')));
+    }
+    state.SetLabel(QStringLiteral("%1x%2 smoothed, every text new, drawn and shown")
+                       .arg(Form->FrameImage.width())
+                       .arg(Form->FrameImage.height())
+                       .toStdString());
+}
+
+// The same frames drawn whole from the background up and shown whole: what every
+// frame cost before the unchanging parts were kept.
+void BM_DrawnWhole(benchmark::State& state)
+{
+    Size(int(state.range(0)), int(state.range(1)));
+    int n = 0;
+    for (auto _ : state) {
+        ++n;
+        Form->COGstr = QString::number(n * 7 % 360);
+        const QString minutes = QString::number(10000 + n % 90000);
+        FrameValue frame = WindowFrame(*Form);
+        frame.Sog = QString::number(3 + n % 5) + QStringLiteral(".") + QString::number(n % 10), frame.Cog = Form->COGstr;
+        frame.Latitude = QStringLiteral("55\u00B040.") + minutes + QChar(31) + QStringLiteral("N");
+        frame.Longitude = QStringLiteral("012\u00B034.") + minutes + QChar(31) + QStringLiteral("E");
+        frame.Time = QStringLiteral("16:%1:%2").arg(n / 60 % 60, 2, 10, QChar('0')).arg(n % 60, 2, 10, QChar('0'));
+        DrawFrame(Form->WindowCanvas(), frame);
+        Form->WindowCanvas().EndPaint();
+        Form->repaint();
+    }
+    state.SetLabel(QStringLiteral("%1x%2 smoothed, every text new, drawn whole and shown whole")
+                       .arg(Form->FrameImage.width())
+                       .arg(Form->FrameImage.height())
+                       .toStdString());
+}
+
 QByteArray Sentence(int n)
 {
     return NmeaSentence("GPRMC," + QByteArray::number(100000 + n % 50000) + ",A,5540.1234,N,01234.5678,E," +
@@ -121,6 +168,8 @@ void BM_SentenceToScreen(benchmark::State& state)
 BENCHMARK(BM_FillOnly)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainFill)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawInstrument)->Args({1920, 1080, 1})->Args({1920, 1080, 0})->Args({3840, 2160, 1})->Args({3840, 2160, 0})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawInstrumentAllNew)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawnWhole)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SentenceToScreen)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

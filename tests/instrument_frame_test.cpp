@@ -366,11 +366,18 @@ TEST_F(RenderedFrameTest, TheFrameIsOnTheScreenWhenDrawingReturns)
 {
     Enter(3, 0);
     PaintCounter counter(*Form);
-    for (int i = 1; i <= 3; ++i) {
+    const auto draw = [this](int second) {
         Form->COGstr = QStringLiteral("45");
-        Form->DrawInstrument(QStringLiteral("3.0"), Form->COGstr, QString(), QString(), QStringLiteral("12:00:00"));
+        Form->DrawInstrument(QStringLiteral("3.0"), Form->COGstr, QString(), QString(),
+                             QStringLiteral("12:00:0%1").arg(second));
+    };
+    for (int i = 1; i <= 3; ++i) {
+        draw(i);
         EXPECT_EQ(counter.Count(), i) << "painted before any event is processed";
     }
+    // A frame that changes no pixel has nothing to put on the screen.
+    draw(3);
+    EXPECT_EQ(counter.Count(), 3);
 }
 
 TEST_F(RenderedFrameTest, EveryAcceptedFixDrawsAWholeFrame)

@@ -26,6 +26,7 @@ class QPushButton;
 class QStatusBar;
 class QTimer;
 class TCanvas;
+class FrameCache;
 class TComPort;
 class TMediaPlayer;
 class TMemo;
@@ -107,6 +108,8 @@ public:
     // The window's drawing surface in instrument mode: the frame image and its canvas.
     QImage FrameImage;
     std::unique_ptr<TCanvas> Canvas;
+    // What stays the same between frames, painted once (made on the first frame).
+    std::shared_ptr<FrameCache> Frames;
 
     // ---- Texts of the language -------------------------------------------
     QString LanguageStr = QStringLiteral("ENGLISH");

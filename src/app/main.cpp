@@ -15,6 +15,7 @@ int main(int argc, char* argv[])
     SettleFilePlaces();
 
     TForm1 form;
+    MarkFirstPaintWhenAsked(form);
     form.show();
     ApplyStartupOptions(form, options);
     return app.exec();

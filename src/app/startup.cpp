@@ -5,6 +5,10 @@
 #include "platform/error_report.h"
 #include "settings/places.h"
 
+#include <QEvent>
+#include <QTimer>
+#include <QWidget>
+
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -86,6 +90,32 @@ void SettleFilePlaces()
     SetFilePlacesInForce(places);
     // A settings file that cannot be made is told by the panel, as a missing one is.
     PrepareUserSettings(places);
+}
+
+namespace {
+// Marks the end of the first paint: the paint event has been handled, and with it the
+// painting of the whole window, when the events queued during it are.
+class FirstPaintMark : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] {
+                std::fputs("first paint\n", stdout);
+                std::fflush(stdout);
+                deleteLater();
+            });
+        }
+        return false;
+    }
+};
+} // namespace
+
+void MarkFirstPaintWhenAsked(QWidget& window)
+{
+    if (qEnvironmentVariableIsSet("KURSLYN_MARK_FIRST_PAINT")) window.installEventFilter(new FirstPaintMark(&window));
 }
 
 void ApplyStartupOptions(TForm1& form, const StartupOptions& options)

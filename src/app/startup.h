@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class QWidget;
 class TForm1;
 
 struct StartupOptions {
@@ -21,6 +22,10 @@ void NameApplication();
 // Decides where the files of this run live (before the window is made) and gives an
 // installed program's user a settings file made from the shipped defaults.
 void SettleFilePlaces();
+// When KURSLYN_MARK_FIRST_PAINT is set (by the start-up benchmark), writes
+// "first paint" and a line end to stdout once the window has been painted for the
+// first time. Nothing is watched when it is not set.
+void MarkFirstPaintWhenAsked(QWidget& window);
 // Opens the port given with --port as a chosen port is opened, and lists it; then
 // enters the instrument when --instrument asks for it.
 void ApplyStartupOptions(TForm1& form, const StartupOptions& options);

@@ -3,6 +3,7 @@
 #include "basis/demo_basis.h"
 #include "platform/canvas.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <vector>
@@ -155,6 +156,12 @@ QPoint RotatePoint(QPoint point, double angle)
 
 void DrawCompass(TCanvas& canvas, const CompassValue& compass)
 {
+    DrawRose(canvas, compass);
+    DrawCompassCentre(canvas, compass);
+}
+
+void DrawRose(TCanvas& canvas, const CompassValue& compass)
+{
     CompassPainter painter(canvas, compass);
     painter.Ticks();
     painter.Rim();
@@ -165,10 +172,23 @@ void DrawCompass(TCanvas& canvas, const CompassValue& compass)
     else
         painter.NorthArrow();
     painter.LetterN();
+}
+
+void DrawCompassCentre(TCanvas& canvas, const CompassValue& compass)
+{
     if (compass.CourseArrow)
         DrawCourseArrow(canvas, compass.Centre, compass.Radius, compass.PenWidth, compass.CourseUp ? 0 : compass.Course,
                         compass.CourseColour);
-    painter.Hub();
+    CompassPainter(canvas, compass).Hub();
+}
+
+int RoseReach(const CompassValue& c)
+{
+    const int R = c.Radius, A = c.NeedleLength;
+    const int reach = std::max({R, RoundHalfEven(A * 1.03L) + RoundHalfEven(R * 0.15L), RoundHalfEven(A * 1.01L),
+                                RoundHalfEven(R * 0.85L) + RoundHalfEven(R * 0.2L)});
+    // The widest pen (the cardinal ticks, 3P) reaches half its width beyond a point.
+    return reach + 2 * c.PenWidth + 2;
 }
 
 void DrawCourseArrow(TCanvas& canvas, QPoint centre, int size, int penWidth, int angle, TColor colour)

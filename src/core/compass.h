@@ -25,5 +25,11 @@ struct CompassValue {
 QPoint RotatePoint(QPoint point, double angle);
 
 void DrawCompass(TCanvas& canvas, const CompassValue& compass);
+// The two halves of the compass in their order: the rose (ticks, rim, north indicator
+// and its letter), then the course arrow and the hub over it.
+void DrawRose(TCanvas& canvas, const CompassValue& compass);
+void DrawCompassCentre(TCanvas& canvas, const CompassValue& compass);
+// How far from the centre the rose's pixels reach, pens included, in any turn.
+int RoseReach(const CompassValue& compass);
 // The course arrow, scaled to a compass of radius `size` and pointing to `angle`.
 void DrawCourseArrow(TCanvas& canvas, QPoint centre, int size, int penWidth, int angle, TColor colour);

@@ -144,18 +144,39 @@ void DrawGlyphTest(TCanvas& c, int height)
 
 void DrawFrame(TCanvas& canvas, const FrameValue& value)
 {
-    const bool stale = !value.StaleMark.isEmpty();
-    const FrameValue& frame = stale ? AsStale(value) : value;
-    ClearBackground(canvas, frame.Width, frame.Height, frame.Colours.BG, frame.ScreenshotBorder);
-    DrawSpeedBar(canvas, SpeedBarOf(frame));
-    const SpeedFiguresGeometry sog = ShownSpeedFigures(frame);
-    DrawDecimalText(canvas, sog.X, sog.Y, frame.Sog, frame.Colours.SOG, sog.HSize, sog.VSize);
-    DrawCompass(canvas, CompassOf(frame));
-    DrawCourse(canvas, frame);
-    DrawPositionAndTime(canvas, frame);
-    if (stale) DrawStaleMark(canvas, frame);
-    if (frame.GlyphTestLines) DrawGlyphTest(canvas, frame.Height);
-    if (!frame.Message.isEmpty()) DrawMessage(canvas, frame);
+    const FrameValue& frame = ShownFrame(value);
+    for (const FramePart part : FrameParts) DrawFramePart(canvas, frame, part);
+}
+
+FrameValue ShownFrame(const FrameValue& value) { return value.StaleMark.isEmpty() ? value : AsStale(value); }
+
+void DrawFramePart(TCanvas& canvas, const FrameValue& frame, FramePart part)
+{
+    switch (part) {
+    case FramePart::Background:
+        ClearBackground(canvas, frame.Width, frame.Height, frame.Colours.BG, frame.ScreenshotBorder);
+        break;
+    case FramePart::SpeedScale: DrawSpeedScale(canvas, SpeedBarOf(frame)); break;
+    case FramePart::SpeedMarks: DrawSpeedMarks(canvas, SpeedBarOf(frame)); break;
+    case FramePart::SpeedFigures: {
+        const SpeedFiguresGeometry sog = ShownSpeedFigures(frame);
+        DrawDecimalText(canvas, sog.X, sog.Y, frame.Sog, frame.Colours.SOG, sog.HSize, sog.VSize);
+        break;
+    }
+    case FramePart::Rose: DrawRose(canvas, CompassOf(frame)); break;
+    case FramePart::CompassCentre: DrawCompassCentre(canvas, CompassOf(frame)); break;
+    case FramePart::Course: DrawCourse(canvas, frame); break;
+    case FramePart::PositionAndTime: DrawPositionAndTime(canvas, frame); break;
+    case FramePart::StaleMark:
+        if (!frame.StaleMark.isEmpty()) DrawStaleMark(canvas, frame);
+        break;
+    case FramePart::GlyphTest:
+        if (frame.GlyphTestLines) DrawGlyphTest(canvas, frame.Height);
+        break;
+    case FramePart::Message:
+        if (!frame.Message.isEmpty()) DrawMessage(canvas, frame);
+        break;
+    }
 }
 
 TColor DimmedTone(TColor colour, TColor background)

@@ -40,6 +40,29 @@ struct FrameValue {
 
 void DrawFrame(TCanvas& canvas, const FrameValue& frame);
 
+// The elements of a frame in the order they are drawn, each over the ones before.
+enum class FramePart {
+    Background,      // the whole window in the background colour
+    SpeedScale,      // the scale field and the top-speed label
+    SpeedMarks,      // the maximum's label and band, the speed bar
+    SpeedFigures,
+    Rose,            // ticks, rim, north indicator and its letter
+    CompassCentre,   // the course arrow and the hub
+    Course,          // course figures, direction name, reciprocal
+    PositionAndTime, // latitude, longitude, bell icon, time, speed unit
+    StaleMark,
+    GlyphTest,
+    Message,
+};
+inline constexpr FramePart FrameParts[] = {
+    FramePart::Background, FramePart::SpeedScale, FramePart::SpeedMarks,      FramePart::SpeedFigures,
+    FramePart::Rose,       FramePart::CompassCentre, FramePart::Course,       FramePart::PositionAndTime,
+    FramePart::StaleMark,  FramePart::GlyphTest,  FramePart::Message};
+// The value a frame is drawn from: while stale, its figures dimmed, no course arrow and no unit.
+FrameValue ShownFrame(const FrameValue& value);
+// One element of a shown frame (see ShownFrame).
+void DrawFramePart(TCanvas& canvas, const FrameValue& shown, FramePart part);
+
 // A colour halfway to the background: readable, plainly not current, and never
 // brighter than the colour and the background it lies between.
 TColor DimmedTone(TColor colour, TColor background);

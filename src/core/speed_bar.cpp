@@ -31,15 +31,27 @@ void Solid(TCanvas& c, TColor colour)
 
 void DrawSpeedBar(TCanvas& c, const SpeedBarValue& b)
 {
+    DrawSpeedScale(c, b);
+    DrawSpeedMarks(c, b);
+}
+
+void DrawSpeedScale(TCanvas& c, const SpeedBarValue& b)
+{
+    const int V = b.VSize, H = b.HSize, Ht = b.WindowHeight;
+    const int T = 11 * V;
+    const int Lbar = Ht - 16 * V;
+    Solid(c, b.Top);
+    c.Rectangle(0, Ht - Lbar, b.Width, Ht);
+    DrawDecimalText(c, 3 * H, Ht - Lbar - T - 2 * V, RealToText(1, b.TopSpeed), b.Top, H, V);
+}
+
+void DrawSpeedMarks(TCanvas& c, const SpeedBarValue& b)
+{
     const int V = b.VSize, H = b.HSize, Ht = b.WindowHeight;
     const int T = 11 * V;
     const int Lbar = Ht - 16 * V;
     const int hSOG = BarHeight(Lbar, b.Speed, b.TopSpeed);
     const int hMax = BarHeight(Lbar, b.MaxSpeed, b.TopSpeed);
-
-    Solid(c, b.Top);
-    c.Rectangle(0, Ht - Lbar, b.Width, Ht);
-    DrawDecimalText(c, 3 * H, Ht - Lbar - T - 2 * V, RealToText(1, b.TopSpeed), b.Top, H, V);
     DrawDecimalText(c, 3 * H, Ht - hMax - T - 2 * V, RealToText(1, b.MaxSpeed), b.Sog, H, V);
     Solid(c, b.Sog);
     c.Rectangle(0, Ht - hMax, b.Width, Ht - hMax + 2 * V);

@@ -17,3 +17,7 @@ struct SpeedBarValue {
 };
 
 void DrawSpeedBar(TCanvas& canvas, const SpeedBarValue& bar);
+// Its two halves in their order: the scale field with the top-speed label, which
+// depend on the scale alone, then the maximum's label and band and the speed bar.
+void DrawSpeedScale(TCanvas& canvas, const SpeedBarValue& bar);
+void DrawSpeedMarks(TCanvas& canvas, const SpeedBarValue& bar);

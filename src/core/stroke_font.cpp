@@ -186,8 +186,13 @@ struct PictureKeyHash {
     }
 };
 
-constexpr qsizetype PictureBytesLimit = 96 * 1024 * 1024;
-constexpr int PictureSideLimit = 4096;
+// What a picture saves is the stroking of its glyph, and per byte kept that saving
+// falls with the size: a glyph of the speed figures on a 3840-pixel screen takes 3 MB
+// as a picture and strokes in twice the time it is put on, while the letters of the
+// position lines take tens of kilobytes and stroke twenty times slower. So pictures
+// are kept up to a megabyte each (every glyph of a 1920-pixel screen), 24 MB in all.
+constexpr qsizetype PictureBytesLimit = 24 * 1024 * 1024;
+constexpr qsizetype PictureBytesEach = 1024 * 1024;
 
 std::unordered_map<PictureKey, GlyphPicture, PictureKeyHash>& Pictures()
 {
@@ -232,7 +237,7 @@ const GlyphPicture* PictureOf(const PictureKey& key, int penWidth)
     auto found = Pictures().find(key);
     if (found != Pictures().end()) return &found->second;
     const QRect box = PictureBox(GlyphTable()[key.code], key.h, key.v, penWidth);
-    if (box.width() > PictureSideLimit || box.height() > PictureSideLimit) return nullptr;
+    if (qsizetype(box.width()) * box.height() * 4 > PictureBytesEach) return nullptr;
     GlyphPicture picture = PaintPicture(key, box, penWidth);
     if (PictureBytes + picture.image.sizeInBytes() > PictureBytesLimit) {
         Pictures().clear();

@@ -6,14 +6,13 @@
 #include "basis/demo_basis.h"
 #include "core/directions.h"
 #include "core/frame.h"
+#include "core/frame_cache.h"
 #include "platform/canvas.h"
 #include "platform/radio_group.h"
 
 #include <QCheckBox>
 
-namespace {
-
-FrameValue FrameOf(const TForm1& f)
+FrameValue WindowFrame(const TForm1& f)
 {
     FrameValue frame;
     frame.Width = f.width(), frame.Height = f.height();
@@ -36,18 +35,18 @@ FrameValue FrameOf(const TForm1& f)
     return frame;
 }
 
-} // namespace
-
 void TForm1::DrawInstrument(const QString& sogText, const QString& cogText, const QString& latitudeText,
                             const QString& longitudeText, const QString& timeText)
 {
-    FrameValue frame = FrameOf(*this);
+    FrameValue frame = WindowFrame(*this);
     frame.Sog = sogText, frame.Cog = cogText;
     frame.Latitude = latitudeText, frame.Longitude = longitudeText, frame.Time = timeText;
     TCanvas& c = WindowCanvas();
-    DrawFrame(c, frame);
+    if (!Frames) Frames = std::make_shared<FrameCache>();
+    Frames->Draw(c, frame);
     c.EndPaint();
-    repaint();
+    // Only what changed goes to the screen.
+    repaint(Frames->Changed());
 }
 
 void TForm1::ClearInstrument()

@@ -4,6 +4,7 @@
 #include "instrument/window_values.h"
 
 #include "basis/demo_basis.h"
+#include "core/frame_cache.h"
 #include "platform/canvas.h"
 #include "platform/comport.h"
 
@@ -126,6 +127,8 @@ void TForm1::LeaveInstrumentScreen()
     ScreenshotSaved = false;
     StatusBar1->show();
     if (Canvas) Canvas->EndPaint();
+    // The layer of the frames is kept only while they are drawn.
+    if (Frames) Frames->Clear();
     if (windowState() & Qt::WindowFullScreen) setWindowState(windowState() & ~Qt::WindowFullScreen);
     SetFrameless(*this, false);
     // Back to the inner rectangle saved on entry: placing the outer frame instead moves

@@ -18,7 +18,41 @@ constexpr qreal Centre = 0.5;
 
 QPointF At(int x, int y) { return QPointF(x + Centre, y + Centre); }
 
+QFont CanvasFont(const QString& name, int points, TFontStyles style)
+{
+    QFont font(name);
+    // Points at the screen's 96 dots per inch; a negative size is a pixel height.
+    const int pixels = points >= 0 ? static_cast<int>(std::lround(points * 96.0 / 72.0)) : -points;
+    font.setPixelSize(std::max(1, pixels));
+    font.setBold(style.Bold);
+    font.setItalic(style.Italic);
+    font.setUnderline(style.Underline);
+    font.setStrikeOut(style.StrikeOut);
+    return font;
+}
+
 } // namespace
+
+QRect PaintedBox(const TCanvasOp& op)
+{
+    if (op.Kind == TCanvasOpKind::MoveTo || op.Points.empty()) return QRect();
+    if (op.Kind == TCanvasOpKind::TextOut) {
+        if (op.Text.isEmpty()) return QRect();
+        const QFontMetrics fm(CanvasFont(op.FontName, op.FontSize, op.FontStyle));
+        // Letters may reach past their advance and above the ascent: a margin of the height.
+        const int m = fm.height();
+        return QRect(op.Points[0], QSize(fm.horizontalAdvance(op.Text), fm.height())).adjusted(-m, -m, m, m);
+    }
+    int left = op.Points[0].x(), right = left, top = op.Points[0].y(), bottom = top;
+    for (const QPoint& p : op.Points) {
+        left = std::min(left, p.x()), right = std::max(right, p.x());
+        top = std::min(top, p.y()), bottom = std::max(bottom, p.y());
+    }
+    // Half the pen beyond the points, a pixel for the smoothed edge and one for the
+    // half-pixel placement of the points.
+    const int m = (op.PenWidth + 1) / 2 + 2;
+    return QRect(QPoint(left - m, top - m), QPoint(right + m, bottom + m));
+}
 
 TCanvas::TCanvas(QImage* target) : Image(target) {}
 
@@ -191,14 +225,7 @@ void TCanvas::TextOut(int x, int y, const QString& text)
     }
     QPainter* p = Painter();
     if (!p || text.isEmpty()) return;
-    QFont font(FontN);
-    // Points at the screen's 96 dots per inch; a negative size is a pixel height.
-    const int pixels = FontPt >= 0 ? static_cast<int>(std::lround(FontPt * 96.0 / 72.0)) : -FontPt;
-    font.setPixelSize(std::max(1, pixels));
-    font.setBold(FontSt.Bold);
-    font.setItalic(FontSt.Italic);
-    font.setUnderline(FontSt.Underline);
-    font.setStrikeOut(FontSt.StrikeOut);
+    const QFont font = CanvasFont(FontN, FontPt, FontSt);
     p->setFont(font);
     const QFontMetrics fm(font);
     if (BrushS == TBrushStyle::bsSolid)

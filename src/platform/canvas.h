@@ -13,6 +13,7 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QRect>
 #include <QString>
 
 #include <cstdint>
@@ -49,7 +50,12 @@ struct TCanvasOp {
     int FontSize = 0;
     TFontStyles FontStyle;
     TCanvasColor FontColor = 0;
+    bool operator==(const TCanvasOp&) const = default;
 };
+
+// The box of the pixels an operation paints (pen, smoothing and a pixel of slack
+// included); empty for MoveTo, which paints nothing.
+QRect PaintedBox(const TCanvasOp& op);
 
 class TCanvas {
 public:

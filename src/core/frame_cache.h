@@ -1,0 +1,95 @@
+// Frames drawn over a picture of what stays the same from one frame to the next.
+//
+// The background, the speed scale with its top label and, north-up, the compass rose
+// depend on the window's size, the layout, the scheme, the options and the edge
+// mode alone. They are painted once into a picture (the layer). Each frame, every
+// other part is first recorded: a part that draws just what it drew the frame
+// before, on ground nothing else changes, stays as it is on the image; elsewhere the
+// layer is put back and the parts drawn over it in the order of DrawFrame, so the
+// image is the one DrawFrame paints. Course-up, the rose turns with the course.
+//
+// The layer is kept in square tiles, a tile of a single colour as that colour only:
+// the picture of a mostly plain screen takes a fraction of a full image's memory.
+#pragma once
+
+#include "core/frame.h"
+
+#include <QImage>
+#include <QRegion>
+
+#include "platform/canvas.h"
+
+#include <array>
+#include <iterator>
+#include <vector>
+
+// An opaque picture of 32-bit pixels, kept as tiles.
+class TiledPicture {
+public:
+    TiledPicture() = default;
+    explicit TiledPicture(const QImage& image);
+    // Copies the picture's pixels inside `rect` to the same place in `target`, an
+    // image of the picture's size and format.
+    void CopyTo(QImage& target, QRect rect) const;
+    QSize Size() const { return Extent; }
+    qsizetype Bytes() const; // the memory the tiles take
+
+private:
+    struct Tile {
+        QRgb Colour = 0; // of every pixel, when Pixels is null
+        QImage Pixels;
+    };
+    static constexpr int Side = 64;
+    QSize Extent;
+    int Columns = 0;
+    std::vector<Tile> Tiles;
+};
+
+class FrameCache {
+public:
+    // Paints the frame on the canvas as DrawFrame does. A canvas that records, or whose
+    // image is not of 32-bit pixels, gets DrawFrame itself.
+    void Draw(TCanvas& canvas, const FrameValue& frame);
+    // The part of the image the last Draw changed.
+    QRegion Changed() const;
+    // Forgets the layer and the frame drawn (frees the layer's memory).
+    void Clear();
+    // The memory the layer takes.
+    qsizetype LayerBytes() const { return Layer.Bytes(); }
+
+    // What the layer is painted from, and nothing else.
+    struct LayerKey {
+        int Width = 0, Height = 0;
+        QImage::Format Format = QImage::Format_Invalid;
+        bool Smooth = true;
+        TColor Background = 0, Top = 0, Rose = 0, North = 0;
+        bool ScreenshotBorder = false;
+        int TopSpeed = 0;
+        InstrumentLayout Layout;
+        bool RoseInLayer = false; // north-up, and nothing drawn before the rose reaches it
+        bool Needle = false;
+        bool operator==(const LayerKey&) const = default;
+    };
+
+    // Boxes of ground; they may overlap.
+    using Boxes = std::vector<QRect>;
+    // What one part of a frame draws, and the ground it covers.
+    struct PartDrawing {
+        bool OverLayer = false; // drawn over the layer, not in it
+        std::vector<TCanvasOp> Ops;
+        Boxes Ground;
+    };
+    static constexpr size_t PartCount = std::size(FrameParts);
+
+private:
+    std::array<bool, PartCount> PartsToRedraw(const std::array<PartDrawing, PartCount>& now, Boxes ground);
+
+    LayerKey Key;
+    TiledPicture Layer;
+    // The image of the last frame, its contents' key when that frame ended, and what
+    // each of its parts drew.
+    const QImage* LastImage = nullptr;
+    qint64 LastImageKey = 0;
+    std::array<PartDrawing, PartCount> Last;
+    Boxes LastChanged;
+};

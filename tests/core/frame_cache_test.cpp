@@ -1,0 +1,251 @@
+// Frames drawn over the kept layer against the same frames drawn whole by DrawFrame:
+// the pixels must be the same after any sequence of frames and any change of what
+// the layer is painted from.
+#include "core/frame_cache.h"
+
+#include "platform/canvas.h"
+
+#include <gtest/gtest.h>
+
+#include <QPainter>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+InstrumentColours Scheme(int index) { return *SchemeColours(index, {0x102030, 0x00FF00, 0xFF00FF, 0x0000FF, 0x808000,
+                                                                    0x00FFFF, 0x404040, 0xFFFFFF, 0x00A0FF}); }
+
+FrameValue Sample(int width, int height)
+{
+    FrameValue f;
+    f.Width = width, f.Height = height;
+    f.Sog = QStringLiteral("6.4"), f.Cog = QStringLiteral("90");
+    f.Latitude = QStringLiteral("55\u00B025.00000") + QChar(31) + QStringLiteral("N");
+    f.Longitude = QStringLiteral("010\u00B040.00000") + QChar(31) + QStringLiteral("E");
+    f.Time = QStringLiteral("12:00:00");
+    f.MaxSpeed = 7.5, f.TopSpeed = 8;
+    f.Layout = ComputeInstrumentLayout(width, height, f.TopSpeed);
+    f.Colours = Scheme(0);
+    f.Directions = EnglishDirectionNames();
+    f.BellIconShown = true, f.BellIcon = QStringLiteral("$"), f.SpeedUnit = QStringLiteral("Knots");
+    return f;
+}
+
+QImage Reference(const FrameValue& f, bool smooth)
+{
+    QImage image(f.Width, f.Height, QImage::Format_RGB32);
+    TCanvas canvas(&image);
+    canvas.SetAntialiasing(smooth);
+    DrawFrame(canvas, f);
+    canvas.EndPaint();
+    return image;
+}
+
+// Pixels that differ, and where the first one is, for the failure message.
+QString Difference(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size()) return QStringLiteral("sizes differ");
+    int count = 0;
+    QPoint first;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y) && count++ == 0) first = QPoint(x, y);
+    return count == 0 ? QString() : QStringLiteral("%1 pixels differ, first at (%2, %3)").arg(count).arg(first.x()).arg(first.y());
+}
+
+// Draws the frames one after the other through one cache onto one image, as the
+// window does, and compares each with the frame drawn whole.
+class CachedFrames {
+public:
+    explicit CachedFrames(bool smooth = true) : Smooth(smooth) { Canvas.SetAntialiasing(smooth); }
+    std::string Draw(const FrameValue& f)
+    {
+        if (Image.size() != QSize(f.Width, f.Height)) {
+            Image = QImage(f.Width, f.Height, QImage::Format_RGB32);
+            Canvas.SetTarget(&Image);
+        }
+        Cache.Draw(Canvas, f);
+        Canvas.EndPaint();
+        return Difference(Image, Reference(f, Smooth)).toStdString();
+    }
+    QImage Image;
+    TCanvas Canvas;
+    FrameCache Cache;
+    bool Smooth;
+};
+
+// One change of the frame value from one frame to the next.
+struct Step {
+    const char* What;
+    std::function<void(FrameValue&)> Change;
+};
+
+const Step Steps[] = {
+    {"first frame", [](FrameValue&) {}},
+    {"same frame again", [](FrameValue&) {}},
+    {"course 45", [](FrameValue& f) { f.Cog = QStringLiteral("45"); }},
+    {"course 359", [](FrameValue& f) { f.Cog = QStringLiteral("359"); }},
+    {"no course", [](FrameValue& f) { f.Cog = QStringLiteral("---"), f.CourseArrow = false; }},
+    {"course 0", [](FrameValue& f) { f.Cog = QStringLiteral("0"), f.CourseArrow = true; }},
+    {"speed 0", [](FrameValue& f) { f.Sog = QStringLiteral("0.0"); }},
+    {"speed 12.5 above the top", [](FrameValue& f) { f.Sog = QStringLiteral("12.5"), f.MaxSpeed = 12.5; }},
+    {"speed 3.1, lower maximum", [](FrameValue& f) { f.Sog = QStringLiteral("3.1"), f.MaxSpeed = 3.1; }},
+    {"stale", [](FrameValue& f) { f.StaleMark = QStringLiteral("NO FIX 0:42"); }},
+    {"stale, older", [](FrameValue& f) { f.StaleMark = QStringLiteral("NO FIX 1:07"); }},
+    {"fresh again", [](FrameValue& f) { f.StaleMark.clear(); }},
+    {"message", [](FrameValue& f) { f.Message = QStringLiteral("The port was closed by the system"); }},
+    {"message gone", [](FrameValue& f) { f.Message.clear(); }},
+    {"course-up", [](FrameValue& f) { f.CourseUp = true; }},
+    {"course-up, course 200", [](FrameValue& f) { f.Cog = QStringLiteral("200"); }},
+    {"north-up again", [](FrameValue& f) { f.CourseUp = false; }},
+    {"needle", [](FrameValue& f) { f.NorthNeedle = true; }},
+    {"arrow", [](FrameValue& f) { f.NorthNeedle = false; }},
+    {"night scheme", [](FrameValue& f) { f.Colours = Scheme(7); }},
+    {"day scheme", [](FrameValue& f) { f.Colours = Scheme(2); }},
+    {"custom colours", [](FrameValue& f) { f.Colours = Scheme(10); }},
+    {"custom rose colour changed", [](FrameValue& f) { f.Colours.ROSE = 0x0000C0; }},
+    {"custom north colour changed", [](FrameValue& f) { f.Colours.NORTH = 0x00C000; }},
+    {"custom top colour changed", [](FrameValue& f) { f.Colours.TOP = 0xC00000; }},
+    {"custom background changed", [](FrameValue& f) { f.Colours.BG = 0x202020; }},
+    {"local names", [](FrameValue& f) { f.Directions = LocalDirectionNames(DefaultLocalDirections()); }},
+    {"names in a system font", [](FrameValue& f) { f.DirectionsInStrokeFont = false; }},
+    {"English names", [](FrameValue& f) { f.Directions = EnglishDirectionNames(), f.DirectionsInStrokeFont = true; }},
+    {"top speed 32", [](FrameValue& f) { f.TopSpeed = 32, f.Layout = ComputeInstrumentLayout(f.Width, f.Height, 32); }},
+    {"bell off", [](FrameValue& f) { f.BellIconShown = false; }},
+    {"unit km/h", [](FrameValue& f) { f.SpeedUnit = QStringLiteral("Kmh"); }},
+    {"screenshot border on white", [](FrameValue& f) { f.Colours.BG = 0xFFFFFF, f.ScreenshotBorder = true; }},
+    {"border off", [](FrameValue& f) { f.ScreenshotBorder = false; }},
+    {"maximum reaching the rose", [](FrameValue& f) { f.MaxSpeed = 123456789.0; }},
+    {"maximum back", [](FrameValue& f) { f.MaxSpeed = 9.9; }},
+    {"resized", [](FrameValue& f) {
+         f.Width = 1366, f.Height = 768, f.Layout = ComputeInstrumentLayout(1366, 768, f.TopSpeed);
+     }},
+    {"a speed of three places", [](FrameValue& f) { f.Sog = QStringLiteral("123.4"); }},
+};
+
+class FrameCacheSequence : public ::testing::TestWithParam<std::tuple<QSize, bool>> {};
+
+TEST_P(FrameCacheSequence, EveryFrameEqualsTheFrameDrawnWhole)
+{
+    const auto [size, smooth] = GetParam();
+    CachedFrames frames(smooth);
+    FrameValue f = Sample(size.width(), size.height());
+    for (const Step& step : Steps) {
+        step.Change(f);
+        EXPECT_EQ(frames.Draw(f), "") << "after: " << step.What;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SizesAndEdges, FrameCacheSequence,
+                         ::testing::Combine(::testing::Values(QSize(1920, 1080), QSize(800, 800), QSize(1280, 1024)),
+                                            ::testing::Bool()),
+                         [](const auto& info) {
+                             const QSize size = std::get<0>(info.param);
+                             return std::to_string(size.width()) + "x" + std::to_string(size.height()) +
+                                    (std::get<1>(info.param) ? "Smoothed" : "HardEdges");
+                         });
+
+// Courses all round in both orientations, stale and fresh: the changing parts are put
+// back exactly, whatever the course arrow covered the frame before.
+TEST(FrameCache, CoursesAllRoundInBothOrientations)
+{
+    for (const bool courseUp : {false, true}) {
+        CachedFrames frames;
+        FrameValue f = Sample(1024, 576);
+        f.CourseUp = courseUp;
+        for (int course = 0; course <= 360; course += 23) {
+            f.Cog = QString::number(course);
+            f.StaleMark = course % 2 ? QStringLiteral("NO DATA 0:05") : QString();
+            f.Sog = QString::number(course % 17) + QStringLiteral(".5");
+            EXPECT_EQ(frames.Draw(f), "") << "course " << course << (courseUp ? " course-up" : " north-up");
+        }
+    }
+}
+
+// Painting on the image between two frames (as entering the instrument clears it)
+// must not leave its paint where the next frame draws nothing that changes.
+TEST(FrameCache, PaintBetweenFramesIsCovered)
+{
+    CachedFrames frames;
+    const FrameValue f = Sample(1024, 576);
+    ASSERT_EQ(frames.Draw(f), "");
+    {
+        QPainter p(&frames.Image);
+        p.fillRect(QRect(300, 10, 500, 500), Qt::magenta);
+    }
+    EXPECT_EQ(frames.Draw(f), "");
+    frames.Canvas.SetPenColor(0x00FF00);
+    frames.Canvas.SetPenWidth(9);
+    frames.Canvas.MoveTo(0, 0);
+    frames.Canvas.LineTo(1000, 500);
+    frames.Canvas.EndPaint();
+    EXPECT_EQ(frames.Draw(f), "");
+}
+
+// What the last frame changed is what goes to the screen: every pixel that differs
+// from the frame before lies in it.
+TEST(FrameCache, ChangedHoldsEveryChangedPixel)
+{
+    CachedFrames frames;
+    FrameValue f = Sample(1024, 576);
+    ASSERT_EQ(frames.Draw(f), "");
+    EXPECT_EQ(frames.Cache.Changed(), QRegion(frames.Image.rect())) << "the first frame is new all over";
+    for (const char* course : {"10", "200", "201"}) {
+        const QImage before = frames.Image.copy();
+        f.Cog = QString::fromLatin1(course);
+        ASSERT_EQ(frames.Draw(f), "");
+        const QRegion changed = frames.Cache.Changed();
+        EXPECT_LT(changed.boundingRect().width() * changed.boundingRect().height(), 1024 * 576) << course;
+        int outside = 0;
+        for (int y = 0; y < before.height(); ++y)
+            for (int x = 0; x < before.width(); ++x)
+                outside += before.pixel(x, y) != frames.Image.pixel(x, y) && !changed.contains(QPoint(x, y));
+        EXPECT_EQ(outside, 0) << "course " << course;
+    }
+}
+
+// North-up the rose lies in the layer: a frame whose time alone changes does not paint
+// it again. Course-up it turns with the course and is drawn with every frame.
+TEST(FrameCache, NorthUpRoseIsNotDrawnAgain)
+{
+    for (const bool courseUp : {false, true}) {
+        CachedFrames frames;
+        FrameValue f = Sample(1920, 1080);
+        f.CourseUp = courseUp;
+        ASSERT_EQ(frames.Draw(f), "");
+        f.Time = QStringLiteral("12:00:01");
+        ASSERT_EQ(frames.Draw(f), "");
+        const QPoint northOfRim(f.Layout.COMPx, f.Layout.COMPy - f.Layout.COMPr);
+        EXPECT_EQ(frames.Cache.Changed().contains(northOfRim), courseUp) << (courseUp ? "course-up" : "north-up");
+    }
+}
+
+// The layer keeps plain tiles as one colour each.
+TEST(FrameCache, LayerOfAPlainScreenTakesLittleMemory)
+{
+    CachedFrames frames;
+    const FrameValue f = Sample(1920, 1080);
+    ASSERT_EQ(frames.Draw(f), "");
+    EXPECT_GT(frames.Cache.LayerBytes(), 0);
+    EXPECT_LT(frames.Cache.LayerBytes(), 1920 * 1080 * 4 / 3);
+}
+
+TEST(TiledPicture, CopiesTheRectangleAsIs)
+{
+    QImage source(150, 100, QImage::Format_RGB32);
+    source.fill(Qt::blue);
+    for (int i = 0; i < 100; ++i) source.setPixel(i + 20, i, qRgb(i, 255 - i, 7));
+    const TiledPicture tiles(source);
+    QImage target(150, 100, QImage::Format_RGB32);
+    target.fill(Qt::black);
+    tiles.CopyTo(target, QRect(10, 5, 120, 90));
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 150; ++x) {
+            const bool inside = QRect(10, 5, 120, 90).contains(x, y);
+            ASSERT_EQ(target.pixel(x, y), inside ? source.pixel(x, y) : qRgb(0, 0, 0)) << x << "," << y;
+        }
+}
+
+} // namespace
