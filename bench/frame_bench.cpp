@@ -90,19 +90,29 @@ void BM_DrawInstrument(benchmark::State& state)
                        .toStdString());
 }
 
-// Every text of the frame new, as at sea: speed, course, position and time.
+// The texts of the n-th frame at sea: speed, course, position and time all new.
+struct FrameTexts {
+    QString Sog, Cog, Latitude, Longitude, Time;
+};
+
+FrameTexts AllNew(int n)
+{
+    const QString minutes = QString::number(10000 + n % 90000);
+    return {QString::number(3 + n % 5) + QStringLiteral(".") + QString::number(n % 10), QString::number(n * 7 % 360),
+            QStringLiteral("55\u00B040.") + minutes + QChar(31) + QStringLiteral("N"),
+            QStringLiteral("012\u00B034.") + minutes + QChar(31) + QStringLiteral("E"),
+            QStringLiteral("16:%1:%2").arg(n / 60 % 60, 2, 10, QChar('0')).arg(n % 60, 2, 10, QChar('0'))};
+}
+
+// Every text of the frame new, as at sea.
 void BM_DrawInstrumentAllNew(benchmark::State& state)
 {
     Size(int(state.range(0)), int(state.range(1)));
     int n = 0;
     for (auto _ : state) {
-        ++n;
-        Form->COGstr = QString::number(n * 7 % 360);
-        const QString minutes = QString::number(10000 + n % 90000);
-        Form->DrawInstrument(QString::number(3 + n % 5) + QStringLiteral(".") + QString::number(n % 10), Form->COGstr,
-                             QStringLiteral("55\u00B040.") + minutes + QChar(31) + QStringLiteral("N"),
-                             QStringLiteral("012\u00B034.") + minutes + QChar(31) + QStringLiteral("E"),
-                             QStringLiteral("16:%1:%2").arg(n / 60 % 60, 2, 10, QChar('0')).arg(n % 60, 2, 10, QChar('0')));
+        const FrameTexts t = AllNew(++n);
+        Form->COGstr = t.Cog;
+        Form->DrawInstrument(t.Sog, t.Cog, t.Latitude, t.Longitude, t.Time);
     }
     state.SetLabel(QStringLiteral("%1x%2 smoothed, every text new, drawn and shown")
                        .arg(Form->FrameImage.width())
@@ -117,14 +127,10 @@ void BM_DrawnWhole(benchmark::State& state)
     Size(int(state.range(0)), int(state.range(1)));
     int n = 0;
     for (auto _ : state) {
-        ++n;
-        Form->COGstr = QString::number(n * 7 % 360);
-        const QString minutes = QString::number(10000 + n % 90000);
+        const FrameTexts t = AllNew(++n);
+        Form->COGstr = t.Cog;
         FrameValue frame = WindowFrame(*Form);
-        frame.Sog = QString::number(3 + n % 5) + QStringLiteral(".") + QString::number(n % 10), frame.Cog = Form->COGstr;
-        frame.Latitude = QStringLiteral("55\u00B040.") + minutes + QChar(31) + QStringLiteral("N");
-        frame.Longitude = QStringLiteral("012\u00B034.") + minutes + QChar(31) + QStringLiteral("E");
-        frame.Time = QStringLiteral("16:%1:%2").arg(n / 60 % 60, 2, 10, QChar('0')).arg(n % 60, 2, 10, QChar('0'));
+        frame.Sog = t.Sog, frame.Cog = t.Cog, frame.Latitude = t.Latitude, frame.Longitude = t.Longitude, frame.Time = t.Time;
         DrawFrame(Form->WindowCanvas(), frame);
         Form->WindowCanvas().EndPaint();
         Form->repaint();
