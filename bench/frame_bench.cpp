@@ -12,6 +12,7 @@
 #include "platform/comport.h"
 #include "platform/error_report.h"
 #include "platform/radio_group.h"
+#include "support/offscreen_screen.h"
 #include "support/gps_receiver.h"
 #include "support/paint_counter.h"
 
@@ -181,17 +182,9 @@ BENCHMARK(BM_SentenceToScreen)->UseManualTime()->Iterations(200)->Unit(benchmark
 int main(int argc, char** argv)
 {
     // A 3840 x 2160 offscreen screen unless a platform is given.
-    QTemporaryDir tmp;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        const QString json = tmp.path() + QStringLiteral("/screen.json");
-        QFile f(json);
-        if (f.open(QIODevice::WriteOnly))
-            f.write("{\"screens\":[{\"name\":\"S\",\"x\":0,\"y\":0,\"width\":3840,\"height\":2160,"
-                    "\"logicalDpi\":96,\"logicalBaseDpi\":96,\"dpr\":1}]}");
-        f.close();
-        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + json.toLocal8Bit());
-    }
+    UseOffscreenScreenUnlessChosen(3840, 2160);
     QApplication app(argc, argv);
+    QTemporaryDir tmp;
     SetAppFolderForTesting(tmp.path());
     QFile::copy(QStringLiteral(KURSLYN_SOURCE_DIR "/data/Kurslyn.ini"), tmp.path() + QStringLiteral("/Kurslyn.ini"));
     QFile(tmp.path() + QStringLiteral("/Kurslyn.ini")).setPermissions(QFile::ReadOwner | QFile::WriteOwner);

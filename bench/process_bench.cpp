@@ -8,6 +8,7 @@
 // The program is copied into a temporary folder with the shipped
 // settings and language files and runs on the offscreen platform.
 #include "platform/pseudo_terminal.h"
+#include "support/offscreen_screen.h"
 #include "support/gps_receiver.h"
 
 #include <QCoreApplication>
@@ -66,13 +67,7 @@ struct ProgramFolder {
     QString ScreenFile(int width, int height) const
     {
         const QString name = Dir.path() + QStringLiteral("/screen-%1x%2.json").arg(width).arg(height);
-        QFile f(name);
-        if (f.open(QIODevice::WriteOnly))
-            f.write(QStringLiteral("{\"screens\":[{\"name\":\"S\",\"x\":0,\"y\":0,\"width\":%1,\"height\":%2,"
-                                   "\"logicalDpi\":96,\"logicalBaseDpi\":96,\"dpr\":1}]}")
-                        .arg(width)
-                        .arg(height)
-                        .toLatin1());
+        WriteOffscreenScreenFile(name, width, height);
         return name;
     }
 };

@@ -8,6 +8,7 @@
 #include "platform/comport.h"
 #include "platform/error_report.h"
 #include "platform/radio_group.h"
+#include "support/offscreen_screen.h"
 #include "support/gps_receiver.h"
 #include "support/net_peers.h"
 #include "support/paint_counter.h"
@@ -177,16 +178,8 @@ BENCHMARK(BM_ArrivalToFrame)->Arg(Serial)->Arg(Udp)->Arg(Tcp)->ArgNames({"source
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir screen;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        const QString json = screen.path() + QStringLiteral("/screen.json");
-        QFile f(json);
-        if (f.open(QIODevice::WriteOnly))
-            f.write("{\"screens\":[{\"name\":\"S\",\"x\":0,\"y\":0,\"width\":1920,\"height\":1080,"
-                    "\"logicalDpi\":96,\"logicalBaseDpi\":96,\"dpr\":1}]}");
-        f.close();
-        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + json.toLocal8Bit());
-    }
+    // A 1920 x 1080 offscreen screen unless a platform is given.
+    UseOffscreenScreenUnlessChosen(1920, 1080);
     QApplication app(argc, argv);
     Program program;
     The = &program;

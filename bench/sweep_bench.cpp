@@ -3,6 +3,7 @@
 #include "app/form1.h"
 #include "basis/demo_basis.h"
 #include "platform/error_report.h"
+#include "support/offscreen_screen.h"
 #include "support/gps_receiver.h"
 #include "support/paint_counter.h"
 
@@ -90,16 +91,8 @@ BENCHMARK(BM_FrameToScreen)->Unit(benchmark::kMillisecond)->UseRealTime()->Itera
 
 int main(int argc, char** argv)
 {
-    // A screen of 1920 x 1080 on the offscreen platform unless a platform was chosen.
-    QTemporaryDir configFolder;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        const QString config = configFolder.filePath(QStringLiteral("screen.json"));
-        QFile f(config);
-        if (f.open(QIODevice::WriteOnly))
-            f.write(R"({"screens":[{"name":"S","x":0,"y":0,"width":1920,"height":1080,"logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})");
-        f.close();
-        qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).toLocal8Bit());
-    }
+    // A 1920 x 1080 offscreen screen unless a platform is given.
+    UseOffscreenScreenUnlessChosen(1920, 1080);
     QApplication app(argc, argv);
     ErrorReport::SetDisplay([](const QString& message) { std::fprintf(stderr, "error shown: %s\n", qPrintable(message)); });
 

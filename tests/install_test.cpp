@@ -1,6 +1,7 @@
 // The program installed as a Linux program: the files of an installation (made by
 // `cmake --install` into a temporary prefix), the menu entry and AppStream files as the
 // desktop's own checkers see them, and where an installed program keeps its files.
+#include "support/run_program.h"
 #include "support/test_support.h"
 
 #include "app/startup.h"
@@ -185,25 +186,6 @@ QStringList FilesUnder(const QString& root)
     return files;
 }
 
-struct Outcome {
-    int code = -1;
-    QString out;
-};
-
-Outcome RunProgram(const QString& program, const QStringList& args, const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
-{
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(program, args);
-    if (!p.waitForFinished(120000)) {
-        p.kill();
-        p.waitForFinished();
-        return {};
-    }
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromLocal8Bit(p.readAll())};
-}
-
 class Installation : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -217,10 +199,10 @@ protected:
     static QString Path(const QString& relative) { return Prefix->filePath(relative); }
 
     static QTemporaryDir* Prefix;
-    static Outcome Installed;
+    static ProgramOutcome Installed;
 };
 QTemporaryDir* Installation::Prefix = nullptr;
-Outcome Installation::Installed;
+ProgramOutcome Installation::Installed;
 
 TEST_F(Installation, PutsEveryFileInItsPlace)
 {
@@ -252,10 +234,10 @@ TEST_F(Installation, TheDesktopsCheckersAcceptTheMenuEntryAndTheAppStreamFile)
     if (!Available(QStringLiteral("desktop-file-validate")) || !Available(QStringLiteral("appstreamcli")))
         GTEST_SKIP() << "desktop-file-validate or appstreamcli is missing (./setup.sh installs desktop-file-utils and appstream)";
     const QString desktop = Path(QStringLiteral("share/applications/") + AppId + QStringLiteral(".desktop"));
-    const Outcome entry = RunProgram(QStringLiteral("desktop-file-validate"), {desktop});
+    const ProgramOutcome entry = RunProgram(QStringLiteral("desktop-file-validate"), {desktop});
     EXPECT_EQ(entry.code, 0) << entry.out.toStdString();
     EXPECT_TRUE(entry.out.trimmed().isEmpty()) << "hints or warnings: " << entry.out.toStdString();
-    const Outcome appstream = RunProgram(QStringLiteral("appstreamcli"),
+    const ProgramOutcome appstream = RunProgram(QStringLiteral("appstreamcli"),
                                      {QStringLiteral("validate"), QStringLiteral("--no-net"),
                                       Path(QStringLiteral("share/metainfo/") + AppId + QStringLiteral(".metainfo.xml"))});
     EXPECT_EQ(appstream.code, 0) << appstream.out.toStdString();
@@ -306,7 +288,7 @@ QProcessEnvironment UserEnvironment(const QString& home, const QString& config)
 TEST_F(Installation, TheHelpOfTheInstalledProgramShowsEveryPlace)
 {
     QTemporaryDir home;
-    const Outcome help = RunProgram(Path(QStringLiteral("bin/kurslyn")), {QStringLiteral("--help")}, UserEnvironment(home.path(), {}));
+    const ProgramOutcome help = RunProgram(Path(QStringLiteral("bin/kurslyn")), {QStringLiteral("--help")}, QString(), UserEnvironment(home.path(), {}));
     ASSERT_EQ(help.code, 0) << help.out.toStdString();
     for (const QString& place : {home.filePath(QStringLiteral(".config/kurslyn/Kurslyn.ini")),
                                  Path(QStringLiteral("share/kurslyn/Kurslyn.ini")),

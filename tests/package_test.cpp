@@ -1,35 +1,17 @@
 // The Debian package that `cpack -G DEB` makes from the build: its files, its control
 // fields and the dependencies read from the program's libraries.
+#include "support/run_program.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QHash>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 namespace {
-
-struct Outcome {
-    int code = -1;
-    QString out;
-};
-
-Outcome RunProgram(const QString& program, const QStringList& args, const QString& folder = QString())
-{
-    QProcess p;
-    p.setWorkingDirectory(folder);
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(program, args);
-    if (!p.waitForFinished(240000)) {
-        p.kill();
-        p.waitForFinished();
-        return {};
-    }
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromLocal8Bit(p.readAll())};
-}
 
 // One package for all the tests of this file.
 class DebianPackage : public ::testing::Test {
@@ -61,7 +43,7 @@ protected:
 
     static inline QString Missing;
     static inline QTemporaryDir* Output = nullptr;
-    static inline Outcome Made;
+    static inline ProgramOutcome Made;
     static inline QString Deb;
 };
 
@@ -82,7 +64,7 @@ TEST_F(DebianPackage, IsNamedAfterTheProgramAndItsVersion)
 
 TEST_F(DebianPackage, HoldsTheInstalledFilesUnderUsrAndNothingElse)
 {
-    const Outcome list = RunProgram(QStringLiteral("dpkg-deb"), {QStringLiteral("-c"), Deb});
+    const ProgramOutcome list = RunProgram(QStringLiteral("dpkg-deb"), {QStringLiteral("-c"), Deb});
     ASSERT_EQ(list.code, 0) << list.out.toStdString();
     QStringList files;
     for (const QString& line : list.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts))

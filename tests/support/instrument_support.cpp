@@ -1,11 +1,6 @@
 #include "support/test_support.h"
 #include "support/instrument_support.h"
 
-#include <QDir>
-#include <QFile>
-
-#include <unistd.h>
-
 TRecordingCanvas& RecordOn(TForm1& form)
 {
     auto canvas = std::make_unique<TRecordingCanvas>();
@@ -67,19 +62,4 @@ static bool Filled(const TCanvasOp& op)
         }
     }
     return ::testing::AssertionSuccess();
-}
-
-bool UseOffscreenScreen(int width, int height)
-{
-    const QString file = QDir::tempPath() + QStringLiteral("/kurslyn-screen-%1x%2-%3.json").arg(width).arg(height).arg(getpid());
-    QFile f(file);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-    f.write(QStringLiteral("{\"screens\":[{\"name\":\"S\",\"x\":0,\"y\":0,\"width\":%1,\"height\":%2,"
-                           "\"logicalDpi\":96,\"logicalBaseDpi\":96,\"dpr\":1}]}")
-                .arg(width)
-                .arg(height)
-                .toUtf8());
-    f.close();
-    qputenv("QT_QPA_PLATFORM", (QStringLiteral("offscreen:configfile=") + file).toLocal8Bit());
-    return true;
 }

@@ -4,6 +4,7 @@
 
 #include "app/form1.h"
 #include "platform/canvas.h"
+#include "support/offscreen_screen.h"
 
 #include <QPoint>
 #include <QString>
@@ -33,6 +34,3 @@ std::vector<TCanvasOp> Shifted(std::vector<TCanvasOp> ops, int dx, int dy);
 // Equal kinds, points and pens (and brushes of filled shapes), operation by operation.
 ::testing::AssertionResult SameOps(const std::vector<TCanvasOp>& a, const std::vector<TCanvasOp>& b);
 
-// Makes the offscreen platform's primary screen W x H. Must run before the
-// application object is made (from a static initializer of the test file).
-bool UseOffscreenScreen(int width, int height);
