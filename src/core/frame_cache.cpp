@@ -93,20 +93,65 @@ void Join(FrameCache::Boxes& boxes, const QRect& box)
     boxes.push_back(box);
 }
 
-// Adds the boxes that do not lie inside one of the boxes already (a part that drew in
-// the same place the frame before covers its ground once).
-void Join(FrameCache::Boxes& boxes, const FrameCache::Boxes& more)
+bool Overlap(const FrameCache::Boxes& boxes, const QRegion& region)
 {
-    for (const QRect& box : more)
-        if (std::none_of(boxes.begin(), boxes.end(), [&box](const QRect& b) { return b.contains(box); }))
-            boxes.push_back(box);
+    return std::any_of(boxes.begin(), boxes.end(), [&region](const QRect& r) { return region.intersects(r); });
 }
 
-bool Overlap(const FrameCache::Boxes& a, const FrameCache::Boxes& b)
+// Two rectangles of one style whose corners differ in one edge paint otherwise only
+// between the two places of that edge (the top of the speed bar): that band's
+// painted box, or an empty box for any other pair.
+QRect MovedEdgeBand(const TCanvasOp& before, const TCanvasOp& now)
 {
-    return std::any_of(a.begin(), a.end(), [&b](const QRect& r) {
-        return std::any_of(b.begin(), b.end(), [&r](const QRect& q) { return r.intersects(q); });
-    });
+    if (now.Kind != TCanvasOpKind::Rectangle || before.Kind != now.Kind || now.Points.size() != 2 ||
+        before.Points.size() != 2)
+        return QRect();
+    TCanvasOp band = now;
+    band.Points = before.Points;
+    if (!(band == before)) return QRect();
+    const QRect a = QRect(before.Points[0], before.Points[1]).normalized(), b = QRect(now.Points[0], now.Points[1]).normalized();
+    const int same = (a.left() == b.left()) + (a.right() == b.right()) + (a.top() == b.top()) + (a.bottom() == b.bottom());
+    if (same != 3) return QRect();
+    if (a.top() != b.top()) band.Points = {{a.left(), a.top()}, {a.right(), b.top()}};
+    else if (a.bottom() != b.bottom()) band.Points = {{a.left(), a.bottom()}, {a.right(), b.bottom()}};
+    else if (a.left() != b.left()) band.Points = {{a.left(), a.top()}, {b.left(), a.bottom()}};
+    else band.Points = {{a.right(), a.top()}, {b.right(), a.bottom()}};
+    return PaintedBox(band);
+}
+
+// Adds the ground of what one part draws otherwise than the frame before: the boxes of
+// the operations of either frame left over when the two are matched in order (a
+// rectangle that moved one edge gives only the band between). Matched operations
+// paint the same pixels in the same order, so a glyph or a line that stays in its
+// place is not drawn again when its neighbours change.
+void AddChangedGround(FrameCache::Boxes& ground, const std::vector<TCanvasOp>& before,
+                      const std::vector<TCanvasOp>& now)
+{
+    std::vector<bool> kept(before.size());
+    std::vector<const TCanvasOp*> added;
+    auto from = before.begin();
+    for (const TCanvasOp& op : now) {
+        const auto found = std::find(from, before.end(), op);
+        if (found == before.end()) {
+            added.push_back(&op);
+            continue;
+        }
+        kept[size_t(found - before.begin())] = true;
+        from = found + 1;
+    }
+    for (size_t i = 0; i < before.size(); ++i) {
+        if (kept[i]) continue;
+        const auto moved = std::find_if(added.begin(), added.end(), [&](const TCanvasOp* op) {
+            return !MovedEdgeBand(before[i], *op).isEmpty();
+        });
+        if (moved == added.end()) {
+            Join(ground, OnGrid(PaintedBox(before[i])));
+            continue;
+        }
+        Join(ground, OnGrid(MovedEdgeBand(before[i], **moved)));
+        added.erase(moved);
+    }
+    for (const TCanvasOp* op : added) Join(ground, OnGrid(PaintedBox(*op)));
 }
 
 FrameCache::PartDrawing Recorded(const FrameValue& frame, FramePart part)
@@ -182,7 +227,7 @@ void FrameCache::Draw(TCanvas& canvas, const FrameValue& value)
     if (!image || image->depth() != 32 || image->size() != QSize(value.Width, value.Height)) {
         Clear();
         DrawFrame(canvas, value);
-        if (image) LastChanged = {image->rect()};
+        if (image) LastChanged = image->rect();
         return;
     }
     const FrameValue& frame = ShownFrame(value);
@@ -191,7 +236,8 @@ void FrameCache::Draw(TCanvas& canvas, const FrameValue& value)
     for (const FramePart part : FrameParts)
         if (part != FramePart::Background && part != FramePart::SpeedScale) now[size_t(part)] = Recorded(frame, part);
     Boxes speed = now[size_t(FramePart::SpeedMarks)].Ground;
-    Join(speed, now[size_t(FramePart::SpeedFigures)].Ground);
+    const Boxes& figures = now[size_t(FramePart::SpeedFigures)].Ground;
+    speed.insert(speed.end(), figures.begin(), figures.end());
     const LayerKey key = KeyOf(frame, *image, canvas.Antialiasing(), speed);
     if (key.RoseInLayer) now[size_t(FramePart::Rose)] = PartDrawing();
     canvas.EndPaint();
@@ -202,48 +248,36 @@ void FrameCache::Draw(TCanvas& canvas, const FrameValue& value)
         Layer = TiledPicture(PaintLayer(key));
     }
     const std::array<bool, PartCount> redraw = PartsToRedraw(now, sameLayer && sameImage ? Boxes() : Boxes{image->rect()});
-    for (QRect& r : LastChanged) r &= image->rect();
+    LastChanged &= image->rect();
     for (const QRect& r : LastChanged) Layer.CopyTo(*image, r);
+    canvas.SetClip(LastChanged);
     for (const FramePart part : FrameParts)
         if (redraw[size_t(part)]) DrawFramePart(canvas, frame, part);
+    canvas.SetClip(QRegion());
     canvas.EndPaint();
     Last = std::move(now);
     LastImage = image;
     LastImageKey = image->cacheKey();
 }
 
-// The parts drawn over the layer that are drawn again: all of them over a new
-// ground (the whole image), else those that draw otherwise than the frame before;
-// then every part that overlaps the ground they cover before or now, until none does.
-// Sets LastChanged to that ground, which the layer is put back on.
+// The ground to put the layer back on: all of it over a new ground (the whole
+// image), else what the parts over the layer draw otherwise than the frame before.
+// Every part over the layer that reaches that ground is drawn again, inside it only.
 std::array<bool, FrameCache::PartCount> FrameCache::PartsToRedraw(const std::array<PartDrawing, PartCount>& now,
                                                                  Boxes ground)
 {
-    const bool all = !ground.empty();
-    std::array<bool, PartCount> redraw{};
     for (size_t i = 0; i < PartCount; ++i)
-        if (now[i].OverLayer && (all || now[i].Ops != Last[i].Ops)) {
-            redraw[i] = true;
-            Join(ground, Last[i].Ground);
-            Join(ground, now[i].Ground);
-        }
-    for (bool grown = true; grown;) {
-        grown = false;
-        for (size_t i = 0; i < PartCount; ++i)
-            if (now[i].OverLayer && !redraw[i] && Overlap(now[i].Ground, ground)) {
-                redraw[i] = grown = true;
-                Join(ground, now[i].Ground);
-            }
-    }
-    LastChanged = ground;
+        if (now[i].Ops != Last[i].Ops) AddChangedGround(ground, Last[i].Ops, now[i].Ops);
+    LastChanged = QRegion();
+    for (const QRect& box : ground) LastChanged += box;
+    std::array<bool, PartCount> redraw{};
+    for (size_t i = 0; i < PartCount; ++i) redraw[i] = now[i].OverLayer && Overlap(now[i].Ground, LastChanged);
     return redraw;
 }
 
 QRegion FrameCache::Changed() const
 {
-    QRegion changed;
-    for (const QRect& box : LastChanged) changed += box;
-    return changed;
+    return LastChanged;
 }
 
 void FrameCache::Clear()
@@ -253,5 +287,5 @@ void FrameCache::Clear()
     LastImage = nullptr;
     LastImageKey = 0;
     Last = {};
-    LastChanged.clear();
+    LastChanged = QRegion();
 }

@@ -3,10 +3,12 @@
 // The background, the speed scale with its top label and, north-up, the compass rose
 // depend on the window's size, the layout, the scheme, the options and the edge
 // mode alone. They are painted once into a picture (the layer). Each frame, every
-// other part is first recorded: a part that draws just what it drew the frame
-// before, on ground nothing else changes, stays as it is on the image; elsewhere the
-// layer is put back and the parts drawn over it in the order of DrawFrame, so the
-// image is the one DrawFrame paints. Course-up, the rose turns with the course.
+// other part is first recorded and its operations matched in order with those of the
+// frame before. Where matched operations alone paint, the image stays as it is; on
+// the ground of the others (a changed digit, the arrow's old and new place) the layer
+// is put back and every part that reaches that ground is drawn again inside it, in
+// the order of DrawFrame, so the image is the one DrawFrame paints. Course-up, the
+// rose turns with the course.
 //
 // The layer is kept in square tiles, a tile of a single colour as that colour only:
 // the picture of a mostly plain screen takes a fraction of a full image's memory.
@@ -91,5 +93,5 @@ private:
     const QImage* LastImage = nullptr;
     qint64 LastImageKey = 0;
     std::array<PartDrawing, PartCount> Last;
-    Boxes LastChanged;
+    QRegion LastChanged;
 };

@@ -78,6 +78,16 @@ void TCanvas::SetAntialiasing(bool on)
     if (ActivePainter) ActivePainter->setRenderHint(QPainter::Antialiasing, Smooth);
 }
 
+void TCanvas::SetClip(const QRegion& region)
+{
+    Clip = region;
+    if (!ActivePainter) return;
+    if (Clip.isEmpty())
+        ActivePainter->setClipping(false);
+    else
+        ActivePainter->setClipRegion(Clip);
+}
+
 QPainter* TCanvas::Painter()
 {
     if (ActivePainter) return ActivePainter.get();
@@ -88,6 +98,7 @@ QPainter* TCanvas::Painter()
         return nullptr;
     }
     ActivePainter->setRenderHint(QPainter::Antialiasing, Smooth);
+    if (!Clip.isEmpty()) ActivePainter->setClipRegion(Clip);
     AppliedPenW = -1;
     return ActivePainter.get();
 }

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <QImage>
+#include <QRegion>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -71,6 +72,10 @@ public:
     // Finishes the painting in progress, so the image can be shown, copied or replaced.
     void EndPaint();
 
+    // Paints only inside the region until it is cleared with an empty one. Inside it,
+    // every pixel is what it would be without it.
+    void SetClip(const QRegion& region);
+
     // Smooth edges (on by default).
     void SetAntialiasing(bool on);
     bool Antialiasing() const { return Smooth; }
@@ -126,6 +131,7 @@ private:
     int AppliedPenW = -1;
     TCanvasColor AppliedPenC = 0;
     bool Smooth = true;
+    QRegion Clip;
     int PenW = 1;
     TCanvasColor PenC = 0;
     TCanvasColor BrushC = 0xFFFFFF;

@@ -206,20 +206,47 @@ TEST(FrameCache, ChangedHoldsEveryChangedPixel)
     }
 }
 
-// North-up the rose lies in the layer: a frame whose time alone changes does not paint
-// it again. Course-up it turns with the course and is drawn with every frame.
-TEST(FrameCache, NorthUpRoseIsNotDrawnAgain)
+// North-up the rose lies in the layer: no frame paints it again. Course-up it turns
+// with the course: a new course paints it again, a new time alone does not.
+TEST(FrameCache, RoseIsDrawnAgainOnlyWhenItTurns)
 {
     for (const bool courseUp : {false, true}) {
         CachedFrames frames;
         FrameValue f = Sample(1920, 1080);
         f.CourseUp = courseUp;
         ASSERT_EQ(frames.Draw(f), "");
+        const QPoint northOfRim(f.Layout.COMPx, f.Layout.COMPy - f.Layout.COMPr);
         f.Time = QStringLiteral("12:00:01");
         ASSERT_EQ(frames.Draw(f), "");
-        const QPoint northOfRim(f.Layout.COMPx, f.Layout.COMPy - f.Layout.COMPr);
+        EXPECT_FALSE(frames.Cache.Changed().contains(northOfRim)) << (courseUp ? "course-up" : "north-up");
+        f.Cog = QStringLiteral("91");
+        ASSERT_EQ(frames.Draw(f), "");
         EXPECT_EQ(frames.Cache.Changed().contains(northOfRim), courseUp) << (courseUp ? "course-up" : "north-up");
     }
+}
+
+// A figure that changes one digit puts back the ground of that digit, not of the whole
+// text, and the speed bar the band its top moved through: at sea the time, the
+// position and the speed change a digit or two a fix.
+TEST(FrameCache, OneChangedDigitChangesLittleGround)
+{
+    CachedFrames frames;
+    FrameValue f = Sample(1920, 1080);
+    const auto changedArea = [&frames](const FrameValue& v) {
+        EXPECT_EQ(frames.Draw(v), "");
+        qint64 sum = 0;
+        for (const QRect& r : frames.Cache.Changed()) sum += qint64(r.width()) * r.height();
+        return sum;
+    };
+    changedArea(f);
+    f.Time = QStringLiteral("23:59:59");
+    const qint64 wholeTime = changedArea(f);
+    f.Time = QStringLiteral("23:59:58");
+    EXPECT_LT(changedArea(f) * 3, wholeTime) << "time";
+    f.Latitude.replace(QStringLiteral("25.00000"), QStringLiteral("25.00001"));
+    EXPECT_LT(changedArea(f) * 3, wholeTime) << "latitude, one digit of a longer text";
+    f.Sog = QStringLiteral("6.5");
+    EXPECT_LT(changedArea(f), 1920 * 1080 / 20) << "speed: one digit and a band of the bar";
 }
 
 // The layer keeps plain tiles as one colour each.
