@@ -108,6 +108,27 @@ TEST(Memo, ReplacedTextIsShownAtTheNextTurnOfTheEventLoop)
     EXPECT_EQ(memo.toPlainText(), QStringLiteral("fresh\ntext"));
 }
 
+// Behind another page of a shown window (the panel under the instrument) the widget
+// does no work for added text; shown again, it shows all of it.
+TEST(Memo, HiddenPageCatchesUpWhenShown)
+{
+    QWidget window;
+    QWidget* page = new QWidget(&window);
+    TMemo* memo = new TMemo(page);
+    memo->InsertText(QStringLiteral("before\r\n"));
+    window.show();
+    EXPECT_EQ(ShownAfterEvents(*memo, QStringLiteral("before\n")), QStringLiteral("before\n"));
+    page->hide();
+    memo->InsertText(QStringLiteral("while hidden"));
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 400) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("before\n")) << "a hidden memo is left as it was";
+    EXPECT_EQ(memo->LineCount(), 2) << "the lines themselves are kept";
+    page->show();
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("before\nwhile hidden"));
+}
+
 TEST(Memo, ShowsALogKeptElsewhere)
 {
     TLineLog log;

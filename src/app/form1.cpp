@@ -489,7 +489,7 @@ void TForm1::paintEvent(QPaintEvent* event)
             p.fillRect(rect(), background);
             return;
         }
-        p.drawImage(0, 0, FrameImage);
+        for (const QRect& r : event->region()) DrawImageOnThisThread(p, r.topLeft(), FrameImage, r);
         if (FrameImage.width() < width()) p.fillRect(FrameImage.width(), 0, width() - FrameImage.width(), height(), background);
         if (FrameImage.height() < height()) p.fillRect(0, FrameImage.height(), width(), height() - FrameImage.height(), background);
         return;

@@ -54,6 +54,18 @@ QRect PaintedBox(const TCanvasOp& op)
     return QRect(QPoint(left - m, top - m), QPoint(right + m, bottom + m));
 }
 
+void DrawImageOnThisThread(QPainter& painter, QPoint at, const QImage& image, const QRect& source)
+{
+    constexpr int BandPixels = 32768; // Qt copies up to 65536 pixels on the calling thread
+    const QRect part = source & image.rect();
+    if (part.isEmpty()) return;
+    const int rows = std::max(1, BandPixels / part.width());
+    for (int y = part.top(); y <= part.bottom(); y += rows) {
+        const QRect band(part.left(), y, part.width(), std::min(rows, part.bottom() + 1 - y));
+        painter.drawImage(at + band.topLeft() - source.topLeft(), image, band);
+    }
+}
+
 TCanvas::TCanvas(QImage* target) : Image(target) {}
 
 TCanvas::~TCanvas() { EndPaint(); }
@@ -220,7 +232,7 @@ void TCanvas::Draw(int x, int y, const QImage& image)
 {
     QPainter* p = Painter();
     if (!p || image.isNull()) return;
-    p->drawImage(QPoint(x, y), image);
+    DrawImageOnThisThread(*p, QPoint(x, y), image, image.rect());
 }
 
 void TCanvas::TextOut(int x, int y, const QString& text)

@@ -58,6 +58,11 @@ struct TCanvasOp {
 // included); empty for MoveTo, which paints nothing.
 QRect PaintedBox(const TCanvasOp& op);
 
+// Puts the `source` part of `image` at `at`, in bands of rows small enough that Qt
+// copies each on this thread: it hands a larger copy to helper threads, and waking
+// them costs more than the copy of a glyph or of what a frame changed.
+void DrawImageOnThisThread(QPainter& painter, QPoint at, const QImage& image, const QRect& source);
+
 class TCanvas {
 public:
     // Paints into *target (may be null: then the operations only move the pen position).

@@ -76,6 +76,10 @@ bool TMemo::ViewReplaced() const { return ShownOtherLog || ShownGeneration != Lo
 void TMemo::ScheduleView()
 {
     constexpr qint64 AppendInterval = 200; // milliseconds between redisplays of added text
+    if (window()->isVisible() && !isVisible()) {
+        Behind = true;
+        return;
+    }
     qint64 delay = 0;
     if (!ViewReplaced() && LastView.isValid()) delay = qMax<qint64>(0, AppendInterval - LastView.elapsed());
     if (delay == 0) {
@@ -87,6 +91,14 @@ void TMemo::ScheduleView()
         ViewScheduled = true;
         QTimer::singleShot(int(delay), this, [this] { FlushView(); });
     }
+}
+
+void TMemo::showEvent(QShowEvent* event)
+{
+    QPlainTextEdit::showEvent(event);
+    if (!Behind) return;
+    Behind = false;
+    FlushView();
 }
 
 void TMemo::FlushView()

@@ -44,8 +44,12 @@ public:
 
     // Brings the widget up to date with the lines now. It otherwise follows by
     // itself: at once after the text was replaced, and at most five times a second
-    // while text is added, so a fast stream costs few redisplays.
+    // while text is added, so a fast stream costs few redisplays. Hidden in a shown
+    // window (the panel under the instrument), it follows when it is shown again.
     void FlushView();
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     bool ViewReplaced() const;
@@ -62,5 +66,6 @@ private:
     qsizetype ShownCharacters = 0;
     bool ViewScheduled = false; // a redisplay of added text is due
     bool ViewSoon = false;      // a redisplay runs at the next turn of the event loop
+    bool Behind = false;        // text changed while the memo was hidden in a shown window
     QElapsedTimer LastView;
 };
