@@ -199,4 +199,44 @@ TEST(CanvasTest, RecordingCanvasKeepsEveryOperationWithItsPen)
     EXPECT_TRUE(painting.PaintsOnly());
 }
 
+// Inside a clip every pixel is what the same drawing paints without it, an operation
+// that only reaches part of it included; outside it nothing changes.
+TEST(CanvasTest, ClipKeepsThePixelsInsideItAndNothingElse)
+{
+    const QRegion clip = QRegion(8, 8, 20, 12) + QRegion(40, 30, 16, 30);
+    QImage glyph(10, 10, QImage::Format_ARGB32_Premultiplied);
+    glyph.fill(QColor(0, 0, 200, 128));
+    const auto draw = [&glyph](TCanvas& c) {
+        c.SetPenColor(0x0000C0);
+        c.SetPenWidth(3);
+        c.MoveTo(2, 2);
+        c.LineTo(60, 50);  // crosses both boxes
+        c.LineTo(60, 58);  // wholly outside
+        c.SetBrushColor(0x00A000);
+        c.Rectangle(20, 4, 50, 40);
+        c.Ellipse(36, 40, 62, 63);
+        c.Polygon({{0, 60}, {30, 10}, {12, 63}});
+        c.Draw(22, 14, glyph);
+        c.Draw(0, 40, glyph); // wholly outside
+        // Just outside the box from x 40: the smoothed edge of the pen or a corner
+        // of the round end reaches in.
+        c.SetPenWidth(5);
+        c.MoveTo(38, 34);
+        c.LineTo(38, 56);
+        c.MoveTo(38, 28);
+        c.LineTo(38, 28);
+    };
+    for (const bool smooth : {true, false}) {
+        Surface whole(smooth), clipped(smooth);
+        draw(whole.Canvas);
+        clipped.Canvas.SetClip(clip);
+        draw(clipped.Canvas);
+        clipped.Canvas.SetClip(QRegion());
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+                ASSERT_EQ(clipped.At(x, y), clip.contains(QPoint(x, y)) ? whole.At(x, y) : Paper)
+                    << x << "," << y << (smooth ? " smoothed" : " hard edges");
+    }
+}
+
 } // namespace

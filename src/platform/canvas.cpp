@@ -43,14 +43,20 @@ QRect PaintedBox(const TCanvasOp& op)
         const int m = fm.height();
         return QRect(op.Points[0], QSize(fm.horizontalAdvance(op.Text), fm.height())).adjusted(-m, -m, m, m);
     }
-    int left = op.Points[0].x(), right = left, top = op.Points[0].y(), bottom = top;
-    for (const QPoint& p : op.Points) {
-        left = std::min(left, p.x()), right = std::max(right, p.x());
-        top = std::min(top, p.y()), bottom = std::max(bottom, p.y());
+    return PenBox(op.Points.data(), op.Points.size(), op.PenWidth);
+}
+
+QRect PenBox(const QPoint* points, size_t count, int penWidth)
+{
+    if (count == 0) return QRect();
+    int left = points[0].x(), right = left, top = points[0].y(), bottom = top;
+    for (const QPoint* p = points; p != points + count; ++p) {
+        left = std::min(left, p->x()), right = std::max(right, p->x());
+        top = std::min(top, p->y()), bottom = std::max(bottom, p->y());
     }
     // Half the pen beyond the points, a pixel for the smoothed edge and one for the
     // half-pixel placement of the points.
-    const int m = (op.PenWidth + 1) / 2 + 2;
+    const int m = (penWidth + 1) / 2 + 2;
     return QRect(QPoint(left - m, top - m), QPoint(right + m, bottom + m));
 }
 
@@ -157,6 +163,8 @@ void TCanvas::LineTo(int x, int y)
     const QPoint from = Pos;
     Pos = QPoint(x, y);
     if (Recording()) Record(MakeOp(TCanvasOpKind::LineTo, {from, Pos}));
+    const QPoint ends[] = {from, Pos};
+    if (OutsideClip(PenBox(ends, 2, PenW))) return;
     QPainter* p = Painter();
     if (!p) return;
     ApplyPen(*p);
@@ -175,6 +183,8 @@ void TCanvas::LineTo(int x, int y)
 void TCanvas::Rectangle(int x1, int y1, int x2, int y2)
 {
     if (Recording()) Record(MakeOp(TCanvasOpKind::Rectangle, {QPoint(x1, y1), QPoint(x2, y2)}));
+    const QPoint corners[] = {{x1, y1}, {x2, y2}};
+    if (OutsideClip(PenBox(corners, 2, PenW))) return;
     QPainter* p = Painter();
     if (!p) return;
     if (x2 < x1) std::swap(x1, x2);
@@ -206,6 +216,8 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2)
 void TCanvas::Ellipse(int x1, int y1, int x2, int y2)
 {
     if (Recording()) Record(MakeOp(TCanvasOpKind::Ellipse, {QPoint(x1, y1), QPoint(x2, y2)}));
+    const QPoint corners[] = {{x1, y1}, {x2, y2}};
+    if (OutsideClip(PenBox(corners, 2, PenW))) return;
     QPainter* p = Painter();
     if (!p) return;
     if (x2 < x1) std::swap(x1, x2);
@@ -218,6 +230,7 @@ void TCanvas::Ellipse(int x1, int y1, int x2, int y2)
 void TCanvas::Polygon(const std::vector<QPoint>& points)
 {
     if (Recording()) Record(MakeOp(TCanvasOpKind::Polygon, points));
+    if (OutsideClip(PenBox(points.data(), points.size(), PenW))) return;
     QPainter* p = Painter();
     if (!p || points.empty()) return;
     QPolygonF poly;
@@ -230,6 +243,7 @@ void TCanvas::Polygon(const std::vector<QPoint>& points)
 
 void TCanvas::Draw(int x, int y, const QImage& image)
 {
+    if (OutsideClip(QRect(QPoint(x, y), image.size()))) return;
     QPainter* p = Painter();
     if (!p || image.isNull()) return;
     DrawImageOnThisThread(*p, QPoint(x, y), image, image.rect());

@@ -57,6 +57,8 @@ struct TCanvasOp {
 // The box of the pixels an operation paints (pen, smoothing and a pixel of slack
 // included); empty for MoveTo, which paints nothing.
 QRect PaintedBox(const TCanvasOp& op);
+// The same for a pen of the width along the points.
+QRect PenBox(const QPoint* points, size_t count, int penWidth);
 
 // Puts the `source` part of `image` at `at`, in bands of rows small enough that Qt
 // copies each on this thread: it hands a larger copy to helper threads, and waking
@@ -78,7 +80,8 @@ public:
     void EndPaint();
 
     // Paints only inside the region until it is cleared with an empty one. Inside it,
-    // every pixel is what it would be without it.
+    // every pixel is what it would be without it; an operation wholly outside it is
+    // not painted at all.
     void SetClip(const QRegion& region);
 
     // Smooth edges (on by default).
@@ -126,6 +129,7 @@ protected:
 
 private:
     TCanvasOp MakeOp(TCanvasOpKind kind, std::vector<QPoint> points) const;
+    bool OutsideClip(const QRect& box) const { return !Clip.isEmpty() && !Clip.intersects(box); }
     QPainter* Painter();
     void ApplyPen(QPainter& p);
     void ApplyBrush(QPainter& p) const;
