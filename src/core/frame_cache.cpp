@@ -64,13 +64,13 @@ QImage PaintLayer(const FrameCache::LayerKey& k)
     return image;
 }
 
-// A box widened to whole cells of a 32-pixel grid. The ground of a frame is then made
-// of few bands and few boxes in a band: what goes to the screen is a region of a few
-// rectangles, which is shown at the speed of a plain copy.
+// A box widened to whole cells of an 8-pixel grid. The ground of a frame is then made
+// of fewer bands, and boxes in a band share their edges: what goes to the screen is
+// a region of fewer rectangles, while little is put back that did not change.
 QRect OnGrid(const QRect& box)
 {
     if (box.isEmpty()) return box;
-    constexpr int Cell = 32;
+    constexpr int Cell = 8;
     const auto down = [](int v) { return v >= 0 ? v / Cell * Cell : -((-v + Cell - 1) / Cell) * Cell; };
     return QRect(QPoint(down(box.left()), down(box.top())), QPoint(down(box.right()) + Cell - 1, down(box.bottom()) + Cell - 1));
 }
