@@ -41,7 +41,7 @@ private:
         QRgb Colour = 0; // of every pixel, when Pixels is null
         QImage Pixels;
     };
-    static constexpr int Side = 64;
+    static constexpr int Side = 32;
     QSize Extent;
     int Columns = 0;
     std::vector<Tile> Tiles;

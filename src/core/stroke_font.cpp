@@ -166,9 +166,9 @@ void StrokeGlyph(TCanvas& canvas, int code, int X, int Y, int HSize, int VSize)
 // wherever it stands (whole-pixel origins), so a painting canvas gets it as a picture
 // drawn once with the very same strokes. The pictures are bounded in total size.
 struct GlyphPicture {
-    QImage image;   // transparent where no stroke is
-    QPoint offset;  // of the picture's corner from the glyph's grid origin
-    QPoint end;     // the pen position after the last stroke, from the grid origin
+    QImage coverage; // of 8-bit pixels: how much of each pixel the strokes cover
+    QPoint offset;   // of the picture's corner from the glyph's grid origin
+    QPoint end;      // the pen position after the last stroke, from the grid origin
 };
 
 struct PictureKey {
@@ -186,13 +186,14 @@ struct PictureKeyHash {
     }
 };
 
-// What a picture saves is the stroking of its glyph, and per byte kept that saving
-// falls with the size: a glyph of the speed figures on a 3840-pixel screen takes 3 MB
-// as a picture and strokes in twice the time it is put on, while the letters of the
-// position lines take tens of kilobytes and stroke twenty times slower. So pictures
-// are kept up to a megabyte each (every glyph of a 1920-pixel screen), 24 MB in all.
-constexpr qsizetype PictureBytesLimit = 24 * 1024 * 1024;
-constexpr qsizetype PictureBytesEach = 1024 * 1024;
+// What a picture saves is the stroking of its glyph, and per pixel kept that saving
+// falls with the size: a glyph of the speed figures on a 3840-pixel screen is 750 000
+// pixels and strokes in twice the time it is put on, while the letters of the
+// position lines are ten thousand pixels and stroke twenty times slower. So pictures
+// are kept up to 256 Ki pixels each (every glyph of a 1920-pixel screen). A glyph has
+// one colour: a picture keeps only its coverage, a byte a pixel, 8 MB in all.
+constexpr qsizetype PictureBytesLimit = 8 * 1024 * 1024;
+constexpr qsizetype PicturePixelsEach = 256 * 1024;
 
 std::unordered_map<PictureKey, GlyphPicture, PictureKeyHash>& Pictures()
 {
@@ -218,17 +219,32 @@ QRect PictureBox(const Glyph& glyph, int HSize, int VSize, int penWidth)
 GlyphPicture PaintPicture(const PictureKey& key, const QRect& box, int penWidth)
 {
     GlyphPicture picture;
-    picture.image = QImage(box.size(), QImage::Format_ARGB32_Premultiplied);
-    picture.image.fill(Qt::transparent);
+    QImage painted(box.size(), QImage::Format_ARGB32_Premultiplied);
+    painted.fill(Qt::transparent);
     picture.offset = box.topLeft();
-    TCanvas painter(&picture.image);
+    TCanvas painter(&painted);
     painter.SetAntialiasing(key.smooth);
     painter.SetPenWidth(penWidth);
     painter.SetPenColor(key.colour);
     StrokeGlyph(painter, key.code, -picture.offset.x(), -picture.offset.y(), key.h, key.v);
     painter.EndPaint();
     picture.end = painter.PenPos() + picture.offset;
+    picture.coverage = painted.convertToFormat(QImage::Format_Alpha8);
     return picture;
+}
+
+// The picture in its colour, as it was painted: each pixel the colour at its coverage.
+QImage Coloured(const GlyphPicture& picture, TColor colour)
+{
+    const QImage& coverage = picture.coverage;
+    QImage image(coverage.size(), QImage::Format_ARGB32_Premultiplied);
+    const int r = int(colour & 0xFF), g = int((colour >> 8) & 0xFF), b = int((colour >> 16) & 0xFF);
+    for (int y = 0; y < image.height(); ++y) {
+        const uchar* in = coverage.constScanLine(y);
+        QRgb* out = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) out[x] = qPremultiply(qRgba(r, g, b, in[x]));
+    }
+    return image;
 }
 
 // The picture of a glyph, painted at its first use; none when it would be too large.
@@ -237,13 +253,13 @@ const GlyphPicture* PictureOf(const PictureKey& key, int penWidth)
     auto found = Pictures().find(key);
     if (found != Pictures().end()) return &found->second;
     const QRect box = PictureBox(GlyphTable()[key.code], key.h, key.v, penWidth);
-    if (qsizetype(box.width()) * box.height() * 4 > PictureBytesEach) return nullptr;
+    if (qsizetype(box.width()) * box.height() > PicturePixelsEach) return nullptr;
     GlyphPicture picture = PaintPicture(key, box, penWidth);
-    if (PictureBytes + picture.image.sizeInBytes() > PictureBytesLimit) {
+    if (PictureBytes + picture.coverage.sizeInBytes() > PictureBytesLimit) {
         Pictures().clear();
         PictureBytes = 0;
     }
-    PictureBytes += picture.image.sizeInBytes();
+    PictureBytes += picture.coverage.sizeInBytes();
     return &Pictures().emplace(key, std::move(picture)).first->second;
 }
 
@@ -277,7 +293,8 @@ int DrawGlyph(TCanvas& canvas, int X, int Y, QChar ch, TColor colour, int HSize,
     if (canvas.PaintsOnly() && penWidth >= 4 && VSize > 0) {
         const PictureKey key{code, HSize, VSize, colour, canvas.Antialiasing()};
         if (const GlyphPicture* picture = PictureOf(key, penWidth)) {
-            canvas.Draw(X + picture->offset.x(), Y + picture->offset.y(), picture->image);
+            const QRect box(QPoint(X, Y) + picture->offset, picture->coverage.size());
+            if (canvas.Reaches(box)) canvas.Draw(box.x(), box.y(), Coloured(*picture, colour));
             canvas.MoveTo(X + picture->end.x(), Y + picture->end.y());
             return glyph.advance;
         }

@@ -83,6 +83,8 @@ public:
     // every pixel is what it would be without it; an operation wholly outside it is
     // not painted at all.
     void SetClip(const QRegion& region);
+    // Whether painting in the box may show (it reaches the clip, or there is none).
+    bool Reaches(const QRect& box) const { return !OutsideClip(box); }
 
     // Smooth edges (on by default).
     void SetAntialiasing(bool on);
