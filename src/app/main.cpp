@@ -9,6 +9,7 @@ int main(int argc, char* argv[])
     StartupOptions options;
     if (const int rc = ParseCommandLine(argc, argv, options); rc >= 0) return rc;
 
+    KeepMemoryLean();
     QApplication app(argc, argv);
     NameApplication();
     SeedRandomFromClock();

@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include <malloc.h>
+
 namespace {
 const char* const Usage =
     "Usage: kurslyn [OPTION]...\n"
@@ -82,6 +84,16 @@ void NameApplication()
 void SeedRandomFromClock()
 {
     SeedRandom(static_cast<unsigned>(std::chrono::system_clock::now().time_since_epoch().count()));
+}
+
+// Large pictures come and go while the program runs for days: the kept layer of a
+// new window size, glyph pictures. By default the allocator raises its thresholds
+// after each large block it gives back, and then keeps megabytes of freed memory for
+// a next use that may never come; with fixed thresholds it gives them back at once.
+void KeepMemoryLean()
+{
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 256 * 1024);
 }
 
 void SettleFilePlaces()

@@ -16,6 +16,8 @@ struct StartupOptions {
 // arguments), or -1 to go on.
 int ParseCommandLine(int argc, char* argv[], StartupOptions& options);
 void SeedRandomFromClock();
+// Has the allocator give large blocks back at once (see startup.cpp).
+void KeepMemoryLean();
 // The application's name and version. No display name is set: desktops would append
 // it to the window's title, which already names the program.
 void NameApplication();

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <unordered_map>
 
 namespace {
 
@@ -175,6 +176,30 @@ bool SingleColour(const QImage& image, QRect r)
     return true;
 }
 
+// The tile as indices into a palette of its colours (the smoothed edges of strokes
+// on the background), when it has no more than 256; a null image otherwise.
+QImage Indexed(const QImage& image, QRect r, std::vector<QRgb>& palette)
+{
+    std::unordered_map<QRgb, uchar> index;
+    QImage indices(r.size(), QImage::Format_Alpha8);
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        uchar* out = indices.scanLine(y - r.top());
+        for (int x = r.left(); x <= r.right(); ++x) {
+            auto [at, added] = index.try_emplace(row[x], uchar(palette.size()));
+            if (added) {
+                if (palette.size() == 256) {
+                    palette.clear();
+                    return QImage();
+                }
+                palette.push_back(row[x]);
+            }
+            out[x - r.left()] = at->second;
+        }
+    }
+    return indices;
+}
+
 } // namespace
 
 TiledPicture::TiledPicture(const QImage& image)
@@ -186,10 +211,10 @@ TiledPicture::TiledPicture(const QImage& image)
         for (int tx = 0; tx < Columns; ++tx) {
             const QRect r = QRect(tx * Side, ty * Side, Side, Side) & image.rect();
             Tile& tile = Tiles[static_cast<size_t>(ty) * Columns + tx];
-            if (SingleColour(image, r))
-                tile.Colour = reinterpret_cast<const QRgb*>(image.constScanLine(r.top()))[r.left()];
-            else
-                tile.Pixels = image.copy(r);
+            tile.Colour = reinterpret_cast<const QRgb*>(image.constScanLine(r.top()))[r.left()];
+            if (SingleColour(image, r)) continue;
+            tile.Indices = Indexed(image, r, tile.Palette);
+            if (tile.Indices.isNull()) tile.Pixels = image.copy(r);
         }
 }
 
@@ -205,11 +230,15 @@ void TiledPicture::CopyTo(QImage& target, QRect rect) const
             const QRect r = rect & QRect(tx * Side, ty * Side, Side, Side);
             for (int y = r.top(); y <= r.bottom(); ++y) {
                 QRgb* to = reinterpret_cast<QRgb*>(bits + y * line) + r.left();
-                if (tile.Pixels.isNull())
+                const int left = r.left() - tx * Side;
+                if (!tile.Pixels.isNull()) {
+                    std::memcpy(to, tile.Pixels.constScanLine(y - ty * Side) + left * 4, static_cast<size_t>(r.width()) * 4);
+                } else if (!tile.Indices.isNull()) {
+                    const uchar* indices = tile.Indices.constScanLine(y - ty * Side) + left;
+                    for (int x = 0; x < r.width(); ++x) to[x] = tile.Palette[indices[x]];
+                } else {
                     std::fill_n(to, r.width(), tile.Colour);
-                else
-                    std::memcpy(to, tile.Pixels.constScanLine(y - ty * Side) + (r.left() - tx * Side) * 4,
-                                static_cast<size_t>(r.width()) * 4);
+                }
             }
         }
 }
@@ -217,7 +246,8 @@ void TiledPicture::CopyTo(QImage& target, QRect rect) const
 qsizetype TiledPicture::Bytes() const
 {
     qsizetype bytes = static_cast<qsizetype>(Tiles.size() * sizeof(Tile));
-    for (const Tile& t : Tiles) bytes += t.Pixels.sizeInBytes();
+    for (const Tile& t : Tiles) bytes += t.Pixels.sizeInBytes() + t.Indices.sizeInBytes() +
+                                         qsizetype(t.Palette.capacity() * sizeof(QRgb));
     return bytes;
 }
 

@@ -10,8 +10,10 @@
 // the order of DrawFrame, so the image is the one DrawFrame paints. Course-up, the
 // rose turns with the course.
 //
-// The layer is kept in square tiles, a tile of a single colour as that colour only:
-// the picture of a mostly plain screen takes a fraction of a full image's memory.
+// The layer is kept in square tiles, a tile of a single colour as that colour only
+// and a tile of few colours (the smoothed edges of strokes on the background) as a
+// palette and a byte a pixel: the picture of a mostly plain screen takes a fraction
+// of a full image's memory.
 #pragma once
 
 #include "core/frame.h"
@@ -38,8 +40,10 @@ public:
 
 private:
     struct Tile {
-        QRgb Colour = 0; // of every pixel, when Pixels is null
-        QImage Pixels;
+        QRgb Colour = 0;           // of every pixel of a plain tile
+        std::vector<QRgb> Palette; // the colours of a tile of up to 256
+        QImage Indices;            // of such a tile: each pixel's place in the palette
+        QImage Pixels;             // any other tile, as it is
     };
     static constexpr int Side = 32;
     QSize Extent;

@@ -275,4 +275,28 @@ TEST(TiledPicture, CopiesTheRectangleAsIs)
         }
 }
 
+// Tiles of smoothed strokes on a plain ground are kept as a palette and a byte a
+// pixel, and put back exactly, as is a tile of many colours.
+TEST(TiledPicture, TilesOfFewColoursComeBackExactly)
+{
+    QImage source(200, 120, QImage::Format_RGB32);
+    source.fill(QColor(16, 32, 48));
+    for (int y = 88; y < 120; ++y) // a tile of over 256 colours is kept as it is
+        for (int x = 0; x < 32; ++x) source.setPixel(x, y, qRgb(x * 8, y, x ^ y));
+    {
+        QPainter p(&source);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(250, 200, 10), 3.3));
+        p.drawEllipse(QRectF(10.2, 8.7, 170.5, 100.1));
+        p.setPen(QPen(QColor(0, 255, 0), 2));
+        p.drawLine(QPointF(150.5, 20.5), QPointF(190.3, 110.8)); // crosses the ellipse
+    }
+    const TiledPicture tiles(source);
+    QImage target(source.size(), QImage::Format_RGB32);
+    target.fill(Qt::black);
+    tiles.CopyTo(target, target.rect());
+    EXPECT_EQ(Difference(target, source), QString());
+    EXPECT_LT(tiles.Bytes(), source.sizeInBytes() / 2);
+}
+
 } // namespace
