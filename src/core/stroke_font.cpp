@@ -234,15 +234,20 @@ GlyphPicture PaintPicture(const PictureKey& key, const QRect& box, int penWidth)
 }
 
 // The picture in its colour, as it was painted: each pixel the colour at its coverage.
-QImage Coloured(const GlyphPicture& picture, TColor colour)
+// It is made in one image kept for the next picture, so putting a picture on
+// allocates nothing.
+const QImage& Coloured(const GlyphPicture& picture, TColor colour)
 {
+    static QImage image;
     const QImage& coverage = picture.coverage;
-    QImage image(coverage.size(), QImage::Format_ARGB32_Premultiplied);
+    if (image.size() != coverage.size()) image = QImage(coverage.size(), QImage::Format_ARGB32_Premultiplied);
     const int r = int(colour & 0xFF), g = int((colour >> 8) & 0xFF), b = int((colour >> 16) & 0xFF);
+    std::array<QRgb, 256> shade;
+    for (int a = 0; a < 256; ++a) shade[size_t(a)] = qPremultiply(qRgba(r, g, b, a));
     for (int y = 0; y < image.height(); ++y) {
         const uchar* in = coverage.constScanLine(y);
         QRgb* out = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) out[x] = qPremultiply(qRgba(r, g, b, in[x]));
+        for (int x = 0; x < image.width(); ++x) out[x] = shade[in[x]];
     }
     return image;
 }

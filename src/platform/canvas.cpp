@@ -62,10 +62,9 @@ QRect PenBox(const QPoint* points, size_t count, int penWidth)
 
 void DrawImageOnThisThread(QPainter& painter, QPoint at, const QImage& image, const QRect& source)
 {
-    constexpr int BandPixels = 32768; // Qt copies up to 65536 pixels on the calling thread
+    constexpr int rows = 64; // Qt shares a drawing of 96 rows or more among its helper threads
     const QRect part = source & image.rect();
     if (part.isEmpty()) return;
-    const int rows = std::max(1, BandPixels / part.width());
     for (int y = part.top(); y <= part.bottom(); y += rows) {
         const QRect band(part.left(), y, part.width(), std::min(rows, part.bottom() + 1 - y));
         painter.drawImage(at + band.topLeft() - source.topLeft(), image, band);

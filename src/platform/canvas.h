@@ -60,9 +60,10 @@ QRect PaintedBox(const TCanvasOp& op);
 // The same for a pen of the width along the points.
 QRect PenBox(const QPoint* points, size_t count, int penWidth);
 
-// Puts the `source` part of `image` at `at`, in bands of rows small enough that Qt
-// copies each on this thread: it hands a larger copy to helper threads, and waking
-// them costs more than the copy of a glyph or of what a frame changed.
+// Puts the `source` part of `image` at `at`, in bands of rows few enough that Qt
+// copies each on this thread: it shares the rows of a larger drawing among helper
+// threads, and waking them costs more than the copy of a glyph or of what a frame
+// changed.
 void DrawImageOnThisThread(QPainter& painter, QPoint at, const QImage& image, const QRect& source);
 
 class TCanvas {
