@@ -234,20 +234,23 @@ GlyphPicture PaintPicture(const PictureKey& key, const QRect& box, int penWidth)
 }
 
 // The picture in its colour, as it was painted: each pixel the colour at its coverage.
-// It is made in one image kept for the next picture, so putting a picture on
-// allocates nothing.
+// It is made in the corner of one image kept for every picture (grown to the largest),
+// so putting a picture on allocates nothing.
 const QImage& Coloured(const GlyphPicture& picture, TColor colour)
 {
     static QImage image;
     const QImage& coverage = picture.coverage;
-    if (image.size() != coverage.size()) image = QImage(coverage.size(), QImage::Format_ARGB32_Premultiplied);
+    if (image.width() < coverage.width() || image.height() < coverage.height())
+        image = QImage(std::max(image.width(), coverage.width()), std::max(image.height(), coverage.height()),
+                       QImage::Format_ARGB32_Premultiplied);
     const int r = int(colour & 0xFF), g = int((colour >> 8) & 0xFF), b = int((colour >> 16) & 0xFF);
     std::array<QRgb, 256> shade;
     for (int a = 0; a < 256; ++a) shade[size_t(a)] = qPremultiply(qRgba(r, g, b, a));
-    for (int y = 0; y < image.height(); ++y) {
+    const int width = coverage.width();
+    for (int y = 0; y < coverage.height(); ++y) {
         const uchar* in = coverage.constScanLine(y);
         QRgb* out = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) out[x] = shade[in[x]];
+        for (int x = 0; x < width; ++x) out[x] = shade[in[x]];
     }
     return image;
 }
@@ -299,7 +302,8 @@ int DrawGlyph(TCanvas& canvas, int X, int Y, QChar ch, TColor colour, int HSize,
         const PictureKey key{code, HSize, VSize, colour, canvas.Antialiasing()};
         if (const GlyphPicture* picture = PictureOf(key, penWidth)) {
             const QRect box(QPoint(X, Y) + picture->offset, picture->coverage.size());
-            if (canvas.Reaches(box)) canvas.Draw(box.x(), box.y(), Coloured(*picture, colour));
+            if (canvas.Reaches(box))
+                canvas.Draw(box.x(), box.y(), Coloured(*picture, colour), QRect(QPoint(0, 0), box.size()));
             canvas.MoveTo(X + picture->end.x(), Y + picture->end.y());
             return glyph.advance;
         }

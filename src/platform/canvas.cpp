@@ -240,12 +240,12 @@ void TCanvas::Polygon(const std::vector<QPoint>& points)
     p->drawPolygon(poly, Qt::OddEvenFill);
 }
 
-void TCanvas::Draw(int x, int y, const QImage& image)
+void TCanvas::Draw(int x, int y, const QImage& image, const QRect& source)
 {
-    if (OutsideClip(QRect(QPoint(x, y), image.size()))) return;
+    if (OutsideClip(QRect(QPoint(x, y), source.size()))) return;
     QPainter* p = Painter();
     if (!p || image.isNull()) return;
-    DrawImageOnThisThread(*p, QPoint(x, y), image, image.rect());
+    DrawImageOnThisThread(*p, QPoint(x, y), image, source);
 }
 
 void TCanvas::TextOut(int x, int y, const QString& text)

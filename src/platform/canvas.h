@@ -119,7 +119,9 @@ public:
     // Puts an image with its top-left corner at (x, y), blended by its transparency.
     // Not an operation of the drawing: a painting canvas uses it to repeat a picture
     // it has drawn before (see PaintsOnly).
-    void Draw(int x, int y, const QImage& image);
+    void Draw(int x, int y, const QImage& image) { Draw(x, y, image, image.rect()); }
+    // The same for the `source` part of the image, its corner at (x, y).
+    void Draw(int x, int y, const QImage& image, const QRect& source);
     // True when the operations only paint (nothing records them): a drawing may then be
     // put on as a picture drawn before with the same operations.
     bool PaintsOnly() const { return !Recording() && Image && !Image->isNull(); }
