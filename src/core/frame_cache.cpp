@@ -53,16 +53,25 @@ bool InLayer(FramePart part, const FrameCache::LayerKey& k)
     return part == FramePart::Background || part == FramePart::SpeedScale || (part == FramePart::Rose && k.RoseInLayer);
 }
 
-QImage PaintLayer(const FrameCache::LayerKey& k)
+// Painted in bands of rows, so that even a large screen never needs a second image
+// of its size while the layer is made.
+TiledPicture PaintLayer(const FrameCache::LayerKey& k)
 {
-    QImage image(k.Width, k.Height, k.Format);
-    TCanvas canvas(&image);
-    canvas.SetAntialiasing(k.Smooth);
+    constexpr int bandRows = 8 * TiledPicture::Side;
+    TiledPicture layer(QSize(k.Width, k.Height));
+    QImage band(k.Width, std::min(bandRows, k.Height), k.Format);
     const FrameValue f = LayerFrame(k);
-    for (const FramePart part : FrameParts)
-        if (InLayer(part, k)) DrawFramePart(canvas, f, part);
-    canvas.EndPaint();
-    return image;
+    for (int top = 0; top < k.Height; top += bandRows) {
+        TCanvas canvas(&band);
+        canvas.SetAntialiasing(k.Smooth);
+        canvas.SetOrigin(QPoint(0, top));
+        canvas.SetClip(QRect(0, top, k.Width, band.height()));
+        for (const FramePart part : FrameParts)
+            if (InLayer(part, k)) DrawFramePart(canvas, f, part);
+        canvas.EndPaint();
+        layer.Take(band, top);
+    }
+    return layer;
 }
 
 // A box widened to whole cells of an 8-pixel grid. The ground of a frame is then made
@@ -202,19 +211,27 @@ QImage Indexed(const QImage& image, QRect r, std::vector<QRgb>& palette)
 
 } // namespace
 
-TiledPicture::TiledPicture(const QImage& image)
-    : Extent(image.size()), Columns((image.width() + Side - 1) / Side)
+TiledPicture::TiledPicture(const QImage& image) : TiledPicture(image.size()) { Take(image, 0); }
+
+TiledPicture::TiledPicture(QSize size)
+    : Extent(size), Columns((size.width() + Side - 1) / Side)
 {
-    const int rows = (image.height() + Side - 1) / Side;
-    Tiles.resize(static_cast<size_t>(Columns) * rows);
-    for (int ty = 0; ty < rows; ++ty)
+    Tiles.resize(static_cast<size_t>(Columns) * ((size.height() + Side - 1) / Side));
+}
+
+void TiledPicture::Take(const QImage& band, int top)
+{
+    if (band.width() != Extent.width() || band.depth() != 32 || top % Side != 0) return;
+    const int last = std::min(top + band.height(), Extent.height()) - 1;
+    for (int ty = top / Side; ty * Side <= last; ++ty)
         for (int tx = 0; tx < Columns; ++tx) {
-            const QRect r = QRect(tx * Side, ty * Side, Side, Side) & image.rect();
+            const QRect r = QRect(tx * Side, ty * Side - top, Side, Side) & QRect(0, 0, band.width(), last - top + 1);
             Tile& tile = Tiles[static_cast<size_t>(ty) * Columns + tx];
-            tile.Colour = reinterpret_cast<const QRgb*>(image.constScanLine(r.top()))[r.left()];
-            if (SingleColour(image, r)) continue;
-            tile.Indices = Indexed(image, r, tile.Palette);
-            if (tile.Indices.isNull()) tile.Pixels = image.copy(r);
+            tile = Tile();
+            tile.Colour = reinterpret_cast<const QRgb*>(band.constScanLine(r.top()))[r.left()];
+            if (SingleColour(band, r)) continue;
+            tile.Indices = Indexed(band, r, tile.Palette);
+            if (tile.Indices.isNull()) tile.Pixels = band.copy(r);
         }
 }
 
@@ -275,7 +292,7 @@ void FrameCache::Draw(TCanvas& canvas, const FrameValue& value)
     const bool sameImage = LastImage == image && LastImageKey == image->cacheKey();
     if (!sameLayer) {
         Key = key;
-        Layer = TiledPicture(PaintLayer(key));
+        Layer = PaintLayer(key);
     }
     const std::array<bool, PartCount> redraw = PartsToRedraw(now, sameLayer && sameImage ? Boxes() : Boxes{image->rect()});
     LastChanged &= image->rect();

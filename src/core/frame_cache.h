@@ -30,8 +30,15 @@
 // An opaque picture of 32-bit pixels, kept as tiles.
 class TiledPicture {
 public:
+    static constexpr int Side = 32; // of a tile
+
     TiledPicture() = default;
     explicit TiledPicture(const QImage& image);
+    // A picture of the size, its tiles of colour 0 until bands are taken into it.
+    explicit TiledPicture(QSize size);
+    // Takes the band of rows starting at row `top` (a multiple of Side) from an image
+    // of the picture's width; rows beyond the picture are left out.
+    void Take(const QImage& band, int top);
     // Copies the picture's pixels inside `rect` to the same place in `target`, an
     // image of the picture's size and format.
     void CopyTo(QImage& target, QRect rect) const;
@@ -45,7 +52,6 @@ private:
         QImage Indices;            // of such a tile: each pixel's place in the palette
         QImage Pixels;             // any other tile, as it is
     };
-    static constexpr int Side = 32;
     QSize Extent;
     int Columns = 0;
     std::vector<Tile> Tiles;

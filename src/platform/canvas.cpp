@@ -105,6 +105,12 @@ void TCanvas::SetClip(const QRegion& region)
         ActivePainter->setClipRegion(Clip);
 }
 
+void TCanvas::SetOrigin(QPoint origin)
+{
+    EndPaint(); // the next painter starts from the new origin, its clip set from there
+    Origin = origin;
+}
+
 QPainter* TCanvas::Painter()
 {
     if (ActivePainter) return ActivePainter.get();
@@ -115,6 +121,7 @@ QPainter* TCanvas::Painter()
         return nullptr;
     }
     ActivePainter->setRenderHint(QPainter::Antialiasing, Smooth);
+    if (!Origin.isNull()) ActivePainter->translate(-Origin);
     if (!Clip.isEmpty()) ActivePainter->setClipRegion(Clip);
     AppliedPenW = -1;
     return ActivePainter.get();

@@ -84,6 +84,9 @@ public:
     // every pixel is what it would be without it; an operation wholly outside it is
     // not painted at all.
     void SetClip(const QRegion& region);
+    // Draws the canvas point `origin` at the image's top-left corner: the image shows
+    // the part of a larger drawing that starts there (a band of rows).
+    void SetOrigin(QPoint origin);
     // Whether painting in the box may show (it reaches the clip, or there is none).
     bool Reaches(const QRect& box) const { return !OutsideClip(box); }
 
@@ -146,6 +149,7 @@ private:
     TCanvasColor AppliedPenC = 0;
     bool Smooth = true;
     QRegion Clip;
+    QPoint Origin;
     int PenW = 1;
     TCanvasColor PenC = 0;
     TCanvasColor BrushC = 0xFFFFFF;
