@@ -239,25 +239,30 @@ void TiledPicture::CopyTo(QImage& target, QRect rect) const
 {
     rect &= QRect(QPoint(0, 0), Extent);
     if (rect.isEmpty() || target.size() != Extent || target.depth() != 32) return;
-    uchar* bits = target.bits();
-    const qsizetype line = target.bytesPerLine();
-    for (int ty = rect.top() / Side; ty <= rect.bottom() / Side; ++ty)
-        for (int tx = rect.left() / Side; tx <= rect.right() / Side; ++tx) {
-            const Tile& tile = Tiles[static_cast<size_t>(ty) * Columns + tx];
-            const QRect r = rect & QRect(tx * Side, ty * Side, Side, Side);
-            for (int y = r.top(); y <= r.bottom(); ++y) {
-                QRgb* to = reinterpret_cast<QRgb*>(bits + y * line) + r.left();
-                const int left = r.left() - tx * Side;
-                if (!tile.Pixels.isNull()) {
-                    std::memcpy(to, tile.Pixels.constScanLine(y - ty * Side) + left * 4, static_cast<size_t>(r.width()) * 4);
-                } else if (!tile.Indices.isNull()) {
-                    const uchar* indices = tile.Indices.constScanLine(y - ty * Side) + left;
-                    for (int x = 0; x < r.width(); ++x) to[x] = tile.Palette[indices[x]];
-                } else {
-                    std::fill_n(to, r.width(), tile.Colour);
-                }
+    // Row by row, so the target is written in order; a run of plain tiles of one
+    // colour is one fill.
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(target.scanLine(y));
+        const Tile* row = &Tiles[static_cast<size_t>(y / Side) * Columns];
+        const int inTile = y % Side;
+        for (int x = rect.left(); x <= rect.right();) {
+            const Tile& tile = row[x / Side];
+            int end = std::min(rect.right(), (x / Side + 1) * Side - 1);
+            if (!tile.Pixels.isNull()) {
+                std::memcpy(line + x, tile.Pixels.constScanLine(inTile) + (x % Side) * 4, size_t(end - x + 1) * 4);
+            } else if (!tile.Indices.isNull()) {
+                const uchar* indices = tile.Indices.constScanLine(inTile) + x % Side;
+                for (int i = x; i <= end; ++i) line[i] = tile.Palette[indices[i - x]];
+            } else {
+                for (const Tile* next = &tile + 1; end < rect.right() && next->Pixels.isNull() &&
+                                                   next->Indices.isNull() && next->Colour == tile.Colour;
+                     ++next)
+                    end = std::min(rect.right(), end + Side);
+                std::fill(line + x, line + end + 1, tile.Colour);
             }
+            x = end + 1;
         }
+    }
 }
 
 qsizetype TiledPicture::Bytes() const
