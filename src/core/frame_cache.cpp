@@ -227,11 +227,19 @@ void TiledPicture::Take(const QImage& band, int top)
         for (int tx = 0; tx < Columns; ++tx) {
             const QRect r = QRect(tx * Side, ty * Side - top, Side, Side) & QRect(0, 0, band.width(), last - top + 1);
             Tile& tile = Tiles[static_cast<size_t>(ty) * Columns + tx];
-            tile = Tile();
             tile.Colour = reinterpret_cast<const QRgb*>(band.constScanLine(r.top()))[r.left()];
-            if (SingleColour(band, r)) continue;
-            tile.Indices = Indexed(band, r, tile.Palette);
-            if (tile.Indices.isNull()) tile.Pixels = band.copy(r);
+            if (SingleColour(band, r)) {
+                tile.Detail = -1;
+                continue;
+            }
+            if (tile.Detail < 0) {
+                tile.Detail = int(Details.size());
+                Details.emplace_back();
+            }
+            Detail& detail = Details[size_t(tile.Detail)];
+            detail = Detail();
+            detail.Indices = Indexed(band, r, detail.Palette);
+            if (detail.Indices.isNull()) detail.Pixels = band.copy(r);
         }
 }
 
@@ -248,17 +256,16 @@ void TiledPicture::CopyTo(QImage& target, QRect rect) const
         for (int x = rect.left(); x <= rect.right();) {
             const Tile& tile = row[x / Side];
             int end = std::min(rect.right(), (x / Side + 1) * Side - 1);
-            if (!tile.Pixels.isNull()) {
-                std::memcpy(line + x, tile.Pixels.constScanLine(inTile) + (x % Side) * 4, size_t(end - x + 1) * 4);
-            } else if (!tile.Indices.isNull()) {
-                const uchar* indices = tile.Indices.constScanLine(inTile) + x % Side;
-                for (int i = x; i <= end; ++i) line[i] = tile.Palette[indices[i - x]];
-            } else {
-                for (const Tile* next = &tile + 1; end < rect.right() && next->Pixels.isNull() &&
-                                                   next->Indices.isNull() && next->Colour == tile.Colour;
-                     ++next)
+            const Detail* detail = tile.Detail < 0 ? nullptr : &Details[size_t(tile.Detail)];
+            if (!detail) {
+                for (const Tile* next = &tile + 1; end < rect.right() && next->Detail < 0 && next->Colour == tile.Colour; ++next)
                     end = std::min(rect.right(), end + Side);
                 std::fill(line + x, line + end + 1, tile.Colour);
+            } else if (!detail->Pixels.isNull()) {
+                std::memcpy(line + x, detail->Pixels.constScanLine(inTile) + (x % Side) * 4, size_t(end - x + 1) * 4);
+            } else {
+                const uchar* indices = detail->Indices.constScanLine(inTile) + x % Side;
+                for (int i = x; i <= end; ++i) line[i] = detail->Palette[indices[i - x]];
             }
             x = end + 1;
         }
@@ -267,9 +274,9 @@ void TiledPicture::CopyTo(QImage& target, QRect rect) const
 
 qsizetype TiledPicture::Bytes() const
 {
-    qsizetype bytes = static_cast<qsizetype>(Tiles.size() * sizeof(Tile));
-    for (const Tile& t : Tiles) bytes += t.Pixels.sizeInBytes() + t.Indices.sizeInBytes() +
-                                         qsizetype(t.Palette.capacity() * sizeof(QRgb));
+    qsizetype bytes = static_cast<qsizetype>(Tiles.size() * sizeof(Tile) + Details.capacity() * sizeof(Detail));
+    for (const Detail& d : Details)
+        bytes += d.Pixels.sizeInBytes() + d.Indices.sizeInBytes() + qsizetype(d.Palette.capacity() * sizeof(QRgb));
     return bytes;
 }
 

@@ -46,15 +46,21 @@ public:
     qsizetype Bytes() const; // the memory the tiles take
 
 private:
-    struct Tile {
-        QRgb Colour = 0;           // of every pixel of a plain tile
+    // The pixels of a tile that is not plain.
+    struct Detail {
         std::vector<QRgb> Palette; // the colours of a tile of up to 256
         QImage Indices;            // of such a tile: each pixel's place in the palette
         QImage Pixels;             // any other tile, as it is
     };
+    // Most tiles are plain: a tile is its colour, or the place of its detail.
+    struct Tile {
+        QRgb Colour = 0; // of every pixel of a plain tile
+        int Detail = -1; // in Details, for a tile that is not plain
+    };
     QSize Extent;
     int Columns = 0;
     std::vector<Tile> Tiles;
+    std::vector<Detail> Details;
 };
 
 class FrameCache {
