@@ -1,6 +1,7 @@
 #include "core/nmea.h"
 
 #include "basis/demo_basis.h"
+#include "core/tag_block.h"
 
 #include <QList>
 
@@ -115,7 +116,9 @@ QString ModeWithChecksum(const Fields& field, const Sentence& sentence)
 // "*" and the checksum follow the last field.
 std::optional<TRmcFix> DecodeRmc(QStringView line)
 {
-    const std::optional<Sentence> sentence = VerifiedSentence(line);
+    const std::optional<QStringView> behindTags = BehindTagBlock(line);
+    if (!behindTags) return std::nullopt;
+    const std::optional<Sentence> sentence = VerifiedSentence(*behindTags);
     if (!sentence) return std::nullopt;
     const Fields field(sentence->Text);
     TRmcFix fix{field[3], field[4], field[5], field[6], field[7], field.OrZero(8), field.OrZero(9),

@@ -33,5 +33,6 @@ struct TRmcFix {
 // The fix of a line (blanks at both ends already removed), when the line ends in an
 // RMC sentence of one of the talkers above whose checksum matches and whose speed
 // and course are plausible; nothing otherwise. Text in front of the sentence's "$"
-// is allowed and ignored.
+// is allowed and ignored; a tag block that opens the line (core/tag_block.h) is
+// dropped when its checksum matches, and spoils the line when it does not.
 std::optional<TRmcFix> DecodeRmc(QStringView line);
