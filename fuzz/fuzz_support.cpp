@@ -70,19 +70,4 @@ QByteArray ShippedFile(const QString& name)
     return f.readAll();
 }
 
-QList<QByteArray> SplitInput(const std::uint8_t* data, std::size_t size, int count)
-{
-    const QByteArray all(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    QList<QByteArray> parts;
-    qsizetype from = 0;
-    while (parts.size() < count - 1) {
-        const qsizetype zero = all.indexOf('\0', from);
-        if (zero < 0) break;
-        parts << all.mid(from, zero - from);
-        from = zero + 1;
-    }
-    parts << all.mid(from);
-    return parts;
-}
-
 void RunPendingEvents() { QCoreApplication::processEvents(); }

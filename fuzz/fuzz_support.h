@@ -27,10 +27,6 @@ void WriteProgramFile(const QString& name, const QByteArray& bytes);
 // A file of the repository's data folder.
 QByteArray ShippedFile(const QString& name);
 
-// The input cut at its first count - 1 zero bytes: one part more than the zero
-// bytes found, at most `count`; the last part keeps the rest, zero bytes included.
-QList<QByteArray> SplitInput(const std::uint8_t* data, std::size_t size, int count);
-
 // Lets the window's deferred work run (memo redisplays, queued events), so it
 // neither piles up between inputs nor goes untested.
 void RunPendingEvents();

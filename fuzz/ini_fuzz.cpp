@@ -4,12 +4,19 @@
 //
 // Input, cut at its first three zero bytes: file \0 section \0 key \0 value
 // (without all three, the file is only read).
-#include "fuzz_support.h"
+//
+// The core alone: no application object, the file in a temporary folder (in memory
+// where scripts/fuzz.sh can put it there), as the reader and writer work on files.
+#include "oracle.h"
 
 #include "basis/demo_basis.h"
 #include "platform/error_report.h"
 #include "platform/inifile.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -22,6 +29,17 @@ const std::pair<const char*, const char*> Watched[] = {
     {"CUSTOMCOLORS", "BG"},
 };
 const QString Absent = QStringLiteral("\x01absent");
+
+QTemporaryDir* Folder = nullptr; // lives as long as the process
+
+QString WrittenFile(const QByteArray& bytes)
+{
+    const QString name = Folder->filePath(QStringLiteral("probe.ini"));
+    QFile f(name);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+        OracleFailed(QStringLiteral("cannot write the probe file"));
+    return name;
+}
 
 bool SameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 bool HasLineBreak(const QString& t) { return t.contains(QLatin1Char('\r')) || t.contains(QLatin1Char('\n')); }
@@ -70,15 +88,15 @@ void WriteAndReadBack(const QString& file, const QString& section, const QString
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    StartFuzzing();
+    Folder = new QTemporaryDir; // in TMPDIR
+    if (!Folder->isValid()) OracleFailed(QStringLiteral("no temporary folder"));
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const QList<QByteArray> parts = SplitInput(data, size, 4);
-    const QString file = ProgramFile(QStringLiteral("probe.ini"));
-    WriteProgramFile(QStringLiteral("probe.ini"), parts[0]);
+    const QString file = WrittenFile(parts[0]);
     if (parts.size() < 4) {
         ReadWatched(file);
         return 0;

@@ -1,23 +1,28 @@
-// The byte stream into the sentence intake. A receiver may send anything (a wrong
-// baud rate, another protocol, line noise, forged sentences); whatever came before,
-// a good sentence that follows must be shown as it is, the values shown must stay
-// sane, and both logs must stay within their bounds.
+// The sentence intake without a window: received bytes into the sentence log, and
+// the fixes it takes shown as the panel shows them (every valid fix counts for the
+// maximum, the newest is shown, through ReadoutOf, KeptMaximum and PanelCaptions).
+// A receiver may send anything (a wrong baud rate, another protocol, line noise,
+// forged sentences); whatever came before, a good sentence that follows must be
+// shown as it is, the values shown must stay sane, and both logs must stay within
+// their bounds.
 //
 // Input: the first byte shapes the delivery, the rest are the received bytes.
-//   bits 0-2  the bytes arrive 4^n times in a row (1 to 16384, at most 80 KiB in all),
-//             so that the bounds of the logs are reached
+//   bits 0-2  the bytes arrive 4^n times in a row (1 to 16384), so that the bounds
+//             of the logs are reached: the repeats stop once they have passed the
+//             line bound or the character bound (more would repeat the same work)
 //   bits 3-7  0: all in one read; k: in reads of k bytes (sentences cut anywhere),
 //             larger where more than 64 reads would be needed
-#include "fuzz_support.h"
+// The speed is shown in knots: the sentence target checks the readout in every unit.
+#include "oracle.h"
 
 #include "basis/demo_basis.h"
-#include "platform/comport.h"
-#include "platform/memo.h"
+#include "core/readout.h"
+#include "core/sentence_log.h"
 
-#include <QLabel>
 #include <QRegularExpression>
 
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -25,93 +30,112 @@ namespace {
 const QByteArray GoodSentence = "$GPRMC,123519,A,5525.000,N,01040.000,E,4.2,123.0,230394,003.1,W,A*0D";
 const QByteArray OtherSentence = "$GPRMC,123520,A,5525.010,N,01040.020,E,5.5,45.0,230394,003.1,W,A*33";
 
-// The raw log is cleared when it grows past this many characters without line breaks.
-constexpr int RawLogCharacterBound = 64 * 1024;
 // No receiver on a boat reports more; a larger shown speed came from a forged field.
 constexpr double SpeedBound = 100000.0;
-// More bytes or reads than these per input only make the run slower.
-constexpr qsizetype DeliveryBound = 80 * 1024;
 constexpr qsizetype ReadsBound = 64;
+// Past both bounds of the logs by a little: more bytes only repeat the same work.
+constexpr qsizetype CharactersPast = TSentenceLog::RawCharacterLimit + 1024;
+constexpr qsizetype LinesPast = TSentenceLog::LineLimit + 8;
 
-void Deliver(TComPort& port, const QByteArray& bytes, qsizetype piece)
+// What the panel shows: the newest valid fix's readout and the maximum.
+struct PanelState {
+    TReadout Shown;
+    double Maximum = 0.0;
+    TPanelCaptions Captions;
+};
+
+struct Intake {
+    TSentenceLog Log;
+    TReadoutOptions Options;
+    PanelState Panel;
+};
+
+// As the window does with the fixes of one read.
+void ShowNewestFix(Intake& in, const QList<TRmcFix>& taken)
 {
-    if (piece <= 0) piece = bytes.size();
-    piece = qMax(piece, bytes.size() / ReadsBound + 1);
-    for (qsizetype at = 0; at < bytes.size(); at += piece) port.InjectReceived(bytes.mid(at, piece));
+    QList<TReadout> valid;
+    for (const TRmcFix& fix : taken)
+        if (fix.Valid()) valid << ReadoutOf(fix, in.Options.SpeedFactor);
+    if (valid.isEmpty()) return;
+    PanelState& p = in.Panel;
+    for (const TReadout& r : valid) p.Maximum = KeptMaximum(p.Maximum, r.Speed);
+    p.Shown = valid.last();
+    p.Captions = PanelCaptions(p.Shown.Speed, p.Shown.Course, p.Shown.Mode, p.Maximum, in.Options);
 }
 
-void RequireLogsBounded(TForm1& w, const char* when)
+void RequireLogsBounded(const TSentenceLog& log, const char* when)
 {
     const QString at = QString::fromLatin1(when);
-    Require(w.Memo1->LineCount() < LogLineLimit, QStringLiteral("raw log over its line limit ") + at);
-    Require(w.Memo2->LineCount() < LogLineLimit, QStringLiteral("sentence log over its line limit ") + at);
-    Require(w.Memo1->TextLength() <= RawLogCharacterBound, QStringLiteral("raw log over its size limit ") + at);
+    Require(log.Raw.LineCount() < TSentenceLog::LineLimit, [&] { return QStringLiteral("raw log over its line limit ") + at; });
+    Require(log.Filtered.LineCount() < TSentenceLog::LineLimit, [&] { return QStringLiteral("sentence log over its line limit ") + at; });
+    Require(log.Raw.Length() <= TSentenceLog::RawCharacterLimit, [&] { return QStringLiteral("raw log over its size limit ") + at; });
 }
 
 // Whatever was taken, the shown speed is a number with one decimal within reason,
-// and the course whole degrees from 0 to 360, or "---".
-void RequireSaneValues(const TForm1& w)
+// the course whole degrees from 0 to 360, or "---", and the maximum at least the speed.
+void RequireSaneValues(const PanelState& p)
 {
     static const QRegularExpression speedForm(QStringLiteral("^-?[0-9]+\\.[0-9]$"));
-    if (!w.SOGstr.isEmpty()) {
-        Require(speedForm.match(w.SOGstr).hasMatch(), QStringLiteral("speed shown as \"%1\"").arg(w.SOGstr));
-        Require(std::isfinite(w.SOGreal) && w.SOGreal >= 0 && w.SOGreal <= SpeedBound,
-                QStringLiteral("speed %1 taken").arg(w.SOGstr));
-    }
-    if (!w.COGstr.isEmpty() && w.COGstr != QLatin1String("---")) {
-        const int course = TextToInt(w.COGstr);
-        Require(IsIntText(w.COGstr) && course >= 0 && course <= 360, QStringLiteral("course %1 taken").arg(w.COGstr));
-    }
+    if (p.Shown.Speed.isEmpty()) return;
+    Require(speedForm.match(p.Shown.Speed).hasMatch(), [&] { return QStringLiteral("speed shown as \"%1\"").arg(p.Shown.Speed); });
+    Require(std::isfinite(p.Shown.SpeedValue) && p.Shown.SpeedValue >= 0 && p.Shown.SpeedValue <= SpeedBound,
+            [&] { return QStringLiteral("speed %1 taken").arg(p.Shown.Speed); });
+    Require(p.Maximum >= TextToReal(p.Shown.Speed), [&] { return QStringLiteral("maximum %1 below the speed").arg(p.Maximum); });
+    if (p.Shown.Course == QLatin1String("---")) return;
+    const int course = TextToInt(p.Shown.Course);
+    Require(IsIntText(p.Shown.Course) && course >= 0 && course <= 360,
+            [&] { return QStringLiteral("course %1 taken").arg(p.Shown.Course); });
 }
 
-void RequireShown(const TForm1& w, const char* speed, const char* course, const char* after)
+void RequireShown(const Intake& in, const char* speed, const char* course, const char* after)
 {
-    const QString wantedSpeed = QString::fromLatin1(speed) + QLatin1Char(' ') + w.SpeedUnitStr;
+    const QString wantedSpeed = QString::fromLatin1(speed) + QLatin1Char(' ') + in.Options.SpeedUnit;
     const QString wantedCourse = QString::fromLatin1(course) + QChar(0x00B0);
-    Require(w.Label1->text() == wantedSpeed && w.Label2->text() == wantedCourse,
-            QStringLiteral("after %1 the panel shows \"%2\" and \"%3\", not \"%4\" and \"%5\"")
-                .arg(QString::fromLatin1(after), w.Label1->text(), w.Label2->text(), wantedSpeed, wantedCourse));
+    const TPanelCaptions& c = in.Panel.Captions;
+    Require(c.Speed == wantedSpeed && c.Course == wantedCourse, [&] {
+        return QStringLiteral("after %1 the panel shows \"%2\" and \"%3\", not \"%4\" and \"%5\"")
+            .arg(QString::fromLatin1(after), c.Speed, c.Course, wantedSpeed, wantedCourse);
+    });
+}
+
+void Deliver(Intake& in, QByteArrayView bytes, qsizetype piece)
+{
+    if (piece <= 0) piece = bytes.size();
+    piece = qMax(piece, bytes.size() / ReadsBound + 1);
+    for (qsizetype at = 0; at < bytes.size(); at += piece) ShowNewestFix(in, in.Log.Feed(bytes.sliced(at, qMin(piece, bytes.size() - at))));
+}
+
+// The body repeated, until the repeats have carried the logs past a bound.
+QByteArray Repeated(const QByteArray& body, int repeats)
+{
+    const qsizetype breaks = qMax<qsizetype>(body.count('\n') + body.count('\r'), 1);
+    const qsizetype byLines = (LinesPast + breaks - 1) / breaks;
+    const qsizetype byCharacters = CharactersPast / qMax<qsizetype>(body.size(), 1) + 1;
+    const qsizetype n = qMin<qsizetype>(repeats, qMin(byLines, byCharacters));
+    return body.repeated(n);
 }
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    StartFuzzing();
-    TForm1& w = FuzzWindow();
-    Require(w.SpeedUnitStr == QLatin1String("Knots"), QStringLiteral("the shipped settings give no knots"));
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     if (size == 0) return 0;
-    TForm1& w = FuzzWindow();
-    TComPort& port = *w.ComPort;
-    w.Memo1->Clear();
-    w.Memo2->Clear();
-    w.SOGstr.clear();
-    w.COGstr.clear();
-    w.SOGreal = 0;
-
     const QByteArray body(reinterpret_cast<const char*>(data) + 1, static_cast<qsizetype>(size - 1));
-    const int repeats = 1 << (2 * (data[0] & 7));
-    QByteArray received;
-    for (int i = 0; i < repeats && received.size() + body.size() <= DeliveryBound; ++i) received += body;
-    Deliver(port, received, data[0] >> 3);
-    RequireLogsBounded(w, "the received bytes");
-    RequireSaneValues(w);
+    Intake in;
+    in.Options = {1.0, QStringLiteral("Knots"), QStringLiteral("max")};
+
+    Deliver(in, Repeated(body, 1 << (2 * (data[0] & 7))), data[0] >> 3);
+    RequireLogsBounded(in.Log, "the received bytes");
+    RequireSaneValues(in.Panel);
 
     // A good sentence on a line of its own is shown, also when it repeats the last one taken.
-    Deliver(port, "\r\n" + GoodSentence + "\r\n", 0);
-    RequireLogsBounded(w, "a good sentence");
-    RequireShown(w, "4.2", "123", "a good sentence");
+    Deliver(in, QByteArray("\r\n" + GoodSentence + "\r\n"), 0);
+    RequireLogsBounded(in.Log, "a good sentence");
+    RequireShown(in, "4.2", "123", "a good sentence");
 
     // Text in front of "$GPRMC" belongs to no field.
-    Deliver(port, LeadingText(body) + OtherSentence + "\r\n", 0);
-    RequireLogsBounded(w, "a sentence behind other text");
-    RequireShown(w, "5.5", "45", "a sentence behind other text");
-
-    RunPendingEvents();
+    Deliver(in, QByteArray(LeadingText(body) + OtherSentence + "\r\n"), 0);
+    RequireLogsBounded(in.Log, "a sentence behind other text");
+    RequireShown(in, "5.5", "45", "a sentence behind other text");
     return 0;
 }
