@@ -1,20 +1,51 @@
 #!/usr/bin/env bash
 # Sets Kurslyn up on a Debian machine and runs it or its tests.
-#   ./setup.sh run    install what is missing, build, start a simulated receiver and the program on it
-#   ./setup.sh test   install what is missing, build, run every test (also under the sanitizers),
-#                     then fuzz each fuzz target for FUZZ_SECONDS (default 30) seconds
-#   ./setup.sh build  install what is missing and build only
+#   ./setup.sh run          install what building and running need, build the program,
+#                           start a simulated receiver and the program on it
+#   ./setup.sh build        install what building and running need and build the program only
+#   ./setup.sh test         install that and the test tools, build the program with its tests
+#                           and benchmarks, run every test (also under the sanitizers), then
+#                           fuzz each fuzz target for FUZZ_SECONDS (default 30) seconds
+#   ./setup.sh build-tests  install the same as test, build with tests and benchmarks only
+#   ./setup.sh packages run|build|test|build-tests
+#                           print the Debian packages that mode installs, one a line
 set -euo pipefail
 cd "$(dirname "$0")"
 action=${1:-build}
 shift || true
 
-packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-serialport-dev
-          libasound2-dev libsndfile1-dev libgtest-dev libbenchmark-dev fonts-crosextra-carlito
-          fonts-comfortaa fonts-dejavu-core xvfb openbox x11-utils clang libclang-rt-14-dev
-          gpsd gpsd-clients desktop-file-utils appstream dpkg-dev)
+# Building and running the program: compiler, CMake, Qt, ALSA and libsndfile, and the
+# fonts of the panel, the instrument and the user guide. dpkg-dev makes the Debian package.
+run_packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-serialport-dev
+              libasound2-dev libsndfile1-dev fonts-crosextra-carlito fonts-comfortaa
+              fonts-dejavu-core dpkg-dev)
+# What the tests, benchmarks and fuzz targets add: the test and benchmark libraries, an X
+# server with a window manager, clang with libFuzzer, gpsd, the checkers of the menu entry
+# and the AppStream file, and pdftotext for the guide's text.
+test_packages=(libgtest-dev libbenchmark-dev xvfb openbox x11-utils clang libclang-rt-14-dev
+               gpsd gpsd-clients desktop-file-utils appstream poppler-utils)
+
+packages_of() { # mode
+  case "$1" in
+    run|build) printf '%s\n' "${run_packages[@]}" ;;
+    test|build-tests) printf '%s\n' "${run_packages[@]}" "${test_packages[@]}" ;;
+    *) return 1 ;;
+  esac
+}
+
+usage() {
+  echo "usage: $0 run|build|test|build-tests, or $0 packages run|build|test|build-tests" >&2
+  exit 2
+}
+
+if [ "$action" = packages ]; then
+  packages_of "${1:-}" || usage
+  exit 0
+fi
+wanted=$(packages_of "$action") || usage
+
 missing=()
-for p in "${packages[@]}"; do
+for p in $wanted; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
@@ -33,6 +64,9 @@ build() { # dir, extra cmake args...
 
 case "$action" in
   build)
+    build build -DKURSLYN_BUILD_TESTS=OFF -DKURSLYN_BUILD_BENCHMARKS=OFF
+    ;;
+  build-tests)
     build build -DKURSLYN_BUILD_TESTS=ON -DKURSLYN_BUILD_BENCHMARKS=ON
     ;;
   run)
@@ -50,7 +84,6 @@ case "$action" in
     ./scripts/fuzz.sh "${FUZZ_SECONDS:-30}"
     ;;
   *)
-    echo "usage: $0 run|test|build" >&2
-    exit 2
+    usage
     ;;
 esac

@@ -232,7 +232,7 @@ bool Available(const QString& tool) { return !QStandardPaths::findExecutable(too
 TEST_F(Installation, TheDesktopsCheckersAcceptTheMenuEntryAndTheAppStreamFile)
 {
     if (!Available(QStringLiteral("desktop-file-validate")) || !Available(QStringLiteral("appstreamcli")))
-        GTEST_SKIP() << "desktop-file-validate or appstreamcli is missing (./setup.sh installs desktop-file-utils and appstream)";
+        GTEST_SKIP() << "desktop-file-validate or appstreamcli is missing (./setup.sh test installs desktop-file-utils and appstream)";
     const QString desktop = Path(QStringLiteral("share/applications/") + AppId + QStringLiteral(".desktop"));
     const ProgramOutcome entry = RunProgram(QStringLiteral("desktop-file-validate"), {desktop});
     EXPECT_EQ(entry.code, 0) << entry.out.toStdString();

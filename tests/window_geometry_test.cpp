@@ -95,7 +95,7 @@ struct XSession {
     XSession()
     {
         if (!Installed("Xvfb") || !Installed("openbox")) {
-            Missing = "Xvfb or openbox is not installed (./setup.sh installs both)";
+            Missing = "Xvfb or openbox is not installed (./setup.sh test installs both)";
             return;
         }
         const int display = StartServer();
@@ -239,7 +239,7 @@ QString TitleSeenByTheWindowManager(const QWidget& window)
 
 TEST_F(WindowGeometryTest, TheTitleNamesTheProgramOnce)
 {
-    if (!Installed("xprop")) GTEST_SKIP() << "xprop is not installed (./setup.sh installs it)";
+    if (!Installed("xprop")) GTEST_SKIP() << "xprop is not installed (./setup.sh test installs it)";
     NameApplication();
     // The title is handed to the window system again, as when the language changes.
     const QString caption = Form->Caption();

@@ -1,13 +1,18 @@
-// Pictures of the full-screen instrument for the documentation: the window enters
-// the instrument on the primary screen, draws a frame with plausible values, and
-// the screen is grabbed. Run it on a real display (or Xvfb) of 1920 x 1080:
+// Pictures of the full-screen instrument and the control panel for the documentation:
+// the window enters the instrument on the primary screen, draws a frame with plausible
+// values, and the window is grabbed; then the panel, after a few sentences from a
+// simulated receiver. `cmake --build build --target guide_screenshots` runs it on Qt's
+// offscreen platform with a screen of 1920 x 1080 and writes the pictures into docs/;
+// by hand, on a display (or Xvfb) of that size:
 //   xvfb-run -s "-screen 0 1920x1080x24" ./instrument_screenshots docs
 // With --aliased the instrument is drawn without smoothed edges.
 #include "app/form1.h"
 #include "basis/demo_basis.h"
+#include "core/nmea.h"
 #include "platform/canvas.h"
 #include "platform/comport.h"
 #include "platform/error_report.h"
+#include "platform/memo.h"
 #include "platform/pseudo_terminal.h"
 #include "platform/radio_group.h"
 
@@ -23,6 +28,22 @@
 #include <cstdio>
 
 namespace {
+
+// One RMC sentence of the boat in the pictures.
+QByteArray Rmc(const char* time, const char* speed, const char* course)
+{
+    const QByteArray body = QByteArray("GPRMC,") + time + ",A,5540.12345,N,01234.56789,E," + speed + "," + course +
+                            ",120622,,,A";
+    return NmeaSentence(body);
+}
+
+// The window as it is on the screen, whatever the platform (a real display, Xvfb or offscreen).
+bool SaveWindow(TForm1& form, const QString& file)
+{
+    const QPixmap shot = form.grab();
+    std::printf("%s %dx%d\n", qPrintable(file), shot.width(), shot.height());
+    return shot.save(file, "PNG");
+}
 
 void Wait(int ms)
 {
@@ -108,11 +129,7 @@ int main(int argc, char** argv)
         form.DrawInstrument(form.SOGstr, form.COGstr, QStringLiteral("55\u00B040.12345") + QChar(31) + QStringLiteral("N"),
                             QStringLiteral("012\u00B034.56789") + QChar(31) + QStringLiteral("E"), QStringLiteral("16:35:00"));
         Wait(300);
-        const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
-        const QString file = out + QLatin1Char('/') + QString::fromLatin1(s.file);
-        std::printf("%s %dx%d window %dx%d at %d,%d\n", qPrintable(file), shot.width(), shot.height(), form.width(),
-                    form.height(), form.x(), form.y());
-        if (!shot.save(file, "PNG")) return 1;
+        if (!SaveWindow(form, out + QLatin1Char('/') + QString::fromLatin1(s.file))) return 1;
         RunGuarded([&] { form.BtnFullScreenClick(); });
         Wait(200);
     }
@@ -147,6 +164,24 @@ int main(int argc, char** argv)
         if (!both.save(file, "PNG")) return 1;
         RunGuarded([&] { form.BtnFullScreenClick(); });
     }
+
+    // The control panel with the default options, after a few sentences of the receiver.
+    form.StaleMarkStr.clear();
+    form.MaxSpeed = 0.0;
+    form.CBSkibsUrAktivt->setChecked(false);
+    form.RGTopSpeedLimit->SetItemIndex(0);
+    IniWriteString(TForm1::SettingsFile(), QStringLiteral("INSTRUMENT"), QStringLiteral("DIRECTIONSLOCAL"),
+                   QStringLiteral("N,N#216,#216,S#216,S,SV,V,NV"));
+    RunGuarded([&] { form.SetDirectionNames(); });
+    form.MemoINI->LoadFromFile(TForm1::SettingsFile());
+    Wait(200);
+    const char* const fixes[][3] = {{"163456", "6.1", "125.0"}, {"163457", "6.3", "126.5"}, {"163458", "6.6", "127.2"},
+                                    {"163459", "6.4", "127.0"}};
+    for (const auto& fix : fixes) {
+        if (!receiver.Write(Rmc(fix[0], fix[1], fix[2]))) return 1;
+        Wait(250);
+    }
+    if (!SaveWindow(form, out + QStringLiteral("/panel.png"))) return 1;
     form.ComPort->SetActive(false);
     return 0;
 }

@@ -45,6 +45,9 @@ int main(int argc, char** argv)
     QTextDocument document;
     QFont font(QStringLiteral("Carlito"));
     font.setPointSizeF(10.5);
+    // Without shaping the font's ligatures ("ti", "tt", "fi", "ff") are not used: the PDF
+    // names a ligature by one character only, so "settings" could not be searched or copied.
+    font.setStyleStrategy(QFont::PreferNoShaping);
     document.setDefaultFont(font);
     document.setDocumentMargin(0);
     document.setDefaultStyleSheet(QString());
