@@ -40,7 +40,8 @@ public:
     const TNetAddress& Address() const { return Addr; }
     // The bytes that arrived since the last call.
     QByteArray TakeReceived();
-    // True once sentences have arrived since the link was opened.
+    // True once sentences have arrived on the present connection (for UDP: since the
+    // link was opened).
     bool HasData() const { return Data; }
     // How long one second of the link lasts (its reconnect waits, its silences); tests
     // shorten it. Set before Open.
@@ -71,6 +72,7 @@ protected:
     qint64 Now() const;
     // How long since sentences last came, or since the link was opened when none came.
     qint64 SilentFor() const { return Now() - QuietSince; }
+    // When sentences last came, or when the link was opened, on the link's clock.
     qint64 QuietSinceTime() const { return QuietSince; }
     // Sentences came since the link was opened (on any of its connections).
     bool HeardSinceOpen() const { return Heard; }
