@@ -1,6 +1,6 @@
 // Network sources end to end through real loopback sockets: UDP datagrams, a TCP
-// server that drops and comes back, the failures a user meets, and the choice of a
-// source in the port box, on the command line and in the settings.
+// server that drops and comes back or falls silent, the failures a user meets, and the
+// choice of a source in the port box, on the command line and in the settings.
 #include "support/gps_feed.h"
 #include "support/net_peers.h"
 
@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QNetworkDatagram>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -20,7 +21,9 @@
 
 namespace {
 
-// One second of the reconnect waits lasts this many milliseconds here.
+// One second of a network source (its reconnect waits, its silences) lasts this many
+// milliseconds here. With the stale time of the settings below, a source is silent for
+// 30 such seconds (0.6 s) before it says so.
 constexpr int ShortSecond = 20;
 
 QByteArray Fix(int serial, const QByteArray& knots) { return RmcSentence(serial, "A", knots, "90.0"); }
@@ -29,7 +32,8 @@ class NetSourceTest : public FormTest {
 protected:
     void SetUp() override
     {
-        Folder.Write(QStringLiteral("Kurslyn.ini"), "[COMPORT]\r\nNUMBER=0\r\n[BELLS]\r\nSHIPBELL=DISABLED\r\n");
+        Folder.Write(QStringLiteral("Kurslyn.ini"),
+                     "[COMPORT]\r\nNUMBER=0\r\n[BELLS]\r\nSHIPBELL=DISABLED\r\n[INSTRUMENT]\r\nSTALESECONDS=30\r\n");
         Prepare(MakeForm());
     }
     void Prepare(TForm1& f)
@@ -62,6 +66,20 @@ protected:
         return WaitFor([&] { return Status().contains(part); });
     }
     QString NoErrors() const { return Errors.Messages.join(QLatin1Char('\n')); }
+    // The age of the silence the status bar tells, in seconds; -1 when it tells none.
+    int SilenceShown() const
+    {
+        static const QRegularExpression age(QStringLiteral("no data for (\\d+):(\\d\\d)"));
+        const QRegularExpressionMatch m = age.match(Status());
+        return m.hasMatch() ? m.captured(1).toInt() * 60 + m.captured(2).toInt() : -1;
+    }
+    // The told silence counts up while nothing arrives.
+    bool SilenceCountsUp()
+    {
+        if (!WaitFor([&] { return SilenceShown() >= 0; })) return false;
+        const int first = SilenceShown();
+        return WaitFor([&] { return SilenceShown() > first; });
+    }
 };
 
 TEST_F(NetSourceTest, DatagramsReachThePanelEachAsWholeLines)
@@ -262,19 +280,82 @@ TEST_F(NetSourceTest, UnusableSourcesAreToldAndTheRunningOneGoesOn)
     EXPECT_TRUE(Shows(QStringLiteral("4.0 Knots")));
 }
 
-TEST_F(NetSourceTest, UnknownHostIsToldAndNotRetried)
+// The name of a router aboard that is still starting: told once, then asked again with
+// growing waits until it is known. The name lookup is stood in for, so that the name
+// becomes known without touching the computer's own names.
+TEST_F(NetSourceTest, AHostNotYetKnownIsRetriedUntilItIsKnown)
 {
-    Open(QStringLiteral("tcp://no-such-host.invalid:10110"));
+    Server server;
+    ASSERT_TRUE(server.Listen(0));
+    const quint16 port = server.Listener.serverPort();
+    bool known = false;
+    // Unknown, ".invalid" is looked up for real and never found.
+    Form->ComPort->SetHostLookup([&](const QString& host) { return known ? QStringLiteral("127.0.0.1") : host; });
+    const QString address = QStringLiteral("tcp://no-such-host.invalid:%1").arg(port);
+    Open(address);
     ASSERT_TRUE(WaitFor([&] { return !Errors.Messages.isEmpty(); }, 30000));
     EXPECT_TRUE(Errors.Messages[0].startsWith(
-        QStringLiteral("Cannot connect to tcp://no-such-host.invalid:10110: the host \"no-such-host.invalid\" is not known")))
+        QStringLiteral("Cannot connect to %1: the host \"no-such-host.invalid\" is not known").arg(address)))
         << Errors.Messages[0].toStdString();
     EXPECT_TRUE(Errors.Messages[0].contains(QStringLiteral("give the address in figures")));
-    EXPECT_FALSE(Form->ComPort->Active());
-    EXPECT_EQ(Status(), QStringLiteral(" tcp://no-such-host.invalid:10110: closed "));
-    EXPECT_EQ(Form->BtnStartStop->text(), Form->LangBtnOpenStr);
-    FormTest::ProcessEvents(5 * ShortSecond);
+    // Asked again and again, the waits growing, the state in the status bar only.
+    EXPECT_TRUE(StatusSays(QStringLiteral(" %1: the host \"no-such-host.invalid\" is not known, reconnecting in 4 s ").arg(address)))
+        << Status().toStdString();
+    EXPECT_TRUE(Form->ComPort->Active());
+    EXPECT_EQ(Form->BtnStartStop->text(), Form->LangBtnCloseStr);
     EXPECT_EQ(Errors.Messages.size(), 1) << NoErrors().toStdString();
+
+    known = true;
+    ASSERT_TRUE(server.Accept()) << Status().toStdString();
+    server.Send(Fix(1, "4.0") + "\r\n");
+    EXPECT_TRUE(Shows(QStringLiteral("4.0 Knots")));
+    EXPECT_TRUE(StatusSays(QStringLiteral(" %1: connected ").arg(address))) << Status().toStdString();
+    EXPECT_EQ(Errors.Messages.size(), 1) << NoErrors().toStdString();
+}
+
+TEST_F(NetSourceTest, DatagramsThatStopAreToldWithTheAgeOfTheSilence)
+{
+    const quint16 port = FreeUdpPort();
+    const QString address = QStringLiteral("udp://127.0.0.1:%1").arg(port);
+    Open(address);
+    Datagram(Fix(1, "4.0"), port);
+    ASSERT_TRUE(Shows(QStringLiteral("4.0 Knots")));
+    ASSERT_TRUE(StatusSays(QStringLiteral(" %1: listening, no data for 0:3").arg(address))) << Status().toStdString();
+    EXPECT_TRUE(SilenceCountsUp()) << Status().toStdString();
+    // The next datagram ends the silence.
+    Datagram(Fix(2, "5.0"), port);
+    EXPECT_TRUE(Shows(QStringLiteral("5.0 Knots")));
+    EXPECT_TRUE(StatusSays(QStringLiteral(" %1: receiving ").arg(address))) << Status().toStdString();
+    EXPECT_TRUE(Errors.Messages.isEmpty()) << NoErrors().toStdString();
+}
+
+// A server that hangs keeps its connection open and sends nothing more; another is
+// started on the same address. The silence is told, the connection left, the new
+// server found.
+TEST_F(NetSourceTest, ASilentServerIsLeftForAFreshOneOnTheSameAddress)
+{
+    for (const QString& scheme : {QStringLiteral("tcp"), QStringLiteral("gpsd")}) {
+        Server hung;
+        ASSERT_TRUE(hung.Listen(0));
+        const quint16 port = hung.Listener.serverPort();
+        const QString address = QStringLiteral("%1://127.0.0.1:%2").arg(scheme).arg(port);
+        Open(address);
+        ASSERT_TRUE(hung.Accept()) << scheme.toStdString();
+        hung.Send(Fix(1, "4.0") + "\r\n");
+        ASSERT_TRUE(Shows(QStringLiteral("4.0 Knots"))) << scheme.toStdString();
+        hung.Listener.close(); // the connection stays open
+
+        Server fresh;
+        ASSERT_TRUE(fresh.Listen(port));
+        EXPECT_TRUE(StatusSays(QStringLiteral(" %1: connected, no data for 0:3").arg(address))) << Status().toStdString();
+        EXPECT_TRUE(SilenceCountsUp()) << Status().toStdString();
+        EXPECT_TRUE(WaitFor([&] { return hung.Peer->state() == QAbstractSocket::UnconnectedState; })) << Status().toStdString();
+        ASSERT_TRUE(fresh.Accept()) << Status().toStdString();
+        fresh.Send(Fix(2, "5.0") + "\r\n");
+        EXPECT_TRUE(Shows(QStringLiteral("5.0 Knots"))) << scheme.toStdString();
+        EXPECT_TRUE(StatusSays(QStringLiteral(" %1: connected ").arg(address))) << Status().toStdString();
+    }
+    EXPECT_TRUE(Errors.Messages.isEmpty()) << NoErrors().toStdString();
 }
 
 TEST_F(NetSourceTest, FixedEntriesOpenTheirSourcesAndTheChoiceIsRestored)

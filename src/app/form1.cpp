@@ -445,6 +445,8 @@ void TForm1::FormCreate(QObject*)
     RemoveStaleSaveTemporaries(SettingsFile());
     // Before the stored port opens: the age at which its data counts as stale.
     FixWatchdog.SetThreshold(ReadStaleSeconds(SettingsFile()));
+    // A network source tells its silence, and leaves a silent connection, by the same time.
+    ComPort->SetStaleSeconds(FixWatchdog.ThresholdSeconds());
     // Last, as it may change what was set above: the stored port, options and colours.
     LoadSettings();
     if (ScreenshotMode) MarkScreenshotBuild(*this);

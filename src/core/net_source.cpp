@@ -1,5 +1,7 @@
 #include "core/net_source.h"
 
+#include "core/fix_watchdog.h"
+
 #include <algorithm>
 #include <array>
 
@@ -111,6 +113,26 @@ int ReconnectDelaySeconds(int failedAttempts)
     const int at = std::clamp(failedAttempts, 0, static_cast<int>(Delays.size()) - 1);
     return Delays[static_cast<size_t>(at)];
 }
+
+int SilenceLimitSeconds(int staleSeconds)
+{
+    constexpr int Longest = 30;
+    if (staleSeconds <= 0) return std::min(DefaultStaleSeconds, Longest);
+    return std::min(staleSeconds, Longest);
+}
+
+bool SilenceTold(qint64 silentMs, int limitSeconds) { return silentMs >= qint64(limitSeconds) * 1000; }
+
+bool SilenceEndsConnection(qint64 silentMs, int limitSeconds) { return silentMs >= (qint64(limitSeconds) + 1) * 1000; }
+
+qint64 NextSilenceChange(qint64 silentMs, int limitSeconds)
+{
+    const qint64 limit = qint64(limitSeconds) * 1000;
+    if (silentMs < limit) return limit;
+    return (silentMs / 1000 + 1) * 1000;
+}
+
+QString SilenceText(qint64 silentMs) { return QStringLiteral("no data for ") + AgeText(silentMs); }
 
 bool IsNmeaDatagram(QByteArrayView datagram)
 {

@@ -35,6 +35,22 @@ TNetAddress ParseNetAddress(const QString& text);
 // doubling from one second up to half a minute.
 int ReconnectDelaySeconds(int failedAttempts);
 
+// How long a source may say nothing before its state tells the silence ("no data for
+// 0:20"): the watchdog's stale time, at most half a minute, so that a TCP connection
+// silent for longer is left soon enough for a new one; with the watchdog off (0), its
+// usual time.
+int SilenceLimitSeconds(int staleSeconds);
+// The silence is told from the limit on, the age counting up in whole seconds.
+bool SilenceTold(qint64 silentMs, int limitSeconds);
+// A connection silent for longer than the limit is left and made again: a peer that
+// keeps it open without sending (a server that hangs) would otherwise hold it forever.
+bool SilenceEndsConnection(qint64 silentMs, int limitSeconds);
+// How long into the silence what it shows changes next: at the limit, then at each
+// whole second after it. A source that is not silent is never woken before the limit.
+qint64 NextSilenceChange(qint64 silentMs, int limitSeconds);
+// "no data for 0:20".
+QString SilenceText(qint64 silentMs);
+
 // A datagram is NMEA when it is printable text whose every line starts a sentence
 // ("$", "!" for AIS, "\" for a tag block). Anything else comes from another protocol.
 bool IsNmeaDatagram(QByteArrayView datagram);

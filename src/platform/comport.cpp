@@ -1,5 +1,6 @@
 #include "platform/comport.h"
 
+#include "core/fix_watchdog.h"
 #include "core/net_source.h"
 #include "platform/error_report.h"
 #include "platform/net_link.h"
@@ -38,7 +39,7 @@ QString OpenFailureHint(const QString& path, QSerialPort::SerialPortError error)
 
 } // namespace
 
-TComPort::TComPort(QObject* parent) : QObject(parent) {}
+TComPort::TComPort(QObject* parent) : QObject(parent), StaleSeconds(DefaultStaleSeconds) {}
 
 TComPort::~TComPort()
 {
@@ -75,7 +76,7 @@ void TComPort::SetDeviceName(const QString& name)
         throw EPlatformError(QStringLiteral("The %1 \"%2\" is open: close it before choosing another one.")
                                  .arg(IsNetwork() ? QStringLiteral("source") : QStringLiteral("serial port"), Name));
     if (name != Name) Gone = false;
-    CloseLink(); // a network source that gave up
+    CloseLink();
     Name = name;
 }
 
@@ -180,6 +181,8 @@ void TComPort::OpenLink()
     CloseLink();
     std::unique_ptr<TNetLink> link = TNetLink::Make(address);
     link->SetSecondLength(SecondMs);
+    link->SetStaleSeconds(StaleSeconds);
+    link->SetHostLookup(HostLookup);
     link->OnReceived = [this] { HandleReadyRead(); };
     link->OnStateChange = [this] {
         if (OnStateChange) RunGuarded(OnStateChange);
@@ -200,6 +203,12 @@ void TComPort::CloseLink()
     Link->Close();
     Link->deleteLater();
     Link = nullptr;
+}
+
+void TComPort::SetStaleSeconds(int seconds)
+{
+    StaleSeconds = seconds;
+    if (Link) Link->SetStaleSeconds(seconds);
 }
 
 QString TComPort::SourceState() const { return Link && Link->Running() ? Link->State() : QString(); }

@@ -46,11 +46,16 @@ public:
     // that fails later is told through OnError.
     void SetActive(bool active);
     // What an active network source is doing ("connected", "reconnecting in 4 s",
-    // "listening, no data yet" ...); empty for a serial port.
+    // "listening, no data yet", "listening, no data for 0:20" ...); empty for a serial port.
     QString SourceState() const;
-    // How long one second of a network source's reconnect waits lasts (from the
-    // next opening); tests shorten it.
+    // How long one second of a network source lasts, for its reconnect waits and its
+    // silences (from the next opening); tests shorten it.
     void SetReconnectSecond(int milliseconds) { SecondMs = milliseconds; }
+    // The watchdog's stale time, from which a network source's limit of silence follows.
+    void SetStaleSeconds(int seconds);
+    // Where a network source looks up its host's name (see TNetLink::SetHostLookup); from
+    // the next opening.
+    void SetHostLookup(std::function<QString(const QString& host)> lookup) { HostLookup = std::move(lookup); }
 
     // Every byte waiting in the input buffer, one character per byte (Latin-1).
     QString ReadAnsiString();
@@ -62,13 +67,13 @@ public:
     // The received-characters event, run on the main thread.
     std::function<void()> OnRxChar;
     // Runs after the port closed itself because its device went away (receiver
-    // pulled out, other end of a pseudo-terminal closed), after a network source gave
-    // up (unknown host), and once when a network source's first connection failed and
-    // it goes on trying; the message says why. When no one listens, the message goes
+    // pulled out, other end of a pseudo-terminal closed), and once when a network
+    // source's first connection failed and it goes on trying; the message says why. When no one listens, the message goes
     // to the error display.
     std::function<void(const QString& message)> OnError;
     // Runs when a network source's state changes (connected, a second of the wait
-    // before reconnecting has passed, data arrived for the first time).
+    // before reconnecting has passed, data arrived for the first time, a second of a
+    // told silence has passed).
     std::function<void()> OnStateChange;
 
     // Appends the system's serial port names to the list (does not clear it).
@@ -104,6 +109,8 @@ private:
     QSerialPort* Port = nullptr;
     TNetLink* Link = nullptr; // the network source, while the name is an address
     int SecondMs = 1000;
+    int StaleSeconds;
+    std::function<QString(const QString& host)> HostLookup;
     QByteArray Injected;
     qint64 BytesRead = 0;
     bool Closing = false;

@@ -1,11 +1,22 @@
 #include "platform/net_link.h"
 
+#include "core/fix_watchdog.h"
 #include "platform/comport.h"
 #include "platform/error_report.h"
 
 #include <QHostAddress>
 #include <QNetworkDatagram>
 #include <QUdpSocket>
+
+TNetLink::TNetLink(const TNetAddress& address) : Addr(address), SilenceLimit(SilenceLimitSeconds(DefaultStaleSeconds))
+{
+    Clock.start();
+    SilenceTimer.setSingleShot(true);
+    connect(&SilenceTimer, &QTimer::timeout, this, [this] {
+        SilenceTick();
+        WatchSilence();
+    });
+}
 
 std::unique_ptr<TNetLink> TNetLink::Make(const TNetAddress& address)
 {
@@ -28,10 +39,42 @@ void TNetLink::Deliver(const QByteArray& bytes)
 {
     if (bytes.isEmpty()) return;
     Received += bytes;
-    const bool first = !Data;
-    Data = true;
-    if (first) Changed();
+    // The state changes with the first sentences, and with those that end a told silence.
+    const bool changes = !Data || !SilenceState().isEmpty();
+    Data = Heard = true;
+    QuietSince = Now();
+    WatchSilence();
+    if (changes) Changed();
     if (OnReceived) OnReceived();
+}
+
+void TNetLink::SetStaleSeconds(int seconds)
+{
+    SilenceLimit = SilenceLimitSeconds(seconds);
+    WatchSilence();
+}
+
+void TNetLink::StartSilence()
+{
+    Heard = false;
+    QuietSince = Now();
+    WatchSilence();
+}
+
+qint64 TNetLink::Now() const { return Clock.elapsed() * 1000 / qMax(1, SecondMs); }
+
+QString TNetLink::SilenceState() const
+{
+    const qint64 silent = SilentFor();
+    return Heard && SilenceTold(silent, SilenceLimit) ? SilenceText(silent) : QString();
+}
+
+void TNetLink::WatchSilence()
+{
+    if (!WatchesSilence()) return SilenceTimer.stop();
+    const qint64 silent = SilentFor();
+    const qint64 wait = NextSilenceChange(silent, SilenceLimit) - silent;
+    SilenceTimer.start(static_cast<int>(qBound<qint64>(1, wait * SecondMs / 1000, qint64(3600) * 1000)));
 }
 
 void TNetLink::Changed()
@@ -95,18 +138,26 @@ void TUdpLink::Open()
     }
     Restart();
     Foreign = 0;
+    StartSilence();
 }
 
 void TUdpLink::Close()
 {
     if (Socket) Socket->close();
+    WatchSilence();
 }
 
 bool TUdpLink::Running() const { return Socket && Socket->state() == QAbstractSocket::BoundState; }
 
+// Before the first datagram nothing changes with time: only a silence after sentences is watched.
+bool TUdpLink::WatchesSilence() const { return Running() && HeardSinceOpen(); }
+
 QString TUdpLink::State() const
 {
-    QString state = HasData() ? QStringLiteral("receiving") : QStringLiteral("listening, no data yet");
+    const QString silence = SilenceState();
+    QString state = !HasData()           ? QStringLiteral("listening, no data yet")
+                    : silence.isEmpty() ? QStringLiteral("receiving")
+                                        : QStringLiteral("listening, ") + silence;
     if (Foreign > 0)
         state += QStringLiteral("; %1 datagram(s) that are not NMEA dropped, the last from %2: \"%3\"")
                      .arg(Foreign)

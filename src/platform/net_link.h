@@ -1,7 +1,7 @@
 // Network sources behind the serial port component: a UDP socket that listens, a TCP
 // connection that reconnects after a drop, and gpsd asked for its NMEA stream. Each
 // hands on bytes of whole sentences, which the component reads as it reads a serial
-// port; the window does not know which one it has.
+// port; the window does not know which one it has. Each tells when its sentences stop.
 #pragma once
 
 #include "core/net_source.h"
@@ -9,6 +9,7 @@
 
 #include <QAbstractSocket>
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -21,7 +22,7 @@ class QUdpSocket;
 
 class TNetLink : public QObject {
 public:
-    explicit TNetLink(const TNetAddress& address) : Addr(address) {}
+    explicit TNetLink(const TNetAddress& address);
     // The link for the address's kind of source.
     static std::unique_ptr<TNetLink> Make(const TNetAddress& address);
 
@@ -30,37 +31,73 @@ public:
     // is told through OnFailure.
     virtual void Open() = 0;
     virtual void Close() = 0;
-    // From Open until Close, also while waiting to reconnect; false once it gave up.
+    // From Open until Close, also while waiting to reconnect.
     virtual bool Running() const = 0;
-    // What the source is doing, for the status bar: "connected", "reconnecting in 4 s" ...
+    // What the source is doing, for the status bar: "connected", "reconnecting in 4 s",
+    // "listening, no data for 0:20" ...
     virtual QString State() const = 0;
 
     const TNetAddress& Address() const { return Addr; }
     // The bytes that arrived since the last call.
     QByteArray TakeReceived();
-    // True once sentences have arrived since the link was opened.
+    // True once sentences have arrived on the present connection (for UDP: since the
+    // link was opened).
     bool HasData() const { return Data; }
-    // How long one second of the reconnect waits lasts; tests shorten it.
+    // How long one second of the link lasts (its reconnect waits, its silences); tests
+    // shorten it. Set before Open.
     void SetSecondLength(int milliseconds) { SecondMs = milliseconds; }
+    // The watchdog's stale time: the source tells a silence from the limit that follows
+    // from it, and a TCP connection silent for longer is left and made again.
+    void SetStaleSeconds(int seconds);
+    // Where a host's name is looked up: given the name, the name or address to connect
+    // to. Without it the socket asks the system; tests stand in for a name server that
+    // knows a name only later.
+    void SetHostLookup(std::function<QString(const QString& host)> lookup) { Lookup = std::move(lookup); }
 
     std::function<void()> OnReceived;
     std::function<void()> OnStateChange;
-    // A failure the user hears of once: the link gave up (Running() is false), or the
-    // first attempt to connect failed and the link goes on trying.
+    // A failure the user hears of once: the first attempt to connect failed and the
+    // link goes on trying.
     std::function<void(const QString& message)> OnFailure;
 
 protected:
     void Deliver(const QByteArray& bytes);
     void Changed();
     void Failed(const QString& message);
+    // A new connection: no sentences on it yet.
     void Restart() { Data = false; }
+    // Opened: nothing heard yet, and the silence counts from now.
+    void StartSilence();
+    // The link's own clock, in milliseconds of its seconds.
+    qint64 Now() const;
+    // How long since sentences last came, or since the link was opened when none came.
+    qint64 SilentFor() const { return Now() - QuietSince; }
+    // When sentences last came, or when the link was opened, on the link's clock.
+    qint64 QuietSinceTime() const { return QuietSince; }
+    // Sentences came since the link was opened (on any of its connections).
+    bool HeardSinceOpen() const { return Heard; }
+    // The silence once it is told: "no data for 0:20"; empty before.
+    QString SilenceState() const;
+    // Wakes at the next change of the silence, while the link watches it: once at the
+    // limit, then once a second; never while sentences keep coming.
+    void WatchSilence();
+    // The link can hear sentences now and its silence is worth telling.
+    virtual bool WatchesSilence() const = 0;
+    // The silence reached the limit or grew by a second.
+    virtual void SilenceTick() { Changed(); }
 
     TNetAddress Addr;
     int SecondMs = 1000;
+    int SilenceLimit;
+    std::function<QString(const QString& host)> Lookup;
 
 private:
     QByteArray Received;
     bool Data = false;
+    bool Heard = false;
+    qint64 QuietSince = 0;
+    QElapsedTimer Clock;
+    QTimer SilenceTimer;
 };
 
 // Listens on a UDP port (shared, so that several programs on one computer hear the
@@ -74,14 +111,16 @@ public:
     QString State() const override;
 
 private:
+    bool WatchesSilence() const override;
     void ReadDatagrams();
     QUdpSocket* Socket = nullptr;
     int Foreign = 0; // datagrams dropped because they were not NMEA
     QString ForeignFrom, ForeignSample;
 };
 
-// Connects to a TCP server and reconnects after a refusal or a drop, waiting longer
-// after each failed attempt. A line without end is told (the log bounds it).
+// Connects to a TCP server and reconnects after a refusal, a drop, a name not (yet)
+// known, or a silence longer than the limit, waiting longer after each failed attempt.
+// A line without end is told (the log bounds it).
 class TTcpLink : public TNetLink {
 public:
     explicit TTcpLink(const TNetAddress& address);
@@ -106,12 +145,17 @@ private:
     enum TPhase { Stopped, Connecting, Up, Waiting };
     void Connect();
     void HandleError(QAbstractSocket::SocketError error);
-    void GiveUp();
+    void WaitToReconnect();
+    bool WatchesSilence() const override { return Phase == Up; }
+    void SilenceTick() override;
+    QString WaitReason() const;
     void Tick();
     TPhase Phase = Stopped;
     bool FirstAttempt = true;
     int Failures = 0;
     int SecondsLeft = 0;
+    qint64 ConnectedAt = 0;
+    bool LeftSilent = false; // the last connection was left for its silence
     QString Reason, Notice;
     QTimer Countdown;
     TLineRunWatch Endless;

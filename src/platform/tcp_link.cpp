@@ -1,10 +1,13 @@
-// The TCP source and gpsd: connecting, reconnecting with growing waits, and what the
-// user is told when a connection fails.
+// The TCP source and gpsd: connecting, reconnecting with growing waits (also after a
+// silence, and while the host's name is not known), and what the user is told when a
+// connection fails.
 #include "platform/net_link.h"
 
 #include "platform/comport.h"
 
 #include <QTcpSocket>
+
+#include <algorithm>
 
 TTcpLink::TTcpLink(const TNetAddress& address) : TNetLink(address), Endless(TSentenceLog::RawCharacterLimit)
 {
@@ -12,7 +15,9 @@ TTcpLink::TTcpLink(const TNetAddress& address) : TNetLink(address), Endless(TSen
     connect(Socket, &QTcpSocket::connected, this, [this] {
         Phase = Up;
         FirstAttempt = false;
+        ConnectedAt = Now();
         Connected();
+        WatchSilence();
         Changed();
     });
     connect(Socket, &QTcpSocket::readyRead, this, [this] {
@@ -30,6 +35,8 @@ void TTcpLink::Open()
 {
     FirstAttempt = true;
     Failures = 0;
+    LeftSilent = false;
+    StartSilence();
     Connect();
 }
 
@@ -37,6 +44,7 @@ void TTcpLink::Close()
 {
     Phase = Stopped;
     Countdown.stop();
+    WatchSilence();
     Socket->abort();
 }
 
@@ -48,7 +56,8 @@ void TTcpLink::Connect()
     Notice.clear();
     Endless.Reset();
     Restart();
-    Socket->connectToHost(Addr.Host, Addr.Port);
+    WatchSilence();
+    Socket->connectToHost(Lookup ? Lookup(Addr.Host) : Addr.Host, Addr.Port);
     Changed();
 }
 
@@ -58,8 +67,14 @@ QString TTcpLink::State() const
     switch (Phase) {
     case Stopped: state = QStringLiteral("stopped"); break;
     case Connecting: state = QStringLiteral("connecting"); break;
-    case Up: state = HasData() ? QStringLiteral("connected") : QStringLiteral("connected, no data yet"); break;
-    case Waiting: state = QStringLiteral("%1, reconnecting in %2 s").arg(Reason).arg(SecondsLeft); break;
+    case Up: {
+        const QString silence = SilenceState();
+        state = !silence.isEmpty() ? QStringLiteral("connected, ") + silence
+                : HasData()        ? QStringLiteral("connected")
+                                   : QStringLiteral("connected, no data yet");
+        break;
+    }
+    case Waiting: state = QStringLiteral("%1, reconnecting in %2 s").arg(WaitReason()).arg(SecondsLeft); break;
     }
     if (!Notice.isEmpty()) state += QStringLiteral("; ") + Notice;
     return state;
@@ -69,28 +84,46 @@ void TTcpLink::HandleError(QAbstractSocket::SocketError error)
 {
     // A failed connection may report itself twice (error, then disconnected).
     if (Phase == Stopped || Phase == Waiting) return;
-    if (error == QAbstractSocket::HostNotFoundError) return GiveUp();
     const bool first = FirstAttempt;
     FirstAttempt = false;
     Reason = ShortReason(error);
+    LeftSilent = false;
     const QString message = FailureMessage(error);
-    Phase = Waiting;
-    SecondsLeft = ReconnectDelaySeconds(Failures++);
-    Countdown.start(SecondMs);
-    Changed();
+    WaitToReconnect();
     // Told once in a box when the first attempt fails; after that in the status bar only.
     if (first) Failed(message);
 }
 
-// A name that no one knows will not become known by asking again.
-void TTcpLink::GiveUp()
+void TTcpLink::WaitToReconnect()
 {
-    const QString message =
-        TComPort::WithReason(QStringLiteral("Cannot connect to %1: the host \"%2\" is not known").arg(Addr.Text(), Addr.Host), Socket->errorString()) +
-        QStringLiteral("\nCheck the name, or give the address in figures (such as 192.168.1.10).");
-    Phase = Stopped;
-    Countdown.stop();
-    Failed(message);
+    Phase = Waiting;
+    WatchSilence();
+    SecondsLeft = ReconnectDelaySeconds(Failures++);
+    Countdown.start(SecondMs);
+    Changed();
+}
+
+// A peer that keeps the connection open but sends nothing would hold it forever: past
+// the limit it is left and made again, so that a server started anew is found.
+void TTcpLink::SilenceTick()
+{
+    const qint64 silent = Now() - std::max(QuietSinceTime(), ConnectedAt);
+    if (!SilenceEndsConnection(silent, SilenceLimit)) {
+        // Before any sentences the state ("no data yet") does not change with time.
+        if (!SilenceState().isEmpty()) Changed();
+        return;
+    }
+    // Waiting before the abort, so that its disconnection is not taken for a drop.
+    Phase = Waiting;
+    Socket->abort();
+    LeftSilent = true;
+    WaitToReconnect();
+}
+
+QString TTcpLink::WaitReason() const
+{
+    if (!LeftSilent) return Reason;
+    return HeardSinceOpen() ? SilenceText(SilentFor()) : QStringLiteral("no data yet");
 }
 
 void TTcpLink::Tick()
@@ -115,8 +148,14 @@ void TTcpLink::Tell(const QString& notice)
     Changed();
 }
 
-QString TTcpLink::FailureMessage(QAbstractSocket::SocketError) const
+QString TTcpLink::FailureMessage(QAbstractSocket::SocketError error) const
 {
+    // The name may become known later: a router aboard that is still starting.
+    if (error == QAbstractSocket::HostNotFoundError)
+        return TComPort::WithReason(QStringLiteral("Cannot connect to %1: the host \"%2\" is not known").arg(Addr.Text(), Addr.Host),
+                                    Socket->errorString()) +
+               QStringLiteral("\nCheck the name, or give the address in figures (such as 192.168.1.10). "
+                              "Kurslyn tries again, in case the name becomes known (a router that is still starting).");
     return TComPort::WithReason(QStringLiteral("Cannot connect to %1").arg(Addr.Text()), Socket->errorString()) +
            QStringLiteral("\nCheck that the server is running and that the address is right. "
                           "Kurslyn tries again, after a second at first, then less often.");
@@ -127,6 +166,7 @@ QString TTcpLink::ShortReason(QAbstractSocket::SocketError error) const
     switch (error) {
     case QAbstractSocket::ConnectionRefusedError: return QStringLiteral("refused");
     case QAbstractSocket::RemoteHostClosedError: return QStringLiteral("the connection was closed");
+    case QAbstractSocket::HostNotFoundError: return QStringLiteral("the host \"%1\" is not known").arg(Addr.Host);
     default: return Socket->errorString();
     }
 }

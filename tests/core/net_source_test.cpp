@@ -86,6 +86,65 @@ TEST(NetSource, ReconnectWaitsDoubleUpToHalfAMinute)
     EXPECT_EQ(ReconnectDelaySeconds(-1), 1);
 }
 
+TEST(NetSource, SilenceLimitIsTheStaleTimeAtMostHalfAMinute)
+{
+    const struct {
+        int stale;
+        int limit;
+        const char* legend;
+    } cases[] = {
+        {10, 10, "the watchdog's usual time"},
+        {1, 1, "a short stale time"},
+        {30, 30, "the longest limit"},
+        {45, 30, "a longer stale time is cut to half a minute"},
+        {86400, 30, "the longest stale time"},
+        {0, 10, "the watchdog off: its usual time"},
+        {-5, 10, "nonsense: its usual time"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SilenceLimitSeconds(c.stale), c.limit) << c.legend;
+}
+
+TEST(NetSource, SilenceIsToldAtTheLimitAndEndsAConnectionASecondAfter)
+{
+    const struct {
+        qint64 silent;
+        int limit;
+        bool told, ends;
+        qint64 next;
+        const char* text;
+    } cases[] = {
+        {0, 10, false, false, 10000, "no data for 0:00"},
+        {9999, 10, false, false, 10000, "no data for 0:09"},
+        {10000, 10, true, false, 11000, "no data for 0:10"},
+        {10999, 10, true, false, 11000, "no data for 0:10"},
+        {11000, 10, true, true, 12000, "no data for 0:11"},
+        {29500, 30, false, false, 30000, "no data for 0:29"},
+        {61250, 30, true, true, 62000, "no data for 1:01"},
+        {3723000, 30, true, true, 3724000, "no data for 1:02:03"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SilenceTold(c.silent, c.limit), c.told) << c.silent;
+        EXPECT_EQ(SilenceEndsConnection(c.silent, c.limit), c.ends) << c.silent;
+        EXPECT_EQ(NextSilenceChange(c.silent, c.limit), c.next) << c.silent;
+        EXPECT_EQ(SilenceText(c.silent), QString::fromLatin1(c.text)) << c.silent;
+    }
+}
+
+// A server that hangs and one started in its place on the same address: the new one is
+// reached within a minute of the silence, whatever the stale time. The connection is
+// left at the first whole second past the limit (seen at most a second late), and the
+// first wait is the shortest, as sentences had come on it.
+TEST(NetSource, ASilentConnectionIsLeftAndMadeAgainWithinAMinute)
+{
+    for (const int stale : {0, 1, 10, 30, 31, 600, 86400}) {
+        const int limit = SilenceLimitSeconds(stale);
+        qint64 silent = 0;
+        while (!SilenceEndsConnection(silent, limit)) silent = NextSilenceChange(silent, limit);
+        const qint64 reconnected = silent + 1000 + qint64(ReconnectDelaySeconds(0)) * 1000;
+        EXPECT_LE(reconnected, 60000) << stale;
+    }
+}
+
 TEST(NetSource, DatagramsOfNmeaAreToldFromOthers)
 {
     const QByteArray rmc = NmeaSentence("GPRMC,120000,A,5525.0000,N,01040.0000,E,4.0,90.0,151226,,,A");
