@@ -11,6 +11,7 @@
 #include <functional>
 
 class QSerialPort;
+class QTimer;
 class TNetLink;
 
 struct TDeviceInfo {
@@ -48,8 +49,8 @@ public:
     // What an active network source is doing ("connected", "reconnecting in 4 s",
     // "listening, no data yet" ...); empty for a serial port.
     QString SourceState() const;
-    // How long one second of a network source's reconnect waits lasts (from the
-    // next opening); tests shorten it.
+    // How long one second of a network source's reconnect waits, and of the looks for
+    // a serial device that went away, lasts (from the next opening); tests shorten it.
     void SetReconnectSecond(int milliseconds) { SecondMs = milliseconds; }
 
     // Every byte waiting in the input buffer, one character per byte (Latin-1).
@@ -58,6 +59,11 @@ public:
     // True after the port closed itself because its device went away, until it is
     // opened again or given another name.
     bool DeviceGone() const { return Gone; }
+    // After its device went away the port looks for the device file once a second and
+    // opens it again by itself when it is back (a receiver plugged in again under the
+    // same name, or its /dev/serial/by-id link made anew). Closing the port or giving
+    // it another name ends the wait.
+    bool AwaitingDevice() const;
 
     // The received-characters event, run on the main thread.
     std::function<void()> OnRxChar;
@@ -70,6 +76,8 @@ public:
     // Runs when a network source's state changes (connected, a second of the wait
     // before reconnecting has passed, data arrived for the first time).
     std::function<void()> OnStateChange;
+    // Runs after the port opened again by itself when its device came back.
+    std::function<void()> OnReopen;
 
     // Appends the system's serial port names to the list (does not clear it).
     static void EnumComDevicesFromRegistry(QStringList& list);
@@ -93,6 +101,9 @@ public:
 private:
     void HandleReadyRead();
     void HandleError(int error);
+    void AwaitDevice();
+    void StopAwaiting();
+    void LookForDevice();
     void OpenLink();
     void CloseLink();
     void Tell(const QString& message);
@@ -103,6 +114,7 @@ private:
     int Baud = 4800;
     QSerialPort* Port = nullptr;
     TNetLink* Link = nullptr; // the network source, while the name is an address
+    QTimer* DeviceWatch = nullptr; // runs while the port waits for its device to come back
     int SecondMs = 1000;
     QByteArray Injected;
     qint64 BytesRead = 0;
