@@ -331,11 +331,13 @@ TEST_F(PortsTest, StartBeforeAnyChoiceSaysNoPortIsChosen)
     ExpectShownWithoutPort();
 }
 
-// A receiver pulled out and put back under the same name, then started again.
-TEST_F(PortsTest, ReopenedPortAfterItsDeviceWentIsShownOpen)
+// A receiver pulled out and put back under the same name (its /dev/serial/by-id link
+// made anew, here a link in a folder re-pointed to a new pseudo-terminal).
+TEST_F(PortsTest, ReceiverPluggedInAgainIsReopenedByItself)
 {
     const QString link = Folder.Path(QStringLiteral("receiver"));
     ASSERT_TRUE(QFile::link(Pty.SlavePath(), link));
+    Form->ComPort->SetReconnectSecond(50);
     Choose(link);
     ASSERT_TRUE(Form->ComPort->Active());
 
@@ -344,17 +346,52 @@ TEST_F(PortsTest, ReopenedPortAfterItsDeviceWentIsShownOpen)
     ASSERT_EQ(Errors.Messages.size(), 1);
     EXPECT_FALSE(Errors.Messages[0].contains(QStringLiteral("Unknown error"))) << Errors.Messages[0].toStdString();
     EXPECT_EQ(Errors.Messages[0].count(link), 1) << Errors.Messages[0].toStdString();
-    EXPECT_EQ(Form->StatusBar1->currentMessage(), QStringLiteral(" %1: closed, the device is gone ").arg(link));
-    EXPECT_EQ(Form->BtnStartStop->text(), Form->LangBtnOpenStr);
+    EXPECT_EQ(Form->StatusBar1->currentMessage(), QStringLiteral(" %1: closed, the device is gone; waiting for it to come back ").arg(link));
+    EXPECT_EQ(Form->BtnStartStop->text(), Form->LangBtnCloseStr) << "the button ends the wait";
 
     PseudoTerminal pluggedIn;
     ASSERT_TRUE(pluggedIn.IsOpen());
     ASSERT_TRUE(QFile::remove(link) && QFile::link(pluggedIn.SlavePath(), link));
-    Form->BtnStartStop->click();
+    ASSERT_TRUE(Until([&] { return Form->ComPort->Active(); })) << "not reopened";
     EXPECT_EQ(Errors.Messages.size(), 1) << Errors.Messages.join('\n').toStdString();
     ExpectShownOpen(link);
     ASSERT_TRUE(pluggedIn.Write(Sentence));
     EXPECT_TRUE(Until([&] { return Form->Memo2->LineCount() == 1; }));
+}
+
+TEST_F(PortsTest, WaitForAGoneReceiverEndsWithTheButtonOrAnotherChoice)
+{
+    GpsReceiver other;
+    const struct {
+        const char* What;
+        std::function<void()> End;
+        bool OtherOpen;
+    } cases[] = {
+        {"the button", [&] { Form->BtnStartStop->click(); }, false},
+        {"another port chosen", [&] { Choose(other.SlavePath()); }, true},
+    };
+    Form->ComPort->SetReconnectSecond(20);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        GpsReceiver gone(PseudoTerminal::CloseSlave);
+        const QString link = Folder.Path(QStringLiteral("receiver-") + QLatin1String(c.What).left(3));
+        ASSERT_TRUE(QFile::link(gone.SlavePath(), link));
+        Choose(link);
+        ASSERT_TRUE(Form->ComPort->Active());
+        gone.CloseMaster();
+        ASSERT_TRUE(Until([&] { return Form->ComPort->AwaitingDevice(); }));
+        c.End();
+        EXPECT_FALSE(Form->ComPort->AwaitingDevice());
+        EXPECT_EQ(Form->BtnStartStop->text(), c.OtherOpen ? Form->LangBtnCloseStr : Form->LangBtnOpenStr);
+        // The receiver comes back: nobody waits for it any more.
+        GpsReceiver back(PseudoTerminal::CloseSlave);
+        ASSERT_TRUE(QFile::remove(link) && QFile::link(back.SlavePath(), link));
+        ProcessEvents(200); // ten looks' time
+        EXPECT_EQ(Form->ComPort->Active(), c.OtherOpen);
+        EXPECT_EQ(Form->ComPort->DeviceName(), c.OtherOpen ? other.SlavePath() : link);
+        if (c.OtherOpen) Form->BtnStartStop->click();
+        Errors.Messages.clear();
+    }
 }
 
 TEST_F(PortsTest, RefreshingKeepsTheOpenPortListedSelectedAndReceiving)

@@ -1,5 +1,6 @@
-// Old data on the window, with clocks the test drives: the three causes from a real
-// pseudo-terminal (silence, V sentences, the master closed), the panel's dimmed
+// Old data on the window, with clocks the test drives: the causes from a real
+// pseudo-terminal (silence, V sentences, bytes at another rate, the master closed), a
+// receiver that repeats its line, notices that go with their state, the panel's dimmed
 // readings and status text, the instrument's marked frames once a second with their
 // pixels in a day and the night schemes, the next fix restoring both, a threshold of
 // 0 that never marks, errors drawn on the instrument, and the bell while stale.
@@ -12,8 +13,11 @@
 #include "core/frame.h"
 #include "core/nmea.h"
 #include "platform/comport.h"
+#include "platform/error_report.h"
+#include "platform/memo.h"
 #include "platform/radio_group.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QStatusBar>
 #include <QTime>
@@ -26,6 +30,9 @@ namespace {
 const bool ScreenSet = UseOffscreenScreen(1920, 1080);
 
 QByteArray Rmc(int serial, const char* status) { return RmcSentence(serial, status, "6.4", "90.0"); }
+
+// What a port set to another rate than the receiver's reads: bytes, never a sentence.
+const QByteArray WrongRate("\x86\xF8\x1E\x80\xE6\x98\x66\x00\x7E\xE0\x86\x1E\xF8\x98\x78\xE6\x06", 17);
 
 class StaleTest : public FormTest {
 protected:
@@ -90,7 +97,7 @@ protected:
     int Serial = 0;
 };
 
-TEST_F(StaleTest, TheThreeCausesFromAPseudoTerminal)
+TEST_F(StaleTest, TheCausesFromAPseudoTerminal)
 {
     const struct {
         const char* What;
@@ -101,6 +108,14 @@ TEST_F(StaleTest, TheThreeCausesFromAPseudoTerminal)
         {"silence", [] {}, QStringLiteral("no data for 0:10"), QStringLiteral("no data for 0:13")},
         {"V sentences", [this] { for (int s = 2; s <= 14; ++s) Clock = s * 1000, Void(); },
          QStringLiteral("no fix for 0:10"), QStringLiteral("no fix for 0:13")},
+        {"bytes at another rate", [this] {
+             for (int s = 2; s <= 14; ++s) {
+                 Clock = s * 1000;
+                 ASSERT_TRUE(Receiver->Send(*Form, WrongRate));
+             }
+         },
+         QStringLiteral("data but no readable sentence for 0:10 (wrong baud rate?)"),
+         QStringLiteral("data but no readable sentence for 0:13 (wrong baud rate?)")},
         {"master closed", [this] { Clock = 3000, Receiver->CloseMaster(), ProcessEventsUntil([this] { return !Form->ComPort->Active(); }); },
          QStringLiteral("port closed for 0:10"), QStringLiteral("port closed for 0:13")},
     };
@@ -140,6 +155,62 @@ TEST_F(StaleTest, TheNextValidFixRestoresThePanelAtOnce)
     // And the timer waits for the next threshold, not a second.
     ASSERT_TRUE(Form->StaleTimer->isActive());
     EXPECT_GT(Form->StaleTimer->remainingTime(), 9000);
+}
+
+TEST_F(StaleTest, AReceiverThatRepeatsItsLineStaysFresh)
+{
+    // No time field: the same line every second.
+    const QByteArray timeless = "$GPRMC,,A,5525.00,N,01040.00,E,5.0,90.0,,,,A*4E\r\n";
+    Start();
+    for (int s = 1; s <= 14; ++s) {
+        Clock = s * 1000;
+        ASSERT_TRUE(Receiver->Send(*Form, timeless));
+    }
+    At(14500);
+    EXPECT_EQ(StaleStatus(), QString());
+    EXPECT_NE(LabelColour(Form->Label1), ToQColor(StaleLabelColour));
+    EXPECT_EQ(Form->Memo2->LineCount(), 1) << "the filtered log keeps the line once";
+    // Its silence counts from its last line.
+    At(24000);
+    EXPECT_EQ(StaleStatus(), QStringLiteral("no data for 0:10"));
+}
+
+TEST_F(StaleTest, ANoticeLastsOnlyAsLongAsTheStateItWasGivenIn)
+{
+    Start();
+    Enter(6);
+    Fix();
+    ErrorReport::Show(QStringLiteral("Cannot play bell.wav"));
+    Form->BtnFullScreenClick();
+    const QString notice = QStringLiteral(" Cannot play bell.wav ");
+    EXPECT_EQ(Form->StatusBar1->currentMessage(), notice) << "told on the panel while the state holds";
+    Clock += 5000, Fix();
+    EXPECT_EQ(Form->StatusBar1->currentMessage(), notice);
+    At(Clock + 10000);
+    ASSERT_FALSE(StaleStatus().isEmpty());
+    EXPECT_EQ(Form->StatusBar1->currentMessage(), QStringLiteral(" %1: 4800 baud ").arg(Receiver->SlavePath()))
+        << "the data went stale: the port's state in its place";
+}
+
+TEST_F(StaleTest, ALossOnTheInstrumentIsNotToldWhenTheReceiverCameBackMeanwhile)
+{
+    // The receiver behind a link, as /dev/serial/by-id names it.
+    const QString link = Folder.Path(QStringLiteral("receiver"));
+    Start();
+    ASSERT_TRUE(QFile::link(Receiver->SlavePath(), link));
+    Form->ComPort->SetReconnectSecond(50);
+    Form->OpenPort(link);
+    Enter(6);
+    Fix();
+    Receiver->CloseMaster();
+    ASSERT_TRUE(ProcessEventsUntil([&] { return !Form->ComPort->Active(); }));
+    ASSERT_TRUE(Form->InstrumentMessage.contains(QStringLiteral("gone"))) << Form->InstrumentMessage.toStdString();
+    GpsReceiver pluggedIn(PseudoTerminal::CloseSlave);
+    ASSERT_TRUE(QFile::remove(link) && QFile::link(pluggedIn.SlavePath(), link));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return Form->ComPort->Active(); }));
+    Form->BtnFullScreenClick();
+    EXPECT_EQ(Form->StatusBar1->currentMessage(), QStringLiteral(" %1: 4800 baud ").arg(link));
+    Errors.Messages.clear();
 }
 
 TEST_F(StaleTest, ThresholdZeroNeverMarksAnything)

@@ -181,6 +181,11 @@ public:
     QTimer* StaleTimer = nullptr; // single shot at the next change the watchdog tells; idle while fresh
     QString StaleMarkStr;         // the mark of the last stale frame; empty while the frame is fresh
     bool WatchedPortOpen = false; // the port's state as the watchdog last heard it
+    // A notice on the status bar holds while the state it was given in holds: the state
+    // then, or empty while the status bar shows the port's state itself.
+    QString NoticeState;
+    QString InstrumentMessageState; // the state when the last message came to the instrument
+    TSentenceSpotter SentenceSpotter; // tells the watchdog of readable sentences of any kind
     bool PanelDimmed = false;
     // A message shown on the instrument until a key or for a few seconds, and the
     // messages of this visit, which the status bar tells when the panel returns.
@@ -230,6 +235,7 @@ public:
     // The port closed itself because its device went away: status bar, error display.
     void ComPortLost(QObject* Sender, const QString& message);
     void WatchPortLoss(); // routes the port's loss to ComPortLost (wired when the window is made)
+    void ShowPortStatus(); // the port's state on the status bar, in place of any notice
     // Baud rate (gps): the choice stored and applied to the open port at once.
     void ComboBoxBaudChange(QObject* Sender = nullptr);
     // Selects the box's item of BaudSetting.
@@ -292,6 +298,11 @@ public:
     void RedrawInstrument();
     // A message on the instrument in the scheme's colours instead of a box over it.
     void ShowInstrumentMessage(const QString& message);
+    // What a notice belongs to: the port, open, gone or awaited, and its data's freshness.
+    QString PortStateKey() const;
+    // A notice on the status bar, given in the state named; a state that has changed
+    // since shows the port's state instead.
+    void ShowNotice(const QString& text, const QString& state);
     void EndInstrumentMessage();
     // Instrument frame
     void DrawInstrument(const QString& sogText, const QString& cogText, const QString& latitudeText,

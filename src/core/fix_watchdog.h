@@ -12,7 +12,8 @@
 enum class StaleCause {
     None,       // fresh, or not watching
     NoData,     // the port is open, but no bytes came for a whole threshold
-    NoFix,      // bytes come, but no acceptable valid fix among them
+    NoFix,      // sentences come, but no acceptable valid fix among them
+    Unreadable, // bytes come, but no sentence among them passes its checksum (a wrong baud rate?)
     PortClosed, // the receiver was pulled out or the port closed
 };
 
@@ -28,6 +29,7 @@ public:
     void PortOpened(qint64 now);
     void PortClosed(qint64 now);
     void BytesArrived(qint64 now);
+    void SentenceRead(qint64 now); // a whole sentence whose checksum matches, of any kind
     void FixTaken(qint64 now); // a valid fix was accepted and shown
 
     // Watching starts with the first opening of a port or the first fix: before that
@@ -47,19 +49,22 @@ private:
     qint64 ThresholdMs = 0;
     std::optional<qint64> Since;     // the last valid fix, or the first opening
     std::optional<qint64> LastBytes; // since the port was last opened
+    std::optional<qint64> LastSentence; // since the port was last opened
     bool Open = false;
 };
 
-// The words of the language for the three causes: a sentence for the status bar with
+// The words of the language for the causes: a sentence for the status bar with
 // %1 where the age stands ("no fix for %1"), and a short mark for the instrument
 // ("NO FIX").
 struct StaleWords {
     QString NoDataFor = QStringLiteral("no data for %1");
     QString NoFixFor = QStringLiteral("no fix for %1");
     QString PortClosedFor = QStringLiteral("port closed for %1");
+    QString UnreadableFor = QStringLiteral("data but no readable sentence for %1 (wrong baud rate?)");
     QString NoDataMark = QStringLiteral("NO DATA");
     QString NoFixMark = QStringLiteral("NO FIX");
     QString PortClosedMark = QStringLiteral("PORT CLOSED");
+    QString UnreadableMark = QStringLiteral("UNREADABLE");
     bool operator==(const StaleWords&) const = default;
 };
 

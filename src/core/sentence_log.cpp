@@ -29,11 +29,16 @@ void TSentenceLog::Clear()
 QList<TRmcFix> TSentenceLog::TakeSentences(int firstLine)
 {
     QList<TRmcFix> fixes;
+    RepeatHeard = false;
     for (int i = firstLine; i < Raw.LineCount(); ++i) {
         QString line = Raw.Line(i);
         TrimSpaces(line);
         const std::optional<TRmcFix> fix = DecodeRmc(line);
-        if (!fix || line == Filtered.Line(Filtered.LineCount() - 1)) continue;
+        if (!fix) continue;
+        if (line == Filtered.Line(Filtered.LineCount() - 1)) {
+            RepeatHeard = RepeatHeard || fix->Valid();
+            continue;
+        }
         Filtered.AppendLine(line);
         fixes << *fix;
     }

@@ -32,10 +32,15 @@ public:
     QList<TRmcFix> Feed(QByteArrayView bytes);
     // Everything the device has waiting.
     QList<TRmcFix> FeedFrom(QIODevice& device);
+    // The last Feed completed a line that repeats the filtered log's last line with a
+    // valid fix: neither logged nor returned again, yet the receiver still has its fix
+    // (one that sends no time sends the same line every second).
+    bool ValidRepeatHeard() const { return RepeatHeard; }
 
     void Clear();
 
 private:
     QList<TRmcFix> TakeSentences(int firstLine);
+    bool RepeatHeard = false;
     void Bound();
 };

@@ -140,7 +140,10 @@ void TForm1::ComPortRxChar(QObject*)
     const qint64 now = Now();
     if (!WatchedPortOpen) ShowFreshness(); // the port is open: the watchdog hears it first
     if (!received.isEmpty()) FixWatchdog.BytesArrived(now);
-    if (std::any_of(taken.begin(), taken.end(), [](const TRmcFix& fix) { return fix.Valid(); })) FixWatchdog.FixTaken(now);
+    if (SentenceSpotter.Feed(received.toLatin1())) FixWatchdog.SentenceRead(now);
+    // A repeated line is not shown again, but its fix is as fresh as a new one.
+    const bool validFix = std::any_of(taken.begin(), taken.end(), [](const TRmcFix& fix) { return fix.Valid(); });
+    if (validFix || GpsLog.ValidRepeatHeard()) FixWatchdog.FixTaken(now);
     ShowFreshness();
     ShowNewestFix(*this, taken);
     BaudSearchHeard(received);

@@ -208,7 +208,8 @@ void TForm1::OpenPort(const QString& given)
 
 void TForm1::BtnStartStopClick(QObject*)
 {
-    if (ComPort->Active()) {
+    // A port that waits for its device to come back is closed by the button as well.
+    if (ComPort->Active() || ComPort->AwaitingDevice()) {
         // Closing keeps both logs for reading.
         ComPort->SetActive(false);
         ShowPortState();
@@ -221,6 +222,7 @@ void TForm1::BtnStartStopClick(QObject*)
 
 void TForm1::ShowPortInfo()
 {
+    NoticeState.clear(); // the status bar shows the state from now on
     if (ComPort->IsNetwork() && ComPort->Active()) {
         StatusBar1->showMessage(QStringLiteral(" %1: %2 ").arg(ComPort->DeviceName(), ComPort->SourceState()));
         return;
@@ -231,21 +233,30 @@ void TForm1::ShowPortInfo()
     StatusBar1->showMessage(QLatin1Char(' ') + name + BaudRateText() + QLatin1Char(' '));
 }
 
-void TForm1::ShowPortState()
+void TForm1::ShowPortStatus()
 {
-    WatchPort(); // the watchdog hears of every opening, closing and loss
+    NoticeState.clear();
     const QString name = ComPort->DeviceName();
-    BtnStartStop->setText(ComPort->Active() ? LangBtnCloseStr : LangBtnOpenStr);
-    // A network source has no rate to choose.
-    ComboBoxBaud->setEnabled(!IsNetworkAddress(name));
     if (ComPort->Active())
         ShowPortInfo();
     else if (name.isEmpty())
         StatusBar1->showMessage(QStringLiteral("No COM-port selected!"));
+    else if (ComPort->AwaitingDevice())
+        StatusBar1->showMessage(QStringLiteral(" %1: closed, the device is gone; waiting for it to come back ").arg(name));
     else if (ComPort->DeviceGone())
         StatusBar1->showMessage(QStringLiteral(" %1: closed, the device is gone ").arg(name));
     else
         StatusBar1->showMessage(QStringLiteral(" %1: closed ").arg(name));
+}
+
+void TForm1::ShowPortState()
+{
+    WatchPort(); // the watchdog hears of every opening, closing and loss
+    const QString name = ComPort->DeviceName();
+    BtnStartStop->setText(ComPort->Active() || ComPort->AwaitingDevice() ? LangBtnCloseStr : LangBtnOpenStr);
+    // A network source has no rate to choose.
+    ComboBoxBaud->setEnabled(!IsNetworkAddress(name));
+    ShowPortStatus();
 
     if (name.isEmpty()) {
         ComboBoxPorts->setCurrentIndex(-1);
@@ -274,12 +285,17 @@ void TForm1::WatchPortLoss()
     ComPort->OnError = [this](const QString& message) { ComPortLost(ComPort, message); };
     // Only the status bar follows a network source's state: typing in the box goes on.
     ComPort->OnStateChange = [this] { ShowPortInfo(); };
+    // A receiver plugged in again: shown open, its rate searched anew when that is the choice.
+    ComPort->OnReopen = [this] {
+        ShowPortState();
+        RestartBaudSearch();
+    };
 }
 
 void TForm1::ComPortLost(QObject*, const QString& message)
 {
-    // The port has closed itself, or a network source failed and goes on trying;
-    // choosing it again or the start button reopens a closed one.
+    // The port has closed itself and waits for its device, or a network source failed
+    // and goes on trying; choosing it again or the start button reopens a closed one.
     ShowPortState();
     throw EPlatformError(message);
 }

@@ -40,7 +40,7 @@ void TellInstrumentMessages(TForm1& f)
 {
     f.EndInstrumentMessage();
     if (f.InstrumentMessages.isEmpty()) return;
-    f.StatusBar1->showMessage(QLatin1Char(' ') + f.InstrumentMessages.join(QStringLiteral("  \u00B7  ")) + QLatin1Char(' '));
+    f.ShowNotice(QLatin1Char(' ') + f.InstrumentMessages.join(QStringLiteral("  \u00B7  ")) + QLatin1Char(' '), f.InstrumentMessageState);
     f.InstrumentMessages.clear();
 }
 

@@ -108,6 +108,23 @@ void TForm1::ShowFreshness()
     ShowStaleStatus(*this, StaleStatusText(cause, age, LangStaleWords));
     ShowStaleOnInstrument(*this, StaleMarkText(cause, age, LangStaleWords));
     ArmStaleTimer(*this, now);
+    // A notice outlives its cause no longer than the state it was given in.
+    if (!NoticeState.isEmpty() && NoticeState != PortStateKey()) ShowPortStatus();
+}
+
+QString TForm1::PortStateKey() const
+{
+    const bool flags[] = {ComPort->Active(), ComPort->DeviceGone(), ComPort->AwaitingDevice()};
+    QString key = ComPort->DeviceName() + QLatin1Char('|');
+    for (bool b : flags) key += QLatin1Char(b ? '1' : '0');
+    return key + QLatin1Char('|') + QString::number(int(FixWatchdog.Cause(Now())));
+}
+
+void TForm1::ShowNotice(const QString& text, const QString& state)
+{
+    StatusBar1->showMessage(text);
+    NoticeState = state;
+    if (state != PortStateKey()) ShowPortStatus();
 }
 
 void TForm1::StaleTick() { ShowFreshness(); }
@@ -117,12 +134,18 @@ void TForm1::LoadStaleWords()
     LangStaleWords = StaleWords();
     const QString file = LanguageFile();
     if (!FileReadable(file)) return;
-    QString* const texts[] = {&LangStaleWords.NoDataFor,  &LangStaleWords.NoFixFor,  &LangStaleWords.PortClosedFor,
-                              &LangStaleWords.NoDataMark, &LangStaleWords.NoFixMark, &LangStaleWords.PortClosedMark};
-    // Keys 41 to 46 of the language's section; a missing one keeps the English text.
-    for (int k = 0; k < 6; ++k) {
-        const QString text = IniReadString(file, LanguageStr, IntToZeroPadded(41 + k, 2), QString());
-        if (!text.isEmpty()) *texts[k] = text;
+    const struct {
+        const char* Key;
+        QString StaleWords::*Text;
+    } keys[] = {
+        {"41", &StaleWords::NoDataFor},  {"42", &StaleWords::NoFixFor},  {"43", &StaleWords::PortClosedFor},
+        {"44", &StaleWords::NoDataMark}, {"45", &StaleWords::NoFixMark}, {"46", &StaleWords::PortClosedMark},
+        {"48", &StaleWords::UnreadableFor}, {"49", &StaleWords::UnreadableMark},
+    };
+    // A key missing from the language's section keeps the English text.
+    for (const auto& k : keys) {
+        const QString text = IniReadString(file, LanguageStr, QLatin1String(k.Key), QString());
+        if (!text.isEmpty()) LangStaleWords.*k.Text = text;
     }
 }
 
@@ -136,6 +159,7 @@ void TForm1::ShowInstrumentMessage(const QString& message)
 {
     InstrumentMessage = message;
     InstrumentMessages << message;
+    InstrumentMessageState = PortStateKey();
     MessageTimer->start(InstrumentMessageMilliseconds);
     RedrawInstrument();
 }

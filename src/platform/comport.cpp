@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QSerialPort>
 #include <QSerialPortInfo>
+#include <QTimer>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -75,8 +76,11 @@ void TComPort::SetDeviceName(const QString& name)
     if (Active())
         throw EPlatformError(QStringLiteral("The %1 \"%2\" is open: close it before choosing another one.")
                                  .arg(IsNetwork() ? QStringLiteral("source") : QStringLiteral("serial port"), Name));
-    if (name != Name) Gone = false;
-    CloseLink();
+    if (name != Name) {
+        Gone = false;
+        StopAwaiting();
+    }
+    CloseLink(); // a network source that gave up
     Name = name;
 }
 
@@ -93,6 +97,7 @@ bool TComPort::Active() const { return Link ? Link->Running() : Port && Port->is
 
 void TComPort::SetActive(bool active)
 {
+    if (!active) StopAwaiting();
     if (active == Active()) return;
     if (!active) {
         if (Link) return CloseLink();
@@ -127,6 +132,7 @@ void TComPort::SetActive(bool active)
         throw EPlatformError(message);
     }
     Gone = false;
+    StopAwaiting();
 }
 
 QString TComPort::ReadAnsiString()
@@ -163,7 +169,38 @@ void TComPort::HandleError(int error)
     Port->clearError();
     Closing = false;
     Gone = true;
+    AwaitDevice();
     Tell(WithReason(QStringLiteral("The serial port %1 was closed because its device is gone").arg(Title()), reason));
+}
+
+void TComPort::AwaitDevice()
+{
+    if (!DeviceWatch) {
+        DeviceWatch = new QTimer(this);
+        connect(DeviceWatch, &QTimer::timeout, this, &TComPort::LookForDevice);
+    }
+    DeviceWatch->start(SecondMs);
+}
+
+void TComPort::StopAwaiting()
+{
+    if (DeviceWatch) DeviceWatch->stop();
+}
+
+bool TComPort::AwaitingDevice() const { return DeviceWatch && DeviceWatch->isActive(); }
+
+// One look at the device file a second costs next to nothing while the device is away.
+void TComPort::LookForDevice()
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(DevicePath(Name)).constData(), &status) != 0 || !S_ISCHR(status.st_mode)) return;
+    try {
+        SetActive(true);
+    } catch (const EPlatformError&) {
+        // A device just plugged in gets its rights a moment after it appears: the next look tries again.
+        return;
+    }
+    if (OnReopen) RunGuarded(OnReopen);
 }
 
 void TComPort::Tell(const QString& message)

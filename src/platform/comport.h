@@ -11,6 +11,7 @@
 #include <functional>
 
 class QSerialPort;
+class QTimer;
 class TNetLink;
 
 struct TDeviceInfo {
@@ -48,8 +49,8 @@ public:
     // What an active network source is doing ("connected", "reconnecting in 4 s",
     // "listening, no data yet", "listening, no data for 0:20" ...); empty for a serial port.
     QString SourceState() const;
-    // How long one second of a network source lasts, for its reconnect waits and its
-    // silences (from the next opening); tests shorten it.
+    // How long one second lasts for a network source's reconnect waits and silences, and
+    // for the looks for a serial device that went away (from the next opening); tests shorten it.
     void SetReconnectSecond(int milliseconds) { SecondMs = milliseconds; }
     // The watchdog's stale time, from which a network source's limit of silence follows.
     void SetStaleSeconds(int seconds);
@@ -63,6 +64,11 @@ public:
     // True after the port closed itself because its device went away, until it is
     // opened again or given another name.
     bool DeviceGone() const { return Gone; }
+    // After its device went away the port looks for the device file once a second and
+    // opens it again by itself when it is back (a receiver plugged in again under the
+    // same name, or its /dev/serial/by-id link made anew). Closing the port or giving
+    // it another name ends the wait.
+    bool AwaitingDevice() const;
 
     // The received-characters event, run on the main thread.
     std::function<void()> OnRxChar;
@@ -75,6 +81,8 @@ public:
     // before reconnecting has passed, data arrived for the first time, a second of a
     // told silence has passed).
     std::function<void()> OnStateChange;
+    // Runs after the port opened again by itself when its device came back.
+    std::function<void()> OnReopen;
 
     // Appends the system's serial port names to the list (does not clear it).
     static void EnumComDevicesFromRegistry(QStringList& list);
@@ -98,6 +106,9 @@ public:
 private:
     void HandleReadyRead();
     void HandleError(int error);
+    void AwaitDevice();
+    void StopAwaiting();
+    void LookForDevice();
     void OpenLink();
     void CloseLink();
     void Tell(const QString& message);
@@ -108,6 +119,7 @@ private:
     int Baud = 4800;
     QSerialPort* Port = nullptr;
     TNetLink* Link = nullptr; // the network source, while the name is an address
+    QTimer* DeviceWatch = nullptr; // runs while the port waits for its device to come back
     int SecondMs = 1000;
     int StaleSeconds;
     std::function<QString(const QString& host)> HostLookup;

@@ -18,7 +18,7 @@
 namespace {
 
 // One event of a script, at a time in milliseconds.
-enum class Ev { Open, Close, Bytes, Fix };
+enum class Ev { Open, Close, Bytes, Sentence, Fix };
 struct Step {
     qint64 At;
     Ev What;
@@ -32,18 +32,23 @@ TFixWatchdog Played(const std::vector<Step>& script, int threshold = 10)
         case Ev::Open: w.PortOpened(s.At); break;
         case Ev::Close: w.PortClosed(s.At); break;
         case Ev::Bytes: w.BytesArrived(s.At); break;
+        case Ev::Sentence: w.SentenceRead(s.At); break;
         case Ev::Fix: w.FixTaken(s.At); break;
         }
     }
     return w;
 }
 
-// V sentences (bytes without a fix) once a second from `from` to `to`.
-std::vector<Step> VoidSentences(std::vector<Step> script, qint64 from, qint64 to)
+// Once a second from `from` to `to`: V sentences (readable, without a fix), or bytes in
+// which no sentence passes its checksum (a receiver at another baud rate).
+std::vector<Step> Every(std::vector<Step> script, qint64 from, qint64 to, std::initializer_list<Ev> what)
 {
-    for (qint64 t = from; t <= to; t += 1000) script.push_back({t, Ev::Bytes});
+    for (qint64 t = from; t <= to; t += 1000)
+        for (Ev e : what) script.push_back({t, e});
     return script;
 }
+std::vector<Step> VoidSentences(std::vector<Step> script, qint64 from, qint64 to) { return Every(std::move(script), from, to, {Ev::Bytes, Ev::Sentence}); }
+std::vector<Step> Garbage(std::vector<Step> script, qint64 from, qint64 to) { return Every(std::move(script), from, to, {Ev::Bytes}); }
 
 TEST(FixWatchdog, FreshThenStaleAfterTheThresholdThenFreshAgain)
 {
@@ -66,6 +71,11 @@ TEST(FixWatchdog, FreshThenStaleAfterTheThresholdThenFreshAgain)
         {"port closed: stale at once", {{0, Ev::Open}, {0, Ev::Fix}, {2000, Ev::Close}}, 2300, StaleCause::PortClosed, 2300, 3000},
         {"opened, never a fix: counts from the opening", {{5000, Ev::Open}}, 15000, StaleCause::NoData, 10000, 16000},
         {"opened, bytes but never a fix", VoidSentences({{5000, Ev::Open}}, 5000, 15000), 15000, StaleCause::NoFix, 10000, 16000},
+        {"opened at the wrong rate: bytes, never a readable sentence", Garbage({{5000, Ev::Open}}, 5000, 15000), 15000, StaleCause::Unreadable, 10000, 16000},
+        {"the rate changed after a fix: unreadable bytes since", Garbage(fixAt0, 1000, 12000), 12500, StaleCause::Unreadable, 12500, 13000},
+        {"a readable sentence within the threshold: no fix, not unreadable",
+         Garbage(VoidSentences(fixAt0, 3000, 3000), 4000, 12000), 12500, StaleCause::NoFix, 12500, 13000},
+        {"unreadable bytes that stopped a threshold ago: no data", Garbage(fixAt0, 1000, 5000), 15000, StaleCause::NoData, 15000, 16000},
         {"reopened after a loss: stale until a fix, no bytes yet",
          {{0, Ev::Open}, {0, Ev::Fix}, {1000, Ev::Bytes}, {3000, Ev::Close}, {20000, Ev::Open}}, 20000, StaleCause::NoData, 20000, 21000},
         {"the next fix ends it at once", {{0, Ev::Open}, {0, Ev::Fix}, {30000, Ev::Fix}}, 30000, StaleCause::None, 0, 40000},
@@ -125,6 +135,7 @@ TEST(StaleTexts, CauseAgeAndTheLanguagesWords)
         {StaleCause::NoData, 600000, StaleWords(), "no data for 10:00", "NO DATA 10:00"},
         {StaleCause::NoFix, 3723000, StaleWords(), "no fix for 1:02:03", "NO FIX 1:02:03"},
         {StaleCause::NoFix, 61000, danish, "intet fix i 1:01", "INTET FIX 1:01"},
+        {StaleCause::Unreadable, 12000, StaleWords(), "data but no readable sentence for 0:12 (wrong baud rate?)", "UNREADABLE 0:12"},
         {StaleCause::None, 61000, StaleWords(), "", ""},
     };
     for (const auto& c : cases) {
@@ -266,6 +277,7 @@ TEST(StaleFrame, TheMarkStaysClearOfTheSpeedFiguresAndTheCompass)
         {1920, 1080, "8.0", "NO FIX 0:42"},       {1920, 1080, "12.5", "PORT CLOSED 1:02:03"},
         {1366, 768, "8.0", "KEINE DATEN 12:34"}, {1024, 768, "8.0", "PORT GESCHLOSSEN 0:10"},
         {800, 480, "15.0", "PORT LUKKET 59:59"}, {3840, 2160, "8.0", "NO DATA 0:10"},
+        {800, 480, "15.0", "UNREADABLE 1:02:03"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Mark);

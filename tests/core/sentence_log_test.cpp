@@ -55,6 +55,36 @@ TEST(SentenceLog, ReadsInPieces)
     }
 }
 
+TEST(SentenceLog, ARepeatOfAValidFixIsHeardThoughNotTakenAgain)
+{
+    // A receiver that sends no time sends the same line every second.
+    const QByteArray timeless = "$GPRMC,,A,5525.00,N,01040.00,E,5.0,90.0,,,,A*4E\r\n";
+    const QByteArray voidLine = NmeaSentence("GPRMC,120002,V,,,,,,,151226,,,N");
+    const struct {
+        const char* legend;
+        QList<QByteArray> reads;
+        QList<bool> heard; // ValidRepeatHeard after each read
+        int filtered;      // the log keeps its de-duplication
+    } cases[] = {
+        {"the same valid line every second", {timeless, timeless, timeless}, {false, true, true}, 1},
+        {"a repeat split over two reads is heard when its checksum has arrived",
+         {timeless, timeless.left(20), timeless.mid(20)}, {false, false, true}, 1},
+        {"a repeated void line brings no fix", {voidLine, voidLine}, {false, false}, 1},
+        {"a new line is taken, not heard as a repeat", {Slow, Fast}, {false, false}, 2},
+        {"a repeat heard once is not heard at the next read", {Slow, Slow, Fast}, {false, true, false}, 2},
+    };
+    for (const auto& c : cases) {
+        TSentenceLog log;
+        QList<bool> heard;
+        for (const QByteArray& read : c.reads) {
+            log.Feed(QByteArrayView(read));
+            heard << log.ValidRepeatHeard();
+        }
+        EXPECT_EQ(heard, c.heard) << c.legend;
+        EXPECT_EQ(log.Filtered.LineCount(), c.filtered) << c.legend;
+    }
+}
+
 TEST(SentenceLog, EachByteIsOneCharacterOfTheRawLog)
 {
     TSentenceLog log;
