@@ -269,11 +269,44 @@ TEST_F(PortsTest, TypedPathIsTriedOnlyWhenEnterConfirmsIt)
     EXPECT_EQ(Form->ComPort->DeviceName(), typed);
     ExpectShownOpen(typed);
     EXPECT_EQ(Items(Form->ComboBoxPorts).count(typed), 1);
-    EXPECT_EQ(StoredNumber(), QStringLiteral("0"));
+    EXPECT_EQ(StoredNumber(), typed) << "a path is kept as written";
     EXPECT_EQ(Form->Memo2->LineCount(), 0);
     ASSERT_TRUE(second.Write(Other));
     EXPECT_TRUE(Until([&] { return Form->Memo2->LineCount() == 1; }));
     EXPECT_EQ(Form->Label1->text(), QStringLiteral("5.0 Knots"));
+}
+
+// A path that names the receiver itself (as those in /dev/serial/by-id/ do) is kept as
+// written and opened again at the next start; a port given with --port is this run's
+// only, until it is chosen in the panel.
+TEST_F(PortsTest, APathChosenInThePanelIsOpenedAtTheNextStartAndACommandLinePortIsNot)
+{
+    const QString byId = Folder.Path(QStringLiteral("usb-GNSS_receiver-if00-port0"));
+    ASSERT_TRUE(QFile::link(Pty.SlavePath(), byId));
+    StartupOptions options;
+    options.Port = byId;
+    ApplyStartupOptions(*Form, options);
+    ASSERT_TRUE(Form->ComPort->Active()) << Errors.Messages.join('\n').toStdString();
+    EXPECT_EQ(StoredNumber(), QStringLiteral("0")) << "--port alone stores nothing";
+
+    Choose(byId);
+    EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
+    EXPECT_EQ(StoredNumber(), byId);
+    Form.reset();
+    MakeForm();
+    EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
+    ASSERT_TRUE(Form->ComPort->Active());
+    EXPECT_EQ(Form->ComPort->DeviceName(), byId);
+    EXPECT_EQ(Form->ComboBoxPorts->currentText(), byId);
+
+    // Unplugged at the next start: the prompt, as for a listed port that is gone.
+    Form.reset();
+    QFile::remove(byId);
+    MakeForm();
+    EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
+    EXPECT_FALSE(Form->ComPort->Active());
+    EXPECT_EQ(Form->ComboBoxPorts->currentText(), Form->LangSelectComPortStr);
+    EXPECT_EQ(StoredNumber(), byId) << "kept for when it is back";
 }
 
 // Text left in the box without Enter opens nothing, though it names a listed port.

@@ -1,5 +1,6 @@
 // The settings-file layer on real files: reads, in-place writes, appends, atomic replace.
 #include "support/file_rights.h"
+#include "support/file_size_limit.h"
 #include "support/test_support.h"
 
 #include "platform/inifile.h"
@@ -191,6 +192,48 @@ TEST_F(IniFileTest, WriteWhereTheFileIsAFolderRaises)
     } catch (const EPlatformError& e) {
         EXPECT_EQ(e.Message, QStringLiteral("Unable to write to %1").arg(File()));
     }
+}
+
+// A full disk: the file that had 511 bytes must not become the 255 that still fit.
+TEST_F(IniFileTest, AWriteThatDoesNotFitLeavesTheFileByteForByte)
+{
+    QByteArray original = "[COMPORT]\r\nNUMBER=USB0\r\n\r\n[INSTRUMENT]\r\nCOLORINDEX=3\r\n";
+    while (original.size() < 511) original += "; note\r\n";
+    original.truncate(509);
+    original += "\r\n";
+    Folder.Write(QStringLiteral("Kurslyn.ini"), original);
+    {
+        FileSizeLimit full(255);
+        ASSERT_TRUE(full.Active());
+        try {
+            IniWriteString(File(), "INSTRUMENT", "COLORINDEX", "4");
+            ADD_FAILURE() << "the write was reported as done";
+        } catch (const EPlatformError& e) {
+            EXPECT_EQ(e.Message, QStringLiteral("Unable to write to %1").arg(File()));
+        }
+    }
+    EXPECT_EQ(Folder.Read(QStringLiteral("Kurslyn.ini")), original);
+    EXPECT_EQ(QDir(Folder.Dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Kurslyn.ini")}) << "nothing left beside it";
+    EXPECT_EQ(Read("INSTRUMENT", "COLORINDEX"), QStringLiteral("3"));
+}
+
+// A file far beyond any settings file is read up to the limit, in whole lines, and
+// never rewritten (that would lose all the rest).
+TEST_F(IniFileTest, AnOversizedFileIsReadAsFarAsTheLimitAndNeverWritten)
+{
+    const QByteArray head = "[INSTRUMENT]\nCOLORINDEX=3\n";
+    QByteArray bytes = head;
+    bytes += QByteArray(TIniFile::MaxFileSize - bytes.size() - 4, ';') + "\nCUT=123456789\n"; // the limit falls inside CUT
+    bytes += "LATE=1\n" + QByteArray(2 * TIniFile::MaxFileSize, ';') + "\n";
+    Folder.Write(QStringLiteral("Kurslyn.ini"), bytes);
+    EXPECT_EQ(Read("INSTRUMENT", "COLORINDEX"), QStringLiteral("3"));
+    EXPECT_EQ(Read("INSTRUMENT", "CUT"), QStringLiteral("<none>")) << "a line cut by the limit is not read";
+    EXPECT_EQ(Read("INSTRUMENT", "LATE"), QStringLiteral("<none>"));
+    const QStringList lines = ReadTextLines(File());
+    EXPECT_EQ(lines.size(), 3);
+    EXPECT_TRUE(FileTooLarge(File()));
+    EXPECT_THROW(IniWriteString(File(), "INSTRUMENT", "COLORINDEX", "4"), EPlatformError);
+    EXPECT_EQ(Folder.Read(QStringLiteral("Kurslyn.ini")), bytes);
 }
 
 } // namespace

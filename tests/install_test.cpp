@@ -74,8 +74,11 @@ protected:
     {
         QDir().mkpath(Path("usr/bin"));
         WriteFile(Path("usr/share/kurslyn/Kurslyn.ini"), Shipped, 0444);
-        WriteFile(Path("usr/share/kurslyn/Kurslyn-languages.txt"),
-                  "[LOCALIZATION]\nLANGUAGE=DANSK\n[DANSK]\n01=Vis &instrument\n37=Knob\n", 0444);
+        // A whole translation: one that lacks keys is told at every start.
+        QByteArray danish = "[LOCALIZATION]\nLANGUAGE=DANSK\n[DANSK]\n01=Vis &instrument\n37=Knob\n";
+        for (int k = 2; k <= 40; ++k)
+            if (k != 37) danish += QByteArray::number(k).rightJustified(2, '0') + "=Dansk " + QByteArray::number(k) + "\n";
+        WriteFile(Path("usr/share/kurslyn/Kurslyn-languages.txt"), danish, 0444);
         WriteFile(Path("usr/share/doc/kurslyn/Kurslyn-for-Windows-README.pdf"), "%PDF-1.4\n%%EOF\n", 0444);
         QDir().mkpath(Path("elsewhere"));
         QDir::setCurrent(Path("elsewhere"));

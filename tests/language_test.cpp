@@ -187,14 +187,40 @@ TEST_F(LanguageTest, WhichTranslationIsUsed)
     }
 }
 
-TEST_F(LanguageTest, SectionWithOnlyTheFirstTenKeys)
+// A key without text keeps the English one (a blank caption tells nothing), and the
+// user is told once which keys the translation lacks.
+TEST_F(LanguageTest, MissingKeysKeepTheEnglishTextsAndAreNamedOnce)
 {
-    TForm1& f = Start("[LOCALIZATION]\nLANGUAGE=DANSK\n" + Section("[DANSK]", 10));
-    for (int k = 1; k <= 10; ++k) EXPECT_EQ(KeyTargets()[k - 1](f), SectionText(k)) << "key " << k;
-    for (int k = 11; k <= 40; ++k) EXPECT_EQ(KeyTargets()[k - 1](f), QString()) << "key " << k;
-    EXPECT_EQ(f.RGSpeedUnit->Items(), (QStringList{QString(), QString(), QString()}));
-    EXPECT_EQ(f.SpeedUnitStr, QString());
-    EXPECT_EQ(f.RGTopSpeedLimit->Items(), (QStringList{"8 ", "16 ", "32 "}));
+    const QString told = QStringLiteral("The language file (Kurslyn-languages.txt) has no text for %1 of DANSK: "
+                                        "the English text is shown instead");
+    QByteArray withoutTwo = Section("[DANSK]");
+    withoutTwo.replace("12= T\xc3\xa6kst &12 \r\n", "").replace("38= T\xc3\xa6kst &38 ", "38=   ");
+    const struct {
+        const char* legend;
+        QByteArray section;
+        std::set<int> missing;
+        QString message;
+    } cases[] = {
+        {"only the first ten keys", Section("[DANSK]", 10), {}, told.arg(QStringLiteral("keys 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, "
+                                                                                       "21, 22, 23, 24, 25, 26, 27, 28, 29, 30, "
+                                                                                       "31, 32, 33, 34, 35, 36, 37, 38, 39, 40"))},
+        {"one key gone, one left without text", withoutTwo, {12, 38}, told.arg(QStringLiteral("keys 12, 38"))},
+        {"one key gone", Section("[DANSK]").replace("40= T\xc3\xa6kst &40 \r\n", ""), {40}, told.arg(QStringLiteral("key 40"))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.legend);
+        std::set<int> missing = c.missing;
+        if (missing.empty())
+            for (int k = 11; k <= 40; ++k) missing.insert(k);
+        TForm1& f = Start("[LOCALIZATION]\nLANGUAGE=DANSK\n" + c.section, "[INSTRUMENT]\nSPEEDUNIT=KMH\n");
+        for (int k = 1; k <= 40; ++k)
+            EXPECT_EQ(KeyTargets()[k - 1](f), missing.count(k) ? EnglishTexts()[k - 1] : SectionText(k)) << "key " << k;
+        EXPECT_EQ(Errors.Messages, QStringList{c.message});
+        EXPECT_EQ(f.SpeedUnitStr, missing.count(38) ? QStringLiteral("Kmh") : SectionText(38));
+        EXPECT_EQ(f.RGTopSpeedLimit->Items()[0], QStringLiteral("8 ") + f.SpeedUnitStr);
+        Form.reset();
+        Errors.Messages.clear();
+    }
 }
 
 TEST_F(LanguageTest, KeyTenReplacesThePortPromptAtOnce)

@@ -1,4 +1,5 @@
 // Loading the settings file into the window, on real files in a temporary program folder.
+#include "support/file_size_limit.h"
 #include "support/pty.h"
 #include "support/settings_rights.h"
 #include "support/test_support.h"
@@ -8,6 +9,7 @@
 #include "platform/media_player.h"
 #include "platform/memo.h"
 #include "platform/radio_group.h"
+#include "settings/places.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -495,9 +497,8 @@ TEST_F(SettingsTest, ReadOnlyFolderShowsEachFailingRewriteAndLoadsTheRest)
     }
     SetMode(Folder.Dir.path(), 0700);
     TForm1& f = *Form;
-    // Each handler's rewrite fails on its own and is shown; the choices are in force.
-    EXPECT_EQ(Errors.Messages,
-              QStringList(3, QStringLiteral("Unable to write to %1").arg(IniFile())));
+    // The handlers' rewrites fail; the first failure is shown, once; the choices are in force.
+    EXPECT_EQ(Errors.Messages, QStringList{QStringLiteral("Unable to write to %1").arg(IniFile())});
     EXPECT_TRUE(f.CBSkibsUrAktivt->isChecked());
     EXPECT_TRUE(f.BtnSoundTest->isEnabled());
     EXPECT_EQ(f.RGColors->ItemIndex(), 3);
@@ -632,6 +633,94 @@ TEST_F(SettingsTest, ShippedDefaultFileLoadsWithoutErrorAndHoldsEveryKey)
     for (const auto& k : keys) EXPECT_NE(Stored(k.section, k.key), QStringLiteral("<absent>")) << k.section << "/" << k.key;
     EXPECT_EQ(Stored("COMPORT", "NUMBER"), QStringLiteral("USB0"));
     EXPECT_EQ(Stored("INSTRUMENT", "DIRECTIONSLOCAL"), QStringLiteral("N,N#216,#216,S#216,S,SV,V,NV"));
+}
+
+const QString NotSavedMessage = QStringLiteral(" The settings could not be saved: Kurslyn.ini keeps the settings saved before ");
+
+// A full disk while a choice is stored: the file keeps every byte, the failure is told
+// once (however many choices fail), and a later write that fits is stored again.
+TEST_F(SettingsTest, AFullDiskKeepsTheFileAndIsToldOnce)
+{
+    QByteArray ini = "[INSTRUMENT]\r\nCOLORINDEX=2\r\nSPEEDUNIT=KNOTS\r\n";
+    while (ini.size() < 500) ini += "; kept by hand\r\n";
+    TForm1& f = Start(ini);
+    ASSERT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
+    const QStringList shown = f.MemoINI->Lines();
+    {
+        FileSizeLimit full(255);
+        ASSERT_TRUE(full.Active());
+        f.RGColors->SetItemIndex(5);
+        EXPECT_EQ(f.StatusBar1->currentMessage(), NotSavedMessage);
+        f.RGSpeedUnit->SetItemIndex(2);
+    }
+    EXPECT_EQ(Ini(), ini);
+    EXPECT_EQ(Errors.Messages, QStringList{QStringLiteral("Unable to write to %1").arg(IniFile())});
+    EXPECT_EQ(f.MemoINI->Lines(), shown) << "the view shows the file as it is";
+    EXPECT_EQ(f.RGColors->ItemIndex(), 5) << "the choice is in force for this run";
+    EXPECT_EQ(f.SpeedUnitFactorReal, 1.151);
+
+    f.RGColors->SetItemIndex(6);
+    EXPECT_EQ(Stored("INSTRUMENT", "COLORINDEX"), QStringLiteral("6"));
+    EXPECT_EQ(Errors.Messages.size(), 1);
+    EXPECT_EQ(f.MemoINI->Lines(), ReadTextLines(IniFile()));
+}
+
+// The places decided for a program in the test's folder, as the program's start decides them.
+class PlacesOfTheFolder {
+public:
+    explicit PlacesOfTheFolder(const QString& folder) { SetFilePlacesInForce(DecideFilePlaces(GatherFilePlaceFacts(folder))); }
+    ~PlacesOfTheFolder() { SetFilePlacesInForce(std::nullopt); }
+};
+
+// A program on a write-protected stick: its settings and translation are read where they
+// are, the user is told once that changes will not be kept, and nothing is written.
+TEST_F(SettingsTest, AReadOnlyStickIsReadAndNeverWritten)
+{
+    const QByteArray ini = "[INSTRUMENT]\nSPEEDUNIT=KMH\nCOLORINDEX=3\n[BELLS]\nSHIPBELL=ENABLED\n";
+    Folder.Write(QStringLiteral("Kurslyn.ini"), ini);
+    Folder.Write(QStringLiteral("Kurslyn-languages.txt"), "[LOCALIZATION]\nLANGUAGE=DANSK\n[DANSK]\n37=Knob\n38=Km/t\n");
+    for (const char* name : {"Kurslyn.ini", "Kurslyn-languages.txt"}) SetMode(Folder.Path(QLatin1String(name)), 0444);
+    SetMode(Folder.Dir.path(), 0555);
+    {
+        WithoutFileOverride rights;
+        ASSERT_TRUE(rights.Active());
+        const PlacesOfTheFolder places(Folder.Dir.path());
+        ASSERT_TRUE(FilePlacesInForce().SettingsReadOnly);
+        TForm1& f = MakeForm();
+        EXPECT_EQ(f.RGSpeedUnit->ItemIndex(), 1);
+        EXPECT_EQ(f.SpeedUnitStr, QStringLiteral("Km/t"));
+        EXPECT_EQ(f.RGColors->ItemIndex(), 3);
+        EXPECT_TRUE(f.CBSkibsUrAktivt->isChecked());
+        EXPECT_EQ(f.MemoINI->Lines(), ReadTextLines(IniFile()));
+        EXPECT_EQ(f.StatusBar1->currentMessage(), QStringLiteral(" The settings file (Kurslyn.ini) is read-only: changes will not be kept "));
+        f.RGSpeedUnit->SetItemIndex(2);
+        EXPECT_EQ(f.SpeedUnitFactorReal, 1.151);
+        EXPECT_EQ(Errors.Messages.filter(QStringLiteral("Kurslyn.ini")), QStringList()) << "told once, on the status bar";
+        Form.reset();
+    }
+    SetMode(Folder.Dir.path(), 0700);
+    EXPECT_EQ(Ini(), ini);
+}
+
+// A settings file of many megabytes: the start reads a bounded part of it, once, shows
+// that part, tells the user, and never rewrites or cuts the file.
+TEST_F(SettingsTest, AnOversizedFileIsReadInPartAndKept)
+{
+    QByteArray ini = "[INSTRUMENT]\nSPEEDUNIT=KMH\nCOLORINDEX=3\n";
+    const QByteArray junk = "; a line of junk that has no end of itself, as a runaway program writes it\n";
+    while (ini.size() < 3 * TIniFile::MaxFileSize) ini += junk;
+    ini += "[BELLS]\nSHIPBELL=ENABLED\n"; // beyond what is read
+    TForm1& f = Start(ini);
+    EXPECT_EQ(f.RGSpeedUnit->ItemIndex(), 1);
+    EXPECT_EQ(f.RGColors->ItemIndex(), 3);
+    EXPECT_FALSE(f.CBSkibsUrAktivt->isChecked());
+    EXPECT_EQ(f.MemoINI->LineCount(), ini.left(TIniFile::MaxFileSize).count('\n')) << "the view holds the lines read";
+    EXPECT_EQ(f.StatusBar1->currentMessage(),
+              QStringLiteral(" The settings file (Kurslyn.ini) is larger than 4 MB: only its first 4 MB are read, "
+                             "and changes will not be kept "));
+    f.RGSpeedUnit->SetItemIndex(2);
+    EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
+    EXPECT_EQ(Ini(), ini);
 }
 
 } // namespace

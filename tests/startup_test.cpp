@@ -38,6 +38,7 @@ TEST(CommandLine, HelpVersionAndUnknownOptions)
     EXPECT_EQ(help.code, 0);
     EXPECT_TRUE(help.out.startsWith(QStringLiteral("Usage: kurslyn"))) << help.out.toStdString();
     EXPECT_TRUE(help.out.contains(QStringLiteral("--port PORT")));
+    EXPECT_TRUE(help.out.contains(QStringLiteral("for this run only: choose it in the port list to open it at every start")));
     for (const char* kind : {"udp://[ADDRESS]:PORT", "tcp://HOST:PORT", "gpsd://[HOST][:PORT]"})
         EXPECT_TRUE(help.out.contains(QLatin1String(kind))) << kind;
 

@@ -322,6 +322,12 @@ public:
 
     // ---- Settings and localization (settings) ---------------------------------------
     void LoadSettings();
+    // Stores a choice: runs the write on the settings file's path and shows the file
+    // again. A write that fails leaves the file as it was and is told once, on the
+    // status bar and by the error display, until a write succeeds again. Settings that
+    // are kept as they are this run (read-only, too large) are not written at all.
+    void StoreSetting(const std::function<void(const QString& file)>& write);
+    bool SettingsUnsaved = false; // the last write failed and the user has been told
     void FindPortIndex(const QString& portName, int& position) const;
     TColor ReadCustomColor(const QString& key, const QString& defaultText);
     // The language's name of a speed unit (an index of the unit table).

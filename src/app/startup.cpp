@@ -26,6 +26,7 @@ const char* const Usage =
     "                  udp://[ADDRESS]:PORT  listen for NMEA datagrams (udp://:10110)\n"
     "                  tcp://HOST:PORT       connect to an NMEA server\n"
     "                  gpsd://[HOST][:PORT]  ask gpsd (default localhost:2947)\n"
+    "                for this run only: choose it in the port list to open it at every start\n"
     "  --instrument  start on the full-screen instrument (for a dedicated display)\n"
     "  -h, --help    display this help and exit\n"
     "  -V, --version output version information and exit\n"

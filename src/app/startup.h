@@ -28,6 +28,7 @@ void SettleFilePlaces();
 // "first paint" and a line end to stdout once the window has been painted for the
 // first time. Nothing is watched when it is not set.
 void MarkFirstPaintWhenAsked(QWidget& window);
-// Opens the port given with --port as a chosen port is opened, and lists it; then
-// enters the instrument when --instrument asks for it.
+// Opens the port given with --port as a chosen port is opened, and lists it (it is not
+// stored: the settings keep the panel's choice, and picking the listed --port entry in
+// the panel stores it); then enters the instrument when --instrument asks for it.
 void ApplyStartupOptions(TForm1& form, const StartupOptions& options);

@@ -94,12 +94,11 @@ void TForm1::CBSkibsUrAktivtClick(QObject*)
     if (CBSkibsUrAktivt->isChecked()) {
         // A bell that is due rings at the next frame, even if it rang before the bell was switched off.
         LastBellIndex = 0;
-        WriteTwoWay(SettingsFile(), ShipBellOption, true);
+        StoreSetting([](const QString& file) { WriteTwoWay(file, ShipBellOption, true); });
         // A bell still sounding gives the button back when it ends.
         BtnSoundTest->setEnabled(!BellSounding());
     } else {
-        WriteTwoWay(SettingsFile(), ShipBellOption, false);
+        StoreSetting([](const QString& file) { WriteTwoWay(file, ShipBellOption, false); });
         BtnSoundTest->setEnabled(false);
     }
-    MemoINI->LoadFromFile(SettingsFile());
 }

@@ -1,11 +1,11 @@
 #include "core/file_places.h"
 
 #include "basis/demo_basis.h"
+#include "platform/inifile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace {
@@ -41,6 +41,15 @@ FilePlaces DecideFilePlaces(const FilePlaceFacts& facts)
 {
     if (facts.SettingsBeside && facts.SettingsBesideWritable && facts.ProgramFolderWritable)
         return PortableFilePlaces(facts.ProgramFolder);
+    // A program that is not installed, with its settings on a medium that cannot be
+    // written (a write-protected stick): its files are read where they are, the language
+    // file as a shipped one, and the settings are never written.
+    if (facts.SettingsBeside && !facts.Installed) {
+        FilePlaces p = PortableFilePlaces(facts.ProgramFolder);
+        p.SettingsReadOnly = true;
+        p.LanguageFileShipped = true;
+        return p;
+    }
 
     const QString userFolder = ConfigFolder(facts) + QStringLiteral("kurslyn/");
     const QString shipped = InstalledFolder(facts, "../share/kurslyn");
@@ -72,6 +81,7 @@ FilePlaceFacts GatherFilePlaceFacts(const QString& programFolder)
     facts.Home = QDir::homePath();
     facts.Pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     facts.UserLanguageFile = QFileInfo(ConfigFolder(facts) + QStringLiteral("kurslyn/") + LanguageFileName).isFile();
+    facts.Installed = QFileInfo(InstalledFolder(facts, "../share/kurslyn") + SettingsFileName).isFile();
     return facts;
 }
 
@@ -98,8 +108,7 @@ bool PrepareUserSettings(const FilePlaces& places)
     const QByteArray defaults = shipped.readAll();
     // Written anew rather than copied: the copy is the user's, whatever the modes of
     // the shipped file.
-    QSaveFile settings(places.SettingsFile);
-    return settings.open(QIODevice::WriteOnly) && settings.write(defaults) == defaults.size() && settings.commit();
+    return ReplaceFileWhole(places.SettingsFile, defaults);
 }
 
 QString DescribeFilePlaces(const FilePlaces& places)
@@ -107,8 +116,9 @@ QString DescribeFilePlaces(const FilePlaces& places)
     const auto inFolder = [](const QString& folder, const QString& what) {
         return folder.isEmpty() ? QStringLiteral("%1 in the current folder").arg(what) : folder + what;
     };
-    QString text = places.Portable ? QStringLiteral("Files (portable: a writable Kurslyn.ini lies beside the program):\n")
-                                   : QStringLiteral("Files (installed):\n");
+    QString text = !places.Portable          ? QStringLiteral("Files (installed):\n")
+        : places.SettingsReadOnly ? QStringLiteral("Files (portable, read-only: changes to the settings will not be kept):\n")
+                                  : QStringLiteral("Files (portable: a writable Kurslyn.ini lies beside the program):\n");
     text += QStringLiteral("  settings        %1\n").arg(places.SettingsFile);
     if (!places.Portable) text += QStringLiteral("  defaults        %1\n").arg(places.ShippedSettingsFile);
     text += QStringLiteral("  language file   %1\n").arg(places.LanguageFile);

@@ -18,11 +18,13 @@ struct FilePlaceFacts {
     QString Home;                        // the user's home folder
     QString Pictures;                    // the user's pictures folder
     bool UserLanguageFile = false;       // Kurslyn-languages.txt lies in the user's settings folder
+    bool Installed = false;              // the installation's defaults lie in ../share/kurslyn
 };
 
 struct FilePlaces {
     bool Portable = true;
     QString SettingsFile;
+    bool SettingsReadOnly = false; // read, never written (a write-protected stick)
     QString ShippedSettingsFile; // the defaults a first start copies; empty when portable
     QString LanguageFile;
     bool LanguageFileShipped = false; // the installed file, read-only for the user

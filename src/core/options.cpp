@@ -1,6 +1,8 @@
 #include "core/options.h"
 
 #include "basis/demo_basis.h"
+#include "core/net_source.h"
+#include "platform/inifile.h"
 
 const std::array<SpeedUnit, 3> SpeedUnits = {{
     {{"KNOTS", "KTS"}, 1.0, SpeedUnitName::Knots},
@@ -32,14 +34,15 @@ const QString Instrument = QStringLiteral("INSTRUMENT");
 const QString ComPortSection = QStringLiteral("COMPORT");
 const QString Automatic = QStringLiteral("AUTO");
 
-// Reads one settings file, each key afresh.
+// Reads one settings file, read once for all its keys: a file of any size is read in
+// one pass.
 class SettingsReader {
 public:
     explicit SettingsReader(const QString& file) : File(file) {}
 
     QString Raw(const QString& section, const QString& key, const QString& defaultValue) const
     {
-        return IniReadString(File, section, key, defaultValue);
+        return File.ReadString(section, key, defaultValue);
     }
     // Surrounding blanks removed, a to z upper-cased.
     QString Keyword(const QString& section, const QString& key, const QString& defaultValue) const
@@ -58,8 +61,21 @@ public:
     }
 
 private:
-    QString File;
+    TIniLines File;
 };
+
+// Whole seconds 0 to 86400, else the default.
+int StaleSecondsOf(QString text)
+{
+    const int fallback = Options().StaleSeconds;
+    TrimSpaces(text);
+    if (!IsIntText(text) || text.startsWith(QLatin1Char('$'))) return fallback;
+    const int seconds = TextToInt(text);
+    return seconds >= 0 && seconds <= 86400 ? seconds : fallback;
+}
+
+const QString StaleSecondsKey = QStringLiteral("STALESECONDS");
+const QString CustomColours = QStringLiteral("CUSTOMCOLORS");
 
 void ReadBell(const SettingsReader& file, Options& o)
 {
@@ -118,6 +134,26 @@ int FindSpeedUnit(const QString& keyword)
 
 int SpeedUnitOfItem(int item) { return item >= 0 && item < static_cast<int>(SpeedUnits.size()) ? item : 0; }
 
+QString PortSetting(const QString& source, const QString& prefix)
+{
+    if (IsNetworkAddress(source)) return source;
+    QString name = source;
+    if (name.startsWith(QStringLiteral("/dev/"))) name.remove(0, 5);
+    if (name.startsWith(prefix) && !name.contains(QLatin1Char('/'))) return name.mid(prefix.size());
+    if (name.startsWith(QStringLiteral("pts/"))) return QString();
+    return source.startsWith(QLatin1Char('/')) ? source : QStringLiteral("/dev/") + source;
+}
+
+bool PortSettingNamesItself(const QString& stored)
+{
+    return IsNetworkAddress(stored) || stored.startsWith(QLatin1Char('/'));
+}
+
+QString PortOfSetting(const QString& stored, const QString& prefix)
+{
+    return PortSettingNamesItself(stored) ? stored : prefix + stored;
+}
+
 Options ReadOptions(const QString& settingsFile)
 {
     const SettingsReader file(settingsFile);
@@ -131,20 +167,15 @@ Options ReadOptions(const QString& settingsFile)
     o.LocalDirections = file.Second(DirectionsOption);
     o.SpeedUnit = FindSpeedUnit(file.Keyword(Instrument, QStringLiteral("SPEEDUNIT"), QStringLiteral("KNOTS")));
     ReadSpeedScale(file, o);
-    o.StaleSeconds = ReadStaleSeconds(settingsFile);
+    o.StaleSeconds = StaleSecondsOf(file.Raw(Instrument, StaleSecondsKey, IntToText(o.StaleSeconds)));
     for (size_t i = 0; i < CustomColourKeys.size(); ++i)
-        o.CustomColours[i] = ReadCustomColour(settingsFile, QLatin1String(CustomColourKeys[i].Key), QLatin1String(CustomColourKeys[i].Default));
+        o.CustomColours[i] = ParseCustomColour(file.Raw(CustomColours, QLatin1String(CustomColourKeys[i].Key), QLatin1String(CustomColourKeys[i].Default)));
     return o;
 }
 
 int ReadStaleSeconds(const QString& settingsFile)
 {
-    const int fallback = Options().StaleSeconds;
-    QString text = IniReadString(settingsFile, Instrument, QStringLiteral("STALESECONDS"), IntToText(fallback));
-    TrimSpaces(text);
-    if (!IsIntText(text) || text.startsWith(QLatin1Char('$'))) return fallback;
-    const int seconds = TextToInt(text);
-    return seconds >= 0 && seconds <= 86400 ? seconds : fallback;
+    return StaleSecondsOf(IniReadString(settingsFile, Instrument, StaleSecondsKey, IntToText(Options().StaleSeconds)));
 }
 
 TColor ParseCustomColour(const QString& text)
@@ -159,7 +190,7 @@ TColor ParseCustomColour(const QString& text)
 
 TColor ReadCustomColour(const QString& settingsFile, const QString& key, const QString& defaultText)
 {
-    return ParseCustomColour(IniReadString(settingsFile, QStringLiteral("CUSTOMCOLORS"), key, defaultText));
+    return ParseCustomColour(IniReadString(settingsFile, CustomColours, key, defaultText));
 }
 
 void WriteTwoWay(const QString& settingsFile, const TwoWayOption& option, bool second)

@@ -80,6 +80,19 @@ struct Options {
 // names are compared without regard to case.
 QString UpperAZ(QString text);
 
+// What COMPORT/NUMBER stores for a chosen source, read back by PortOfSetting. A system
+// port is stored as its name without the system's prefix ("ttyUSB0" and "/dev/ttyUSB0"
+// as "USB0"); any other device as its whole path as written, so that a name under
+// /dev/serial/by-id/ still finds the receiver when it is plugged into another socket; a
+// network source as its address. A pseudo-terminal's path is not stored (a null text):
+// its number is made anew each time and would name another program's terminal later.
+QString PortSetting(const QString& source, const QString& prefix);
+// The source a stored NUMBER names: a path or an address as stored, a number with the
+// prefix put back ("USB0" as "ttyUSB0", looked up in the port list).
+QString PortOfSetting(const QString& stored, const QString& prefix);
+// A stored path or address is opened as it is; a port name is looked up in the list first.
+bool PortSettingNamesItself(const QString& stored);
+
 // Every stored choice; a key (or the whole file) that is missing gives its default.
 Options ReadOptions(const QString& settingsFile);
 

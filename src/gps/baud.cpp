@@ -35,8 +35,7 @@ void TForm1::ComboBoxBaudChange(QObject*)
 {
     BaudSetting = ComboBoxBaud->currentData().toInt();
     try {
-        WriteBaud(SettingsFile(), BaudSetting);
-        MemoINI->LoadFromFile(SettingsFile());
+        StoreSetting([this](const QString& file) { WriteBaud(file, BaudSetting); });
         // A chosen rate holds until the next choice, whatever the search found before.
         if (BaudSetting != AutomaticBaud) ComPort->SetBaudRate(BaudSetting);
         RestartBaudSearch();
@@ -82,8 +81,7 @@ void TForm1::BaudSearchHeard(const QString& received)
     // The next start opens at the found rate, and the search confirms it at once.
     if (BaudSearch.Rate() == FoundBaud) return;
     FoundBaud = BaudSearch.Rate();
-    WriteFoundBaud(SettingsFile(), FoundBaud);
-    MemoINI->LoadFromFile(SettingsFile());
+    StoreSetting([this](const QString& file) { WriteFoundBaud(file, FoundBaud); });
 }
 
 QString TForm1::BaudRateText() const

@@ -5,6 +5,7 @@
 
 #include "basis/demo_basis.h"
 #include "core/net_source.h"
+#include "core/options.h"
 #include "platform/comport.h"
 #include "platform/error_report.h"
 #include "platform/memo.h"
@@ -94,17 +95,8 @@ int EntryOf(const QComboBox* box, const QString& name)
     return -1;
 }
 
-// The settings keep a port as its name without the prefix ("ttyUSB0" as "USB0"), and the
-// next start looks for prefix + that text in the system's list. A name that cannot be found
-// that way (a pseudo-terminal's path) is not stored: it gives a null text. A network
-// source is stored as its whole address.
-QString StoredNumber(QString name)
-{
-    if (IsNetworkAddress(name)) return name;
-    if (name.startsWith(QStringLiteral("/dev/"))) name.remove(0, 5);
-    if (!name.startsWith(TComPort::PortPrefix()) || name.contains(QLatin1Char('/'))) return QString();
-    return name.mid(TComPort::PortPrefix().size());
-}
+// What the settings keep of a chosen source (see PortSetting); a null text: nothing.
+QString StoredNumber(const QString& name) { return PortSetting(name, TComPort::PortPrefix()); }
 
 // Opens the named port on a port of its own and closes it again; raises its error when
 // it cannot be opened. A connection is not tried that way, so that a server does not see
@@ -176,10 +168,8 @@ void TForm1::ComboBoxPortsChange(QObject*)
     BtnFullScreen->setEnabled(false);
     BtnTest360->setEnabled(false);
     const QString number = StoredNumber(name);
-    if (!number.isNull()) {
-        IniWriteString(SettingsFile(), QStringLiteral("COMPORT"), QStringLiteral("NUMBER"), number);
-        MemoINI->LoadFromFile(SettingsFile());
-    }
+    if (!number.isNull())
+        StoreSetting([&](const QString& file) { IniWriteString(file, QStringLiteral("COMPORT"), QStringLiteral("NUMBER"), number); });
     ClearLogs(*this);
 }
 

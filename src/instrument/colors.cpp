@@ -4,6 +4,7 @@
 #include "instrument/window_values.h"
 
 #include "basis/demo_basis.h"
+#include "core/options.h"
 #include "core/schemes.h"
 #include "platform/memo.h"
 #include "platform/radio_group.h"
@@ -21,8 +22,7 @@ void TForm1::ApplyColorScheme()
     const int index = RGColors->ItemIndex();
     // No item chosen: the colours stay, and the index is stored all the same.
     if (const auto colours = SchemeColours(index, CustomColoursOf(*this))) SetColours(*this, *colours);
-    IniWriteString(SettingsFile(), QStringLiteral("INSTRUMENT"), QStringLiteral("COLORINDEX"), IntToText(index));
-    MemoINI->LoadFromFile(SettingsFile());
+    StoreSetting([index](const QString& file) { WriteColorIndex(file, index); });
 }
 
 void TForm1::RandomizeColors()

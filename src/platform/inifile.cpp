@@ -8,6 +8,11 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <algorithm>
+
+#include <cerrno>
+#include <unistd.h>
+
 namespace {
 
 bool SameName(QStringView a, QStringView b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
@@ -61,6 +66,14 @@ QStringList SplitLines(const QString& text)
     return lines;
 }
 
+// The file's data is on the disk. Only errors that lose data count: a file system
+// that cannot sync (EINVAL) has written what it could.
+bool Synced(int fd)
+{
+    if (::fsync(fd) == 0) return true;
+    return errno != EIO && errno != ENOSPC && errno != EDQUOT;
+}
+
 } // namespace
 
 bool IsUtf8Text(const QByteArray& bytes)
@@ -95,6 +108,18 @@ QByteArray EncodeFileText(const QString& text, bool latin1File)
     return text.toUtf8();
 }
 
+QByteArray ReadBoundedBytes(QFile& file)
+{
+    QByteArray bytes = file.read(TIniFile::MaxFileSize);
+    if (file.atEnd()) return bytes;
+    // A line cut by the limit is not read: its value would be only part of it.
+    const qsizetype lastBreak = std::max(bytes.lastIndexOf('\n'), bytes.lastIndexOf('\r'));
+    bytes.truncate(lastBreak + 1);
+    return bytes;
+}
+
+bool FileTooLarge(const QString& fileName) { return QFileInfo(fileName).size() > TIniFile::MaxFileSize; }
+
 QStringList ReadTextLines(const QString& fileName, bool* ok)
 {
     QFile f(fileName);
@@ -103,16 +128,28 @@ QStringList ReadTextLines(const QString& fileName, bool* ok)
         return {};
     }
     if (ok) *ok = true;
-    return SplitLines(DecodeFileText(f.readAll()));
+    return SplitLines(DecodeFileText(ReadBoundedBytes(f)));
+}
+
+bool ReplaceFileWhole(const QString& fileName, const QByteArray& bytes)
+{
+    QSaveFile out(fileName);
+    out.setDirectWriteFallback(false);
+    if (!out.open(QIODevice::WriteOnly)) return false;
+    // The bytes are flushed here, where a short write shows: commit() flushes them too,
+    // but replaces the file even when that flush failed (a full disk, a file-size limit),
+    // leaving it cut short. A full disk may show only when the data is synced.
+    if (out.write(bytes) != bytes.size() || !out.flush() || !Synced(out.handle())) return false; // the temporary goes with `out`
+    return out.commit();
 }
 
 TIniFile::TIniFile(const QString& fileName) : FileName(fileName) {}
 
-QString TIniFile::ReadString(const QString& section, const QString& key, const QString& defaultValue) const
+namespace {
+
+// The value of the first KEY= line in a section of the name, or the default.
+QString ValueIn(const QStringList& lines, const QString& section, const QString& key, const QString& defaultValue)
 {
-    bool ok = false;
-    const QStringList lines = ReadTextLines(FileName, &ok);
-    if (!ok) return defaultValue;
     bool inSection = false;
     for (const QString& line : lines) {
         const QString s = SectionOf(line);
@@ -122,9 +159,25 @@ QString TIniFile::ReadString(const QString& section, const QString& key, const Q
         }
         if (!inSection) continue;
         QString k, v;
-        if (KeyValueOf(line, k, v) && SameName(k, key)) return v.left(MaxValueLength);
+        if (KeyValueOf(line, k, v) && SameName(k, key)) return v.left(TIniFile::MaxValueLength);
     }
     return defaultValue;
+}
+
+} // namespace
+
+QString TIniFile::ReadString(const QString& section, const QString& key, const QString& defaultValue) const
+{
+    bool ok = false;
+    const QStringList lines = ReadTextLines(FileName, &ok);
+    return ok ? ValueIn(lines, section, key, defaultValue) : defaultValue;
+}
+
+TIniLines::TIniLines(const QString& fileName) : Lines(ReadTextLines(fileName)) {}
+
+QString TIniLines::ReadString(const QString& section, const QString& key, const QString& defaultValue) const
+{
+    return ValueIn(Lines, section, key, defaultValue);
 }
 
 void TIniFile::WriteString(const QString& section, const QString& key, const QString& value)
@@ -141,8 +194,9 @@ QByteArray TIniFile::ReadOriginal() const
 {
     QFile f(FileName);
     if (!f.exists()) return QByteArray();
-    // A file that exists but cannot be read is never replaced by one holding only the new key.
-    if (!f.open(QIODevice::ReadOnly)) throw EPlatformError(QStringLiteral("Unable to write to %1").arg(FileName));
+    // A file that exists but cannot be read, or not read whole, is never replaced by one
+    // holding only part of it.
+    if (!f.open(QIODevice::ReadOnly) || f.size() > MaxFileSize) throw EPlatformError(QStringLiteral("Unable to write to %1").arg(FileName));
     return f.readAll();
 }
 
@@ -177,10 +231,7 @@ void TIniFile::PutKey(QStringList& lines, const QString& section, const QString&
 
 void TIniFile::SaveBytes(const QByteArray& bytes) const
 {
-    QSaveFile out(FileName);
-    out.setDirectWriteFallback(false);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
-        throw EPlatformError(QStringLiteral("Unable to write to %1").arg(FileName));
+    if (!ReplaceFileWhole(FileName, bytes)) throw EPlatformError(QStringLiteral("Unable to write to %1").arg(FileName));
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 #include <QStringList>
 
@@ -15,10 +16,15 @@ public:
 
     QString ReadString(const QString& section, const QString& key, const QString& defaultValue) const;
     // Raises EPlatformError "Unable to write to <file>" when the file cannot be written,
-    // or when it exists but cannot be read (its content would be lost).
+    // or when it exists but cannot be read or is too large to be read whole (its
+    // content would be lost).
     void WriteString(const QString& section, const QString& key, const QString& value);
 
     static constexpr int MaxValueLength = 2047;
+    // What is read of a file: a settings or language file is a few kilobytes, and one
+    // that has grown past this (by accident or on purpose) is read only this far, so
+    // that reading stays quick and small. Such a file is never written.
+    static constexpr qint64 MaxFileSize = 4 * 1024 * 1024;
 
 private:
     QByteArray ReadOriginal() const;
@@ -28,9 +34,31 @@ private:
     QString FileName;
 };
 
-// Reads a whole text file as lines (CR LF, LF or CR ends a line; a last line break
-// adds no empty line). Latin-1 is used where the bytes are not valid UTF-8.
+// A profile file read once for many reads in a row (all the settings at start-up):
+// each read gives what TIniFile::ReadString would, without reading the file again.
+class TIniLines {
+public:
+    explicit TIniLines(const QString& fileName);
+    QString ReadString(const QString& section, const QString& key, const QString& defaultValue) const;
+
+private:
+    QStringList Lines;
+};
+
+// True when the file holds more than TIniFile::MaxFileSize bytes.
+bool FileTooLarge(const QString& fileName);
+// Replaces the file with the bytes, atomically: true only when every byte reached the
+// disk and the new file took the old one's place; otherwise the old file stays as it
+// was, byte for byte, and nothing is left beside it.
+bool ReplaceFileWhole(const QString& fileName, const QByteArray& bytes);
+
+// Reads a text file as lines (CR LF, LF or CR ends a line; a last line break adds no
+// empty line). Latin-1 is used where the bytes are not valid UTF-8. Of a file larger
+// than TIniFile::MaxFileSize the whole lines within that size are read.
 QStringList ReadTextLines(const QString& fileName, bool* ok = nullptr);
+// The bytes ReadTextLines reads: the file's first TIniFile::MaxFileSize bytes, cut
+// after their last line break when the file goes on beyond them.
+QByteArray ReadBoundedBytes(QFile& file);
 QString DecodeFileText(const QByteArray& bytes);
 bool IsUtf8Text(const QByteArray& bytes);
 // The bytes of a whole file that read back as text. ASCII stays ASCII; a file that was

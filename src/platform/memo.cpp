@@ -4,7 +4,6 @@
 #include "platform/inifile.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -47,7 +46,7 @@ void TMemo::LoadFromFile(const QString& fileName)
     QFile f(fileName);
     if (!f.open(QIODevice::ReadOnly))
         throw EPlatformError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, f.errorString()));
-    SetText(DecodeFileText(f.readAll()));
+    SetText(DecodeFileText(ReadBoundedBytes(f))); // a file of any size: what the INI layer reads of it
 }
 
 void TMemo::SaveToFile(const QString& fileName) const
@@ -58,9 +57,7 @@ void TMemo::SaveToFile(const QString& fileName) const
     for (QChar c : std::as_const(text))
         if (c.unicode() > 0x7F) { ascii = false; break; }
     const QByteArray bytes = ascii ? text.toLatin1() : text.toUtf8();
-    QSaveFile out(fileName);
-    out.setDirectWriteFallback(false);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
+    if (!ReplaceFileWhole(fileName, bytes))
         throw EPlatformError(QStringLiteral("Unable to write to %1").arg(fileName));
 }
 

@@ -36,7 +36,8 @@ public:
     void SetText(const QString& text);
     void Clear();
 
-    // Raises EPlatformError naming the file when it cannot be read or written.
+    // Raises EPlatformError naming the file when it cannot be read or written. Of a very
+    // large file, what the INI layer reads of it is shown.
     void LoadFromFile(const QString& fileName);
     void SaveToFile(const QString& fileName) const;
 

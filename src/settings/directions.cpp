@@ -17,7 +17,7 @@ void TForm1::SetDirectionNames()
         const QString key = QStringLiteral("DIRECTIONSLOCAL");
         const QString value = CleanLocalDirections(
             IniReadString(SettingsFile(), QStringLiteral("INSTRUMENT"), key, DefaultLocalDirections()));
-        IniWriteString(SettingsFile(), QStringLiteral("INSTRUMENT"), key, value);
+        StoreSetting([&](const QString& file) { IniWriteString(file, QStringLiteral("INSTRUMENT"), key, value); });
         LocalDanish = IsDanishDirections(value);
         CDstr = LocalDirectionNames(value);
     }

@@ -3,6 +3,8 @@
 #include "app/form1.h"
 
 #include "basis/demo_basis.h"
+#include "platform/error_report.h"
+#include "platform/inifile.h"
 #include "platform/memo.h"
 #include "platform/radio_group.h"
 #include "settings/places.h"
@@ -37,6 +39,28 @@ void SetEnglishTexts(TForm1& f)
     f.LangKmhStr = QStringLiteral("Kmh");
     f.LangMphStr = QStringLiteral("Mph");
     f.LangBaudAutomaticStr = QStringLiteral("Automatic baud");
+}
+
+// The built-in English text of each key 01 to 40: the design captions and the
+// defaults of the text fields, as the shipped file's ENGLISH section holds them.
+const char* const EnglishKeyTexts[40] = {
+    "Show &Instrument", "&Random SOG/COG", "max", "lines:", "RMC filtered lines:",                      // 01 - 05
+    "Close GPS-port", "Open GPS port", "Reset &MAX speed", "&Test (0-360)", "Select COM port",          // 06 - 10
+    "Update COM port list", "ShipBell &ENABLED", "Test ShipBell (.wav)", "North indicator:", "Arrow",   // 11 - 15
+    "Needle", "Compass:", "North UP", "Ship course UP", "Instrument colors BG/FG:",                      // 16 - 20
+    "Day White/Colors", "Day White/Greytones", "Day White/Black", "Day Black/Colors",                   // 21 - 24
+    "Day Black/Greytones", "Day Black/White", "Night Black/Red", "Night Black/Green",                   // 25 - 28
+    "Night Black/Blue", "Night Black/Pink", "Custom colors", "Directions:", "English (NESW)", "Local",   // 29 - 34
+    "TopSpeed limit:", "Speed unit:", "Knots", "Kmh", "Mph", "&Open README pdf",                        // 35 - 40
+};
+
+// Said once per loading, naming every key of the translation that has no text.
+void TellMissingKeys(const QStringList& keys, const QString& language)
+{
+    if (keys.isEmpty()) return;
+    const QString named = (keys.size() == 1 ? QStringLiteral("key ") : QStringLiteral("keys ")) + keys.join(QStringLiteral(", "));
+    ErrorReport::Show(QStringLiteral("The language file (Kurslyn-languages.txt) has no text for %1 of %2: "
+                                     "the English text is shown instead").arg(named, language));
 }
 
 // The automatic baud search's item (key 47); a translation written before the key keeps English.
@@ -78,7 +102,8 @@ void TForm1::LoadLanguage()
     // Only a section whose header line is in the file is used.
     if (!FileContainsLine(file, QLatin1Char('[') + LanguageStr + QLatin1Char(']'))) return;
 
-    // Keys 01 to 40 in order; a missing key gives an empty text.
+    // Keys 01 to 40 in order; a key without text (a file made before it, an edit that
+    // lost it) keeps the English text rather than leaving its control blank.
     using Setter = std::function<void(const QString&)>;
     const auto caption = [](auto* control) { return Setter([control](const QString& t) { control->setText(t); }); };
     const auto field = [](QString& target) { return Setter([&target](const QString& t) { target = t; }); };
@@ -128,7 +153,17 @@ void TForm1::LoadLanguage()
         },
         caption(BtnReadmeFile),                                     // 40
     };
-    for (int k = 1; k <= 40; ++k)
-        setters[k - 1](IniReadString(file, LanguageStr, IntToZeroPadded(k, 2), QString()));
+    const TIniLines translation(file); // read once for all the keys
+    QStringList missing;
+    for (int k = 1; k <= 40; ++k) {
+        const QString key = IntToZeroPadded(k, 2);
+        QString text = translation.ReadString(LanguageStr, key, QString());
+        if (text.isEmpty()) {
+            missing << key;
+            text = QString::fromUtf8(EnglishKeyTexts[k - 1]);
+        }
+        setters[k - 1](text);
+    }
+    TellMissingKeys(missing, LanguageStr);
     LoadBaudTexts(*this, file);
 }

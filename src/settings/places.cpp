@@ -1,6 +1,7 @@
 #include "settings/places.h"
 
 #include "basis/demo_basis.h"
+#include "platform/inifile.h"
 
 namespace {
 std::optional<FilePlaces>& Decided()
@@ -13,3 +14,9 @@ std::optional<FilePlaces>& Decided()
 FilePlaces FilePlacesInForce() { return Decided() ? *Decided() : PortableFilePlaces(AppFolder()); }
 
 void SetFilePlacesInForce(const std::optional<FilePlaces>& places) { Decided() = places; }
+
+bool SettingsKeptAsTheyAre()
+{
+    const FilePlaces places = FilePlacesInForce();
+    return places.SettingsReadOnly || FileTooLarge(places.SettingsFile);
+}

@@ -11,3 +11,7 @@
 FilePlaces FilePlacesInForce();
 // std::nullopt goes back to the portable places around AppFolder.
 void SetFilePlacesInForce(const std::optional<FilePlaces>& places);
+
+// Settings read this run but never written: a read-only place, or a file too large to
+// be read whole (rewriting it would cut it short).
+bool SettingsKeptAsTheyAre();

@@ -7,6 +7,7 @@
 #include "core/options.h"
 #include "platform/comport.h"
 #include "platform/error_report.h"
+#include "platform/inifile.h"
 #include "platform/media_player.h"
 #include "platform/memo.h"
 #include "platform/radio_group.h"
@@ -15,37 +16,36 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QStatusBar>
 
 namespace {
 
-// The settings view shows the file. A file that is missing or cannot be read leaves
-// the view empty (never its design text) and loading goes on: every read then gives
-// its key's default, the values the shipped file holds.
+// The settings view shows the file (of a very large one, what is read of it). A file
+// that is missing or cannot be read leaves the view empty (never its design text) and
+// loading goes on: every read then gives its key's default, the values the shipped
+// file holds.
 bool ShowSettingsFile(TMemo* view)
 {
-    try {
-        view->LoadFromFile(TForm1::SettingsFile());
-        return true;
-    } catch (const EPlatformError&) {
-        view->Clear();
-        return false;
-    }
+    QFile file(TForm1::SettingsFile());
+    const bool ok = file.open(QIODevice::ReadOnly);
+    view->SetText(ok ? DecodeFileText(ReadBoundedBytes(file)) : QString());
+    return ok;
 }
 
 // The port is stored as its name without the system's prefix ("USB0" for ttyUSB0), a
-// network source as its whole address ("gpsd://localhost:2947"), which needs no lookup.
+// network source as its whole address ("gpsd://localhost:2947") and another device as
+// its path ("/dev/serial/by-id/..."): those need no lookup in the list.
 void RestorePort(TForm1& f, const Options& o)
 {
-    if (IsNetworkAddress(o.PortNumber)) {
-        RunGuarded([&] { f.OpenPort(o.PortNumber); });
-        return;
-    }
-    const QString portName = TComPort::PortPrefix() + o.PortNumber;
+    const QString portName = PortOfSetting(o.PortNumber, TComPort::PortPrefix());
     int position = -1;
-    f.FindPortIndex(portName, position);
-    if (position < 0) {
+    if (!PortSettingNamesItself(o.PortNumber)) f.FindPortIndex(portName, position);
+    // A device that is not there now (unplugged) is left alone, as a port missing from the list.
+    const bool present = PortSettingNamesItself(o.PortNumber) ? IsNetworkAddress(portName) || QFileInfo::exists(portName)
+                                                              : position >= 0;
+    if (!present) {
         f.ComboBoxPorts->setEditText(f.LangSelectComPortStr);
         return;
     }
@@ -137,14 +137,27 @@ void LoadCustomColors(TForm1& f, const Options& o)
     for (size_t i = 0; i < o.CustomColours.size(); ++i) f.*colours[i] = o.CustomColours[i];
 }
 
+// What the settings of this run are not: read whole, or kept when changed. Empty when
+// they are both.
+QString SettingsNote(bool fileRead)
+{
+    const QString file = TForm1::SettingsFile();
+    if (!fileRead && !QFile::exists(file)) return QStringLiteral(" No settings file (Kurslyn.ini): using the default settings ");
+    if (!fileRead) return QStringLiteral(" The settings file (Kurslyn.ini) cannot be read: using the default settings ");
+    if (FileTooLarge(file))
+        return QStringLiteral(" The settings file (Kurslyn.ini) is larger than %1 MB: only its first %1 MB are read, "
+                              "and changes will not be kept ").arg(TIniFile::MaxFileSize / (1024 * 1024));
+    if (FilePlacesInForce().SettingsReadOnly)
+        return QStringLiteral(" The settings file (Kurslyn.ini) is read-only: changes will not be kept ");
+    return QString();
+}
+
 // Said at the very end of loading: the port step, which also writes the status bar,
 // has run by then, and nothing later at start-up covers it.
-void TellDefaultsInUse(TForm1& f)
+void TellSettingsNote(TForm1& f, bool fileRead)
 {
-    const QString text = QFile::exists(TForm1::SettingsFile())
-        ? QStringLiteral(" The settings file (Kurslyn.ini) cannot be read: using the default settings ")
-        : QStringLiteral(" No settings file (Kurslyn.ini): using the default settings ");
-    f.StatusBar1->showMessage(text);
+    const QString note = SettingsNote(fileRead);
+    if (!note.isEmpty()) f.StatusBar1->showMessage(note);
 }
 
 } // namespace
@@ -163,6 +176,21 @@ TColor TForm1::ReadCustomColor(const QString& key, const QString& defaultText)
     return ReadCustomColour(SettingsFile(), key, defaultText);
 }
 
+void TForm1::StoreSetting(const std::function<void(const QString& file)>& write)
+{
+    if (SettingsKeptAsTheyAre()) return; // said when they were loaded
+    try {
+        write(SettingsFile());
+    } catch (const EPlatformError& e) {
+        StatusBar1->showMessage(QStringLiteral(" The settings could not be saved: Kurslyn.ini keeps the settings saved before "));
+        if (!SettingsUnsaved) ErrorReport::Show(e.Message);
+        SettingsUnsaved = true;
+        return;
+    }
+    SettingsUnsaved = false;
+    ShowSettingsFile(MemoINI);
+}
+
 void TForm1::LoadSettings()
 {
     const bool fileRead = ShowSettingsFile(MemoINI);
@@ -178,5 +206,5 @@ void TForm1::LoadSettings()
     LoadCustomColors(*this, stored);
     // The handlers that ran above may have stored their choices again.
     ShowSettingsFile(MemoINI);
-    if (!fileRead) TellDefaultsInUse(*this);
+    TellSettingsNote(*this, fileRead);
 }

@@ -20,6 +20,7 @@ FilePlaceFacts Around(std::function<void(FilePlaceFacts&)> change)
     FilePlaceFacts f;
     f.ProgramFolder = QStringLiteral("/opt/k/bin/");
     f.SettingsBeside = f.SettingsBesideWritable = f.ProgramFolderWritable = true;
+    f.Installed = true; // /opt/k/share/kurslyn holds the shipped defaults
     f.Home = QStringLiteral("/home/ann");
     f.Pictures = QStringLiteral("/home/ann/Billeder");
     change(f);
@@ -46,6 +47,9 @@ TEST(FilePlaces, TheRuleOnTheFactsAroundTheProgram)
     const QString shippedLanguages = QStringLiteral("/opt/k/share/kurslyn/Kurslyn-languages.txt");
     const FilePlaces portable = PortableFilePlaces(QStringLiteral("/opt/k/bin/"));
     const FilePlaces inDotConfig = Installed(QStringLiteral("/home/ann/.config/kurslyn/"), shippedLanguages, false);
+    FilePlaces readOnly = portable;
+    readOnly.SettingsReadOnly = true;
+    readOnly.LanguageFileShipped = true; // read where it is, though it cannot be written
     const struct {
         const char* legend;
         std::function<void(FilePlaceFacts&)> facts;
@@ -61,6 +65,14 @@ TEST(FilePlaces, TheRuleOnTheFactsAroundTheProgram)
          [](FilePlaceFacts& f) { f.SettingsBesideWritable = false; }, inDotConfig},
         {"a writable file in a read-only folder cannot be replaced, so it is not used",
          [](FilePlaceFacts& f) { f.ProgramFolderWritable = false; }, inDotConfig},
+        {"a program that is not installed, on a write-protected stick: its own settings, read-only",
+         [](FilePlaceFacts& f) { f.Installed = f.SettingsBesideWritable = f.ProgramFolderWritable = false; }, readOnly},
+        {"...also when only the folder cannot be written",
+         [](FilePlaceFacts& f) { f.Installed = f.ProgramFolderWritable = false; }, readOnly},
+        {"...or only the file",
+         [](FilePlaceFacts& f) { f.Installed = f.SettingsBesideWritable = false; }, readOnly},
+        {"a program that is not installed and has no settings beside it: the user's",
+         [](FilePlaceFacts& f) { f.Installed = f.SettingsBeside = f.SettingsBesideWritable = false; }, inDotConfig},
         {"XDG_CONFIG_HOME names the user's configuration folder",
          [](FilePlaceFacts& f) { f.SettingsBeside = false, f.ConfigHome = QStringLiteral("/srv/cfg"); },
          Installed(QStringLiteral("/srv/cfg/kurslyn/"), shippedLanguages, false)},
@@ -163,11 +175,19 @@ TEST_F(FoldersOnDisk, TheFactsAreReadFromTheProgramFolderAndTheEnvironment)
     EXPECT_TRUE(f.UserLanguageFile);
     EXPECT_TRUE(DecideFilePlaces(f).Portable);
 
-    // Marked read-only: no longer the user's settings, for the superuser too.
+    // Marked read-only, for the superuser too: a program that is not installed reads it
+    // where it is and never writes it.
     ASSERT_EQ(chmod(QFile::encodeName(Path(QStringLiteral("bin/Kurslyn.ini"))).constData(), 0444), 0);
     f = GatherFilePlaceFacts(bin);
     EXPECT_TRUE(f.SettingsBeside);
     EXPECT_FALSE(f.SettingsBesideWritable);
+    EXPECT_FALSE(f.Installed);
+    EXPECT_TRUE(DecideFilePlaces(f).Portable);
+    EXPECT_TRUE(DecideFilePlaces(f).SettingsReadOnly);
+    // Beside an installation's shipped defaults it is no longer the user's settings.
+    Write(QStringLiteral("share/kurslyn/Kurslyn.ini"), "");
+    f = GatherFilePlaceFacts(bin);
+    EXPECT_TRUE(f.Installed);
     EXPECT_FALSE(DecideFilePlaces(f).Portable);
 
     if (oldConfig.isNull())

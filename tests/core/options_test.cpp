@@ -220,4 +220,41 @@ TEST_F(OptionsFile, AWriteChangesItsKeyInPlaceAndNothingElse)
     EXPECT_EQ(Bytes(), QByteArray("; by hand\r\n[INSTRUMENT]\r\nSPEEDUNIT=MPH\r\nCOLORINDEX=3\r\n\r\n[TAIL]\r\nLAST=1\r\n"));
 }
 
+// What the settings keep of a chosen source, and what the next start opens from it.
+TEST(PortSetting, EverySourceButAPseudoTerminalIsKeptAndNamesTheSameSourceAgain)
+{
+    const QString tty = QStringLiteral("tty");
+    const struct {
+        const char* legend;
+        const char* source;
+        const char* stored; // nullptr: not stored
+        const char* reopened;
+    } cases[] = {
+        {"a system port without its prefix", "ttyUSB0", "USB0", "ttyUSB0"},
+        {"...also given as its path", "/dev/ttyACM1", "ACM1", "ttyACM1"},
+        {"a path by the receiver's id, as written", "/dev/serial/by-id/usb-u-blox_GNSS-if00", "/dev/serial/by-id/usb-u-blox_GNSS-if00",
+         "/dev/serial/by-id/usb-u-blox_GNSS-if00"},
+        {"a path by the socket", "/dev/serial/by-path/pci-0000:00:14.0-usb-0:2:1.0", "/dev/serial/by-path/pci-0000:00:14.0-usb-0:2:1.0",
+         "/dev/serial/by-path/pci-0000:00:14.0-usb-0:2:1.0"},
+        {"a link of the user's own", "/home/ann/gps", "/home/ann/gps", "/home/ann/gps"},
+        {"a device without the prefix", "rfcomm0", "/dev/rfcomm0", "/dev/rfcomm0"},
+        {"a network source", "udp://:10110", "udp://:10110", "udp://:10110"},
+        {"a pseudo-terminal", "/dev/pts/7", nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.legend);
+        const QString stored = PortSetting(QString::fromUtf8(c.source), tty);
+        if (!c.stored) {
+            EXPECT_TRUE(stored.isNull()) << stored.toStdString();
+            continue;
+        }
+        EXPECT_EQ(stored, QString::fromUtf8(c.stored));
+        EXPECT_EQ(PortOfSetting(stored, tty), QString::fromUtf8(c.reopened));
+    }
+    // Files written before: a number finds its port in the list, an address needs none.
+    EXPECT_FALSE(PortSettingNamesItself(QStringLiteral("USB0")));
+    EXPECT_FALSE(PortSettingNamesItself(QStringLiteral("0")));
+    EXPECT_TRUE(PortSettingNamesItself(QStringLiteral("gpsd://localhost:2947")));
+}
+
 } // namespace
