@@ -29,7 +29,7 @@ void RegisterRoundedFallbacks()
 SpeedBarValue SpeedBarOf(const FrameValue& f)
 {
     return {TextToReal(f.Sog), f.MaxSpeed, f.TopSpeed, f.Height, f.Layout.SBARb, f.Layout.SBARhsize,
-            f.Layout.SBARvsize, f.Colours.TOP, f.Colours.SOG};
+            f.Layout.SBARvsize, f.Colours.TOP, f.Colours.SOG, f.Colours.BG};
 }
 
 CompassValue CompassOf(const FrameValue& f)

@@ -159,6 +159,43 @@ TEST(Frame, OptionsChangeOnlyTheirOwnPart)
     }
 }
 
+// The frame painted into an image, without smoothing, so every pixel has one of the frame's colours.
+QImage Painted(const FrameValue& f, void (*draw)(TCanvas&, const FrameValue&))
+{
+    QImage image(f.Width, f.Height, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    TCanvas canvas(&image);
+    canvas.SetAntialiasing(false);
+    draw(canvas, f);
+    canvas.EndPaint();
+    return image;
+}
+
+TEST(Frame, TopLabelStaysReadableOverABarAboveTheScale)
+{
+    const auto topLabel = [](TCanvas& c, const FrameValue& f) {
+        DrawDecimalText(c, 3 * f.Layout.SBARhsize, 3 * f.Layout.SBARvsize, QStringLiteral("32.0"), f.Colours.TOP,
+                        f.Layout.SBARhsize, f.Layout.SBARvsize);
+    };
+    FrameValue f = Sample();
+    f.TopSpeed = 32, f.Layout = ComputeInstrumentLayout(1920, 1080, 32);
+    const QImage label = Painted(f, topLabel);
+    const struct { const char* legend; const char* sog; double max; } cases[] = {
+        {"the bar above the scale", "41.3", 41.3},
+        {"the maximum above the scale", "20.0", 41.3},
+    };
+    for (const auto& c : cases) {
+        f.Sog = QLatin1String(c.sog), f.MaxSpeed = c.max;
+        const QImage frame = Painted(f, DrawFrame);
+        int covered = 0, strokes = 0;
+        for (int y = 0; y < label.height() / 4; ++y)
+            for (int x = 0; x < label.width() / 4; ++x)
+                if (label.pixel(x, y) == QColor(0x07, 0x07, 0x07).rgb()) ++strokes, covered += frame.pixel(x, y) != label.pixel(x, y);
+        EXPECT_GT(strokes, 1000) << c.legend;
+        EXPECT_EQ(covered, 0) << c.legend << ": pixels of the label's strokes covered";
+    }
+}
+
 TEST(Frame, ScreenshotBorderOnlyRoundAWhiteBackground)
 {
     for (const TColor background : {TColor(0xFFFFFF), TColor(0xFFFFFE)})
