@@ -134,6 +134,11 @@ TEST(Frame, OptionsChangeOnlyTheirOwnPart)
              return Of(ops, TCanvasOpKind::Polygon).size() == 1 &&
                     Strokes(ops, Colours.COG) == Strokes(GlyphOps(1179, 828, QStringLiteral("---"), Colours.COG, 17, 20), Colours.COG);
          }},
+        {"no course received: \"---\" as at rest, no arrow, direction or reciprocal", [](FrameValue& f) { f.Cog.clear(); },
+         [](const std::vector<TCanvasOp>& ops) {
+             return Of(ops, TCanvasOpKind::Polygon).size() == 1 &&
+                    Strokes(ops, Colours.COG) == Strokes(GlyphOps(1179, 828, QStringLiteral("---"), Colours.COG, 17, 20), Colours.COG);
+         }},
         {"local names in the system font", [](FrameValue& f) { f.DirectionsInStrokeFont = false; },
          [](const std::vector<TCanvasOp>& ops) {
              const auto texts = Of(ops, TCanvasOpKind::TextOut);
