@@ -324,7 +324,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BoundsCase{"abc", "10.0", 1.0, nullptr, nullptr},
                       BoundsCase{"0", "10.0", 1.0, "0.0 Knots", "---"},
                       BoundsCase{"1000", "10.0", 1.0, "1000.0 Knots", "10"},
-                      BoundsCase{"", "10.0", 1.0, "0.0 Knots", "---"},
+                      BoundsCase{"", "10.0", 1.0, "--- Knots", "---"}, // not given: taken, and not known
                       // The bound is in knots, before the unit: 600 knots are 1111.2 km/h.
                       BoundsCase{"600", "10.0", 1.852, "1111.2 Kmh", "10"},
                       BoundsCase{"5.0", "9999", 1.0, nullptr, nullptr},
@@ -333,7 +333,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BoundsCase{"5.0", "x", 1.0, nullptr, nullptr},
                       BoundsCase{"5.0", "0", 1.0, "5.0 Knots", "0"},
                       BoundsCase{"5.0", "360", 1.0, "5.0 Knots", "360"},
-                      BoundsCase{"5.0", "", 1.0, "5.0 Knots", "0"}),
+                      BoundsCase{"5.0", "", 1.0, "5.0 Knots", "---"}),
     [](const ::testing::TestParamInfo<BoundsCase>& info) {
         std::string n = std::string("speed_") + info.param.speed + "_course_" + info.param.course;
         for (char& c : n)

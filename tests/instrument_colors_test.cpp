@@ -5,6 +5,8 @@
 #include "platform/radio_group.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QPixmap>
 
 #include <algorithm>
 #include <array>

@@ -187,7 +187,7 @@ TEST(Frame, TopLabelStaysReadableOverABarAboveTheScale)
     const QImage label = Painted(f, topLabel);
     const struct { const char* legend; const char* sog; double max; } cases[] = {
         {"the bar above the scale", "41.3", 41.3},
-        {"the maximum above the scale", "20.0", 41.3},
+        {"the maximum mark just above the scale", "20.0", 33.0},
     };
     for (const auto& c : cases) {
         f.Sog = QLatin1String(c.sog), f.MaxSpeed = c.max;
