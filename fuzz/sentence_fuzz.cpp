@@ -89,10 +89,13 @@ void RequireSaneReadout(const TRmcFix& fix)
         };
         // Rounded to the shown decimal; a little more for the product's last bits.
         const double speed = TextToReal(fix.Speed) * unit.Factor;
-        Require(SpeedForm(r.Speed) && TextToReal(r.Speed) == r.SpeedValue
-                    && std::fabs(r.SpeedValue - speed) <= 0.0500001,
+        // A speed not received is shown as not known, never as 0.0.
+        const bool shownAsReceived = fix.Speed.isEmpty()
+                                         ? r.Speed == QLatin1String("---") && r.SpeedValue == 0
+                                         : SpeedForm(r.Speed) && TextToReal(r.Speed) == r.SpeedValue;
+        Require(shownAsReceived && std::fabs(r.SpeedValue - speed) <= 0.0500001,
                 [&] { return QStringLiteral("shown speed \"%1\" (%2)").arg(r.Speed).arg(r.SpeedValue) + of(); });
-        if (r.SpeedValue == 0) {
+        if (r.SpeedValue == 0 || fix.Course.isEmpty()) {
             Require(r.Course == QLatin1String("---"),
                     [&] { return QStringLiteral("course \"%1\" at rest").arg(r.Course) + of(); });
         } else {
@@ -108,9 +111,9 @@ void RequirePlausible(const TRmcFix& fix)
 {
     const double speed = TextToReal(fix.Speed);
     const double course = TextToReal(fix.Course);
-    Require(IsRealText(fix.Speed) && std::isfinite(speed) && speed >= 0 && speed <= KnotsBound,
+    Require((fix.Speed.isEmpty() || IsRealText(fix.Speed)) && std::isfinite(speed) && speed >= 0 && speed <= KnotsBound,
             [&] { return QStringLiteral("speed \"%1\" taken").arg(fix.Speed); });
-    Require(IsRealText(fix.Course) && std::isfinite(course) && course >= 0 && course <= CourseBound,
+    Require((fix.Course.isEmpty() || IsRealText(fix.Course)) && std::isfinite(course) && course >= 0 && course <= CourseBound,
             [&] { return QStringLiteral("course \"%1\" taken").arg(fix.Course); });
     RequireSaneReadout(fix);
 }

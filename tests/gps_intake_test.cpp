@@ -3,6 +3,8 @@
 #include "support/gps_feed.h"
 #include "support/instrument_support.h"
 
+#include "core/frame.h"
+#include "instrument/window_values.h"
 #include "platform/comport.h"
 #include "platform/memo.h"
 
@@ -261,14 +263,16 @@ TEST_P(SpeedCourseTest, ShownInTheChosenUnit)
 
 INSTANTIATE_TEST_SUITE_P(
     Fields, SpeedCourseTest,
-    ::testing::Values(SpeedCase{"", "", 1.0, "Knots", "0.0 Knots", "---"},
+    ::testing::Values(SpeedCase{"", "", 1.0, "Knots", "--- Knots", "---"},
+                      SpeedCase{"", "123.0", 1.0, "Knots", "--- Knots", "---"},
+                      SpeedCase{"0.3", "", 1.0, "Knots", "0.3 Knots", "---"},
                       SpeedCase{"0.04", "123.0", 1.0, "Knots", "0.0 Knots", "---"},
                       SpeedCase{"0.04", "123.0", 1.852, "Kmh", "0.1 Kmh", "123"},
                       SpeedCase{"0.05", "123.0", 1.0, "Knots", "0.1 Knots", "123"},
                       SpeedCase{"5.0", "359.7", 1.0, "Knots", "5.0 Knots", "360"},
                       SpeedCase{"5.0", "239.5", 1.0, "Knots", "5.0 Knots", "240"},
                       SpeedCase{"5.0", "238.5", 1.0, "Knots", "5.0 Knots", "239"},
-                      SpeedCase{"5.0", "", 1.0, "Knots", "5.0 Knots", "0"},
+                      SpeedCase{"5.0", "", 1.0, "Knots", "5.0 Knots", "---"},
                       SpeedCase{"10.0", "7.2", 1.151, "Mph", "11.5 Mph", "7"}));
 
 // A checksum-valid sentence may still be damaged (the 8-bit sum lets some errors
@@ -320,7 +324,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BoundsCase{"abc", "10.0", 1.0, nullptr, nullptr},
                       BoundsCase{"0", "10.0", 1.0, "0.0 Knots", "---"},
                       BoundsCase{"1000", "10.0", 1.0, "1000.0 Knots", "10"},
-                      BoundsCase{"", "10.0", 1.0, "0.0 Knots", "---"},
+                      BoundsCase{"", "10.0", 1.0, "--- Knots", "---"}, // not given: taken, and not known
                       // The bound is in knots, before the unit: 600 knots are 1111.2 km/h.
                       BoundsCase{"600", "10.0", 1.852, "1111.2 Kmh", "10"},
                       BoundsCase{"5.0", "9999", 1.0, nullptr, nullptr},
@@ -329,7 +333,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BoundsCase{"5.0", "x", 1.0, nullptr, nullptr},
                       BoundsCase{"5.0", "0", 1.0, "5.0 Knots", "0"},
                       BoundsCase{"5.0", "360", 1.0, "5.0 Knots", "360"},
-                      BoundsCase{"5.0", "", 1.0, "5.0 Knots", "0"}),
+                      BoundsCase{"5.0", "", 1.0, "5.0 Knots", "---"}),
     [](const ::testing::TestParamInfo<BoundsCase>& info) {
         std::string n = std::string("speed_") + info.param.speed + "_course_" + info.param.course;
         for (char& c : n)
@@ -410,6 +414,26 @@ TEST_F(IntakeTest, OnTheInstrumentABurstDrawsOneFrameOfTheNewestFix)
     EXPECT_DOUBLE_EQ(Form->MaxSpeed, 5.3);
     EXPECT_EQ(Form->SOGstr, QStringLiteral("5.0"));
     EXPECT_EQ(Form->COGstr, QStringLiteral("30"));
+}
+
+TEST_F(IntakeTest, OnTheInstrumentACourseNotReceivedHasNoArrow)
+{
+    EXPECT_FALSE(WindowFrame(*Form).CourseArrow) << "before any course";
+    Form->InstrumentScreen = true;
+    Send(Rmc("120000", "A", "5.0", "30.0"));
+    EXPECT_TRUE(WindowFrame(*Form).CourseArrow);
+    Send(Rmc("120001", "A", "0.3", "")); // at anchor
+    Form->InstrumentScreen = false;
+    EXPECT_EQ(Form->COGstr, QStringLiteral("---"));
+    EXPECT_FALSE(WindowFrame(*Form).CourseArrow);
+}
+
+TEST_F(IntakeTest, ASpeedNotReceivedLeavesTheMaximum)
+{
+    Send(Rmc("120000", "A", "5.0", "30.0"));
+    Send(Rmc("120001", "A", "", ""));
+    EXPECT_EQ(Form->Label1->text(), QStringLiteral("--- Knots"));
+    EXPECT_EQ(Form->Label11->text(), QStringLiteral("5.0 max"));
 }
 
 TEST_F(IntakeTest, SentenceWithoutModeFieldShowsABlankMode)

@@ -4,6 +4,11 @@
 #include "platform/memo.h"
 #include "platform/radio_group.h"
 
+#include <QApplication>
+#include <QImage>
+#include <QPixmap>
+
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -124,6 +129,40 @@ TEST_F(ColorsTest, ApplyingStoresTheIndexAndReloadsTheSettingsView)
         EXPECT_TRUE(Form->MemoINI->Text().contains(QStringLiteral("NORTHUP=1"))) << c.index;
         if (c.index < 0) {
             EXPECT_EQ(Colours(), before) << "no item chosen: the colours stay";
+        }
+    }
+}
+
+// The brightest channel of any pixel of the panel as the window shows it.
+int BrightestChannel(const QImage& image)
+{
+    int brightest = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            brightest = std::max({brightest, qRed(p), qGreen(p), qBlue(p)});
+        }
+    return brightest;
+}
+
+TEST_F(ColorsTest, AKeyLeavesTheInstrumentForAPanelInTheNightSchemesColours)
+{
+    Form->show();
+    for (int index : {6, 7, 8, 9, 0}) {
+        Form->RGColors->SetItemIndex(index);
+        Form->InstrumentScreen = true; // as on the instrument; the key's release leaves it
+        Form->FormKeyUp(Form.get(), Qt::Key_Space);
+        ASSERT_FALSE(Form->InstrumentScreen);
+        ProcessEvents();
+        const int brightest = BrightestChannel(Form->grab().toImage());
+        if (index == 0) {
+            EXPECT_EQ(Form->palette().color(QPalette::Window), QApplication::palette().color(QPalette::Window)) << "by day the desktop's colours";
+            EXPECT_EQ(Form->RGColors->palette().color(QPalette::Window), ToQColor(cl3DLight));
+            EXPECT_GT(brightest, 200);
+        } else {
+            // Nothing brighter than the north arrow of the instrument just left (75 %).
+            EXPECT_LE(brightest, 191) << "scheme " << index;
+            EXPECT_EQ(Form->palette().color(QPalette::Window), QColor(Qt::black)) << "scheme " << index;
         }
     }
 }

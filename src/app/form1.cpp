@@ -241,7 +241,7 @@ void TForm1::BuildPortAndBell()
     MemoINI->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     {
         QPalette p = MemoINI->palette();
-        p.setColor(QPalette::Base, QColor(227, 227, 227)); // cl3DLight
+        p.setColor(QPalette::Base, ToQColor(cl3DLight));
         MemoINI->setPalette(p);
     }
 
@@ -256,7 +256,7 @@ void TForm1::BuildOptions()
         auto* g = Place(new TRadioGroup(caption, items, Panel1), x, y, w, h);
         g->setAutoFillBackground(true);
         QPalette p = g->palette();
-        p.setColor(QPalette::Window, QColor(227, 227, 227)); // cl3DLight
+        p.setColor(QPalette::Window, ToQColor(cl3DLight));
         g->setPalette(p);
         g->SetItemIndex(0);
         return g;
@@ -320,6 +320,11 @@ void TForm1::WireEvents()
         g->OnClick = [this, g, handler] { RunGuarded([&] { (this->*handler)(g); }); };
     };
     group(RGColors, &TForm1::RGColorsClick);
+    // The panel follows the chosen scheme at once: dark as soon as a night scheme is chosen.
+    RGColors->OnClick = [this, stored = RGColors->OnClick] {
+        stored();
+        RunGuarded([this] { ShowPanelScheme(); });
+    };
     group(RGCompassUp, &TForm1::RGCompassUpClick);
     group(RGNorthIndicator, &TForm1::RGNorthIndicatorClick);
     group(RGDirections, &TForm1::RGDirectionsClick);

@@ -57,6 +57,7 @@ constexpr TColor clGreen = 0x008000;
 constexpr TColor clMaroon = 0x000080;
 constexpr TColor clGray = 0x808080;
 constexpr TColor clWhite = 0xFFFFFF;
+constexpr TColor cl3DLight = 0xE3E3E3; // the option groups and the settings view by day
 // The panel's readings while the data is stale: still readable, plainly not current.
 constexpr TColor StaleLabelColour = 0x9A9A9A;
 QColor ToQColor(TColor c);
@@ -271,6 +272,9 @@ public:
     void FormKeyUp(QObject* Sender = nullptr, int Key = 0, Qt::KeyboardModifiers Shift = {});
     // Colour schemes
     void ApplyColorScheme();
+    // The panel in the chosen scheme's dark colours while a night scheme is chosen, in
+    // the desktop's otherwise; runs when the scheme is chosen and when the panel returns.
+    void ShowPanelScheme();
     void RandomizeColors();
     static TColor PercentRGB(int R, int G, int B);
     static TColor GreyTone(int p);

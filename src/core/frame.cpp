@@ -29,14 +29,14 @@ void RegisterRoundedFallbacks()
 SpeedBarValue SpeedBarOf(const FrameValue& f)
 {
     return {TextToReal(f.Sog), f.MaxSpeed, f.TopSpeed, f.Height, f.Layout.SBARb, f.Layout.SBARhsize,
-            f.Layout.SBARvsize, f.Colours.TOP, f.Colours.SOG};
+            f.Layout.SBARvsize, f.Colours.TOP, f.Colours.SOG, f.Colours.BG};
 }
 
 CompassValue CompassOf(const FrameValue& f)
 {
     const InstrumentLayout& l = f.Layout;
     return {QPoint(l.COMPx, l.COMPy), l.COMPa, l.COMPr, l.COMPpw, TextToInt(f.Cog), f.CourseUp, f.NorthNeedle,
-            f.CourseArrow, f.Colours.ROSE, f.Colours.NORTH, f.Colours.COG, f.Colours.BG};
+            f.CourseArrow && CourseKnown(f.Cog), f.Colours.ROSE, f.Colours.NORTH, f.Colours.COG, f.Colours.BG};
 }
 
 // The course figures, and beside them the direction name and the reciprocal course.
@@ -44,10 +44,13 @@ void DrawCourse(TCanvas& c, const FrameValue& f)
 {
     const InstrumentLayout& l = f.Layout;
     const TColor colour = f.Colours.COG;
+    // No course (at rest, or none received): "---", and no direction or reciprocal.
+    if (!CourseKnown(f.Cog)) {
+        DrawGlyphText(c, l.COGx, l.COGy, NotKnownFigure, colour, l.COGhsize, l.COGvsize);
+        return;
+    }
     const QString cog = WidenCourse(f.Cog);
     DrawGlyphText(c, l.COGx, l.COGy, cog, colour, l.COGhsize, l.COGvsize);
-    // "---" (no speed) is no course: it has no direction and no reciprocal either.
-    if (cog == QStringLiteral("---")) return;
     const QString direction = CourseToDirection(cog, f.Directions);
     if (f.DirectionsInStrokeFont)
         DrawGlyphText(c, l.DIRx, l.DIRy, direction, colour, l.DIRhsize, l.DIRvsize);

@@ -18,7 +18,7 @@ struct FrameValue {
     QString Sog, Cog, Latitude, Longitude, Time;
     double MaxSpeed = 0;
     int TopSpeed = 0;         // the top of the speed scale
-    bool CourseArrow = true;  // false when there is no course ("---")
+    bool CourseArrow = true;  // false leaves the arrow out; a Cog that is no course has none either
     InstrumentLayout Layout;
     InstrumentColours Colours;
     DirectionNames Directions;

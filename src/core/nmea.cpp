@@ -68,11 +68,6 @@ public:
         TrimSpaces(t);
         return t;
     }
-    QString OrZero(int number) const
-    {
-        const QString t = (*this)[number];
-        return t.isEmpty() ? QStringLiteral("0") : t;
-    }
 
 private:
     QList<QStringView> Parts;
@@ -84,8 +79,10 @@ constexpr double HighestPlausibleKnots = 1000.0;
 constexpr double FullCircleDegrees = 360.0;
 constexpr int ModeField = 13;
 
+// An empty field is a value not given, which is plausible.
 bool NumberWithin(const QString& text, double low, double high)
 {
+    if (text.isEmpty()) return true;
     if (!IsRealText(text)) return false;
     const double v = TextToReal(text);
     return v >= low && v <= high;
@@ -121,7 +118,7 @@ std::optional<TRmcFix> DecodeRmc(QStringView line)
     const std::optional<Sentence> sentence = VerifiedSentence(*behindTags);
     if (!sentence) return std::nullopt;
     const Fields field(sentence->Text);
-    TRmcFix fix{field[3], field[4], field[5], field[6], field[7], field.OrZero(8), field.OrZero(9),
+    TRmcFix fix{field[3], field[4], field[5], field[6], field[7], field[8], field[9],
                 ModeWithChecksum(field, *sentence)};
     if (!NumberWithin(fix.Speed, 0.0, HighestPlausibleKnots) || !NumberWithin(fix.Course, 0.0, FullCircleDegrees))
         return std::nullopt;

@@ -22,7 +22,8 @@ QByteArray NmeaSentence(QByteArrayView body);
 inline constexpr const char* RmcTalkers[] = {"GP", "GN", "GL", "GA", "GB", "BD", "GQ", "GI", "IN"};
 
 // An RMC sentence's fields as received, blanks at both ends removed. An empty
-// speed or course field reads as "0". Mode is the mode field with the sentence's
+// speed or course field stays empty: the receiver does not know it (a course is
+// commonly left out at anchor), which is not the same as 0. Mode is the mode field with the sentence's
 // checksum behind it ("A*07"), also where the navigational status of NMEA 4.1
 // stands between them; one blank when the sentence has no mode field.
 struct TRmcFix {
@@ -32,7 +33,8 @@ struct TRmcFix {
 
 // The fix of a line (blanks at both ends already removed), when the line ends in an
 // RMC sentence of one of the talkers above whose checksum matches and whose speed
-// and course are plausible; nothing otherwise. Text in front of the sentence's "$"
-// is allowed and ignored; a tag block that opens the line (core/tag_block.h) is
-// dropped when its checksum matches, and spoils the line when it does not.
+// and course are plausible (or not given); nothing otherwise. Text in front of the
+// sentence's "$" is allowed and ignored; a tag block that opens the line
+// (core/tag_block.h) is dropped when its checksum matches, and spoils the line when
+// it does not.
 std::optional<TRmcFix> DecodeRmc(QStringView line);

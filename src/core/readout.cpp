@@ -1,6 +1,7 @@
 #include "core/readout.h"
 
 #include "basis/demo_basis.h"
+#include "core/directions.h"
 
 namespace {
 
@@ -41,9 +42,14 @@ TReadout ReadoutOf(const TRmcFix& fix, double speedFactor)
 {
     TReadout r;
     // The unit's product in extended precision, as the program computes with reals.
-    r.Speed = RealToText(1, static_cast<double>(static_cast<long double>(TextToReal(fix.Speed)) * speedFactor));
+    if (fix.Speed.isEmpty())
+        r.Speed = NotKnownFigure;
+    else
+        r.Speed = RealToText(1, static_cast<double>(static_cast<long double>(TextToReal(fix.Speed)) * speedFactor));
     r.SpeedValue = TextToReal(r.Speed);
-    r.Course = r.SpeedValue > 0 ? RealToText(0, TextToReal(fix.Course)) : QStringLiteral("---");
+    // A course is only shown while the boat is known to move: at rest it is noise.
+    const bool course = r.SpeedValue > 0 && !fix.Course.isEmpty();
+    r.Course = course ? RealToText(0, TextToReal(fix.Course)) : QString(NotKnownFigure);
     r.Mode = fix.Mode;
     r.Latitude = LatitudeText(fix.Latitude, fix.NorthSouth);
     r.Longitude = LongitudeText(fix.Longitude, fix.EastWest);
@@ -52,6 +58,7 @@ TReadout ReadoutOf(const TRmcFix& fix, double speedFactor)
 
 double KeptMaximum(double maximum, const QString& shownSpeed)
 {
+    if (!IsRealText(shownSpeed)) return maximum;
     const double speed = TextToReal(shownSpeed);
     return speed >= maximum ? speed : maximum;
 }

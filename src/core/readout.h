@@ -13,9 +13,10 @@ struct TReadoutOptions {
     QString MaxWord;
 };
 
-// The speed in the chosen unit with one decimal and its value, whole degrees of
-// course ("---" while the shown speed is 0.0), the mode and checksum field as
-// received, and the position with degree signs.
+// The speed in the chosen unit with one decimal and its value ("---" and 0 when the
+// fix has no speed), whole degrees of course ("---" when the fix has no course or
+// the shown speed is not above 0.0), the mode and checksum field as received, and
+// the position with degree signs.
 struct TReadout {
     QString Speed, Course, Mode, Latitude, Longitude;
     double SpeedValue = 0.0;
@@ -28,7 +29,8 @@ QString LatitudeText(const QString& latitude, const QString& northSouth);
 // dddmm.mmmm with three degree digits from 100 degrees up; below that the leading 0 goes.
 QString LongitudeText(const QString& longitude, const QString& eastWest);
 
-// The maximum follows the shown (rounded) speed; an equal speed counts as well.
+// The maximum follows the shown (rounded) speed; an equal speed counts as well, a
+// speed not known ("---") does not count.
 double KeptMaximum(double maximum, const QString& shownSpeed);
 
 // The captions of the panel's speed, course, mode and maximum labels.

@@ -58,6 +58,17 @@ std::optional<InstrumentColours> SchemeColours(int index, const InstrumentColour
     return FixedSchemes()[static_cast<size_t>(index)];
 }
 
+bool IsNightScheme(int index) { return index >= 6 && index <= 9; }
+
+std::optional<PanelColours> NightPanelColours(int index)
+{
+    if (!IsNightScheme(index)) return std::nullopt;
+    const InstrumentColours& k = FixedSchemes()[static_cast<size_t>(index)];
+    // Halfway from the scale's tone to black: a field is told from the window, no more.
+    const auto half = [&k](TColor c) { return RGB((c & 0xFF) / 2, (c >> 8 & 0xFF) / 2, (c >> 16 & 0xFF) / 2); };
+    return PanelColours{k.BG, half(k.TOP), k.SOG, k.TOP, k.ROSE, k.NORTH, k.ROSE};
+}
+
 TColor PercentRGB(int R, int G, int B) { return RGB(PercentChannel(R), PercentChannel(G), PercentChannel(B)); }
 TColor GreyTone(int p) { return PercentRGB(p, p, p); }
 TColor RedTone(int p) { return PercentRGB(p, 0, 0); }

@@ -21,6 +21,21 @@ constexpr int CustomScheme = 10;
 // outside the schemes (no item chosen) has none: the colours in use stay.
 std::optional<InstrumentColours> SchemeColours(int index, const InstrumentColours& custom);
 
+// The four night schemes, "Night Black/Red" to "Night Black/Pink": one dim hue on black.
+bool IsNightScheme(int index);
+
+// The control panel's colours while a night scheme is chosen, all from the scheme, so
+// that leaving the instrument never lights the cabin: the window in the scheme's
+// black, fields (lists, memos, option groups) a shade above it, text in the tone of
+// the figures, buttons in the scale's tone, the selection in the rose's tone with
+// text in the north tone, disabled text in the rose's tone.
+struct PanelColours {
+    TColor Window = 0, Field = 0, Text = 0, Button = 0, Highlight = 0, HighlightedText = 0, Disabled = 0;
+    bool operator==(const PanelColours&) const = default;
+};
+// Nothing for a day scheme, the custom colours or no choice: the desktop's own colours.
+std::optional<PanelColours> NightPanelColours(int index);
+
 // A colour from three channel percentages; above 100 counts as 100, and each
 // channel is Round(p / 100 * 255) with halves to the even neighbour.
 TColor PercentRGB(int R, int G, int B);

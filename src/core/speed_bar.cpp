@@ -27,6 +27,26 @@ void Solid(TCanvas& c, TColor colour)
     c.SetBrushStyle(TBrushStyle::bsSolid);
 }
 
+// The top-speed label, moved by (dx, dy).
+void DrawTopLabel(TCanvas& c, const SpeedBarValue& b, TColor colour, int dx, int dy)
+{
+    const int V = b.VSize, H = b.HSize;
+    const int T = 11 * V;
+    const int Lbar = b.WindowHeight - 16 * V;
+    DrawDecimalText(c, 3 * H + dx, b.WindowHeight - Lbar - T - 2 * V + dy, RealToText(1, b.TopSpeed), colour, H, V);
+}
+
+// The label in its own colour on a rim of the background, which parts it from the
+// bar and the maximum mark beneath whatever their colours.
+void DrawTopLabelOver(TCanvas& c, const SpeedBarValue& b)
+{
+    const int d = qMax(1, b.HSize);
+    for (const int dx : {-d, 0, d})
+        for (const int dy : {-d, 0, d})
+            if (dx != 0 || dy != 0) DrawTopLabel(c, b, b.Background, dx, dy);
+    DrawTopLabel(c, b, b.Top, 0, 0);
+}
+
 } // namespace
 
 void DrawSpeedBar(TCanvas& c, const SpeedBarValue& b)
@@ -37,12 +57,11 @@ void DrawSpeedBar(TCanvas& c, const SpeedBarValue& b)
 
 void DrawSpeedScale(TCanvas& c, const SpeedBarValue& b)
 {
-    const int V = b.VSize, H = b.HSize, Ht = b.WindowHeight;
-    const int T = 11 * V;
-    const int Lbar = Ht - 16 * V;
+    const int Ht = b.WindowHeight;
+    const int Lbar = Ht - 16 * b.VSize;
     Solid(c, b.Top);
     c.Rectangle(0, Ht - Lbar, b.Width, Ht);
-    DrawDecimalText(c, 3 * H, Ht - Lbar - T - 2 * V, RealToText(1, b.TopSpeed), b.Top, H, V);
+    DrawTopLabel(c, b, b.Top, 0, 0);
 }
 
 void DrawSpeedMarks(TCanvas& c, const SpeedBarValue& b)
@@ -57,4 +76,5 @@ void DrawSpeedMarks(TCanvas& c, const SpeedBarValue& b)
     c.Rectangle(0, Ht - hMax, b.Width, Ht - hMax + 2 * V);
     Solid(c, b.Sog);
     c.Rectangle(0, Ht - hSOG, b.Width, Ht);
+    if (hSOG > Lbar || hMax > Lbar) DrawTopLabelOver(c, b);
 }

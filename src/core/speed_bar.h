@@ -1,6 +1,8 @@
 // The speed bar along the left edge: the scale field up to the top speed, the
 // top-speed and maximum labels, the maximum band and the bar of the current speed.
 // Speed 0 lies on the bottom edge, the top speed 16 label units below the top edge.
+// A speed or maximum over the top runs on through the label area; the top label is
+// then drawn again over them, so it stays readable and shows the scale exceeded.
 #pragma once
 
 #include "core/schemes.h"
@@ -14,6 +16,7 @@ struct SpeedBarValue {
     int Width = 0;         // of the bar, from the left edge
     int HSize = 0, VSize = 0; // stroke-font sizes of the labels, VSize also the spacing unit
     TColor Top = 0, Sog = 0;
+    TColor Background = 0; // round the top label where the bar or the maximum mark rises over it
 };
 
 void DrawSpeedBar(TCanvas& canvas, const SpeedBarValue& bar);

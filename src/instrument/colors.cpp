@@ -9,6 +9,40 @@
 #include "platform/memo.h"
 #include "platform/radio_group.h"
 
+#include <QPalette>
+
+namespace {
+
+// The panel's palette at night: every role the panel's controls paint with.
+QPalette NightPalette(const PanelColours& c)
+{
+    QPalette p;
+    const struct { QPalette::ColorRole Role; TColor Colour; } roles[] = {
+        {QPalette::Window, c.Window},          {QPalette::WindowText, c.Text},   {QPalette::Base, c.Field},
+        {QPalette::AlternateBase, c.Field},    {QPalette::Text, c.Text},         {QPalette::Button, c.Button},
+        {QPalette::ButtonText, c.Text},        {QPalette::Highlight, c.Highlight},
+        {QPalette::HighlightedText, c.HighlightedText},                          {QPalette::ToolTipBase, c.Field},
+        {QPalette::ToolTipText, c.Text},       {QPalette::PlaceholderText, c.Disabled},
+        {QPalette::Light, c.Button},           {QPalette::Midlight, c.Button},   {QPalette::Mid, c.Field},
+        {QPalette::Dark, c.Window},            {QPalette::Shadow, c.Window},     {QPalette::BrightText, c.HighlightedText},
+        {QPalette::Link, c.HighlightedText},   {QPalette::LinkVisited, c.Highlight},
+    };
+    for (const auto& r : roles) p.setColor(r.Role, ToQColor(r.Colour));
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        p.setColor(QPalette::Disabled, role, ToQColor(c.Disabled));
+    return p;
+}
+
+// One role of a control's own palette, the others as its parent's.
+void SetOwnColour(QWidget* w, QPalette::ColorRole role, TColor colour)
+{
+    QPalette p;
+    p.setColor(role, ToQColor(colour));
+    w->setPalette(p);
+}
+
+} // namespace
+
 TColor TForm1::PercentRGB(int R, int G, int B) { return ::PercentRGB(R, G, B); }
 TColor TForm1::GreyTone(int p) { return ::GreyTone(p); }
 TColor TForm1::RedTone(int p) { return ::RedTone(p); }
@@ -28,4 +62,15 @@ void TForm1::ApplyColorScheme()
 void TForm1::RandomizeColors()
 {
     SetColours(*this, RandomColours());
+}
+
+void TForm1::ShowPanelScheme()
+{
+    const std::optional<PanelColours> night = NightPanelColours(RGColors->ItemIndex());
+    // A palette that sets no role gives the window the desktop's colours again.
+    setPalette(night ? NightPalette(*night) : QPalette());
+    const TColor field = night ? night->Field : cl3DLight;
+    for (TRadioGroup* g : {RGNorthIndicator, RGCompassUp, RGColors, RGDirections, RGTopSpeedLimit, RGSpeedUnit})
+        SetOwnColour(g, QPalette::Window, field);
+    SetOwnColour(MemoINI, QPalette::Base, field);
 }

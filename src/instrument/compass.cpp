@@ -2,6 +2,7 @@
 #include "app/form1.h"
 
 #include "core/compass.h"
+#include "core/directions.h"
 #include "platform/canvas.h"
 #include "platform/radio_group.h"
 
@@ -31,7 +32,7 @@ void TForm1::DrawCompass(int centreX, int centreY, int needleLength, int radius,
                                course,
                                RGCompassUp->ItemIndex() == 1,
                                RGNorthIndicator->ItemIndex() == 1,
-                               COGstr != QStringLiteral("---"),
+                               CourseKnown(COGstr),
                                ROSEcol,
                                NORTHcol,
                                COGcol,
@@ -41,7 +42,7 @@ void TForm1::DrawCompass(int centreX, int centreY, int needleLength, int radius,
 
 void TForm1::DrawCourseArrow(int centreX, int centreY, int size, int penWidth, int angle)
 {
-    if (COGstr == QStringLiteral("---")) return;
+    if (!CourseKnown(COGstr)) return;
     if (RGCompassUp->ItemIndex() == 1) angle = 0;
     ::DrawCourseArrow(WindowCanvas(), QPoint(centreX, centreY), size, penWidth, angle, COGcol);
 }

@@ -18,7 +18,7 @@ FrameValue WindowFrame(const TForm1& f)
     frame.Width = f.width(), frame.Height = f.height();
     frame.MaxSpeed = f.MaxSpeed;
     frame.TopSpeed = ChosenTopSpeed(f);
-    frame.CourseArrow = f.COGstr != QStringLiteral("---");
+    frame.CourseArrow = CourseKnown(f.COGstr);
     frame.Layout = LayoutOf(f);
     frame.Colours = ColoursOf(f);
     frame.Directions = f.CDstr;

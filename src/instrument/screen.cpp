@@ -141,6 +141,7 @@ void TForm1::LeaveInstrumentScreen()
     TellInstrumentMessages(*this);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     setAutoFillBackground(true);
+    ShowPanelScheme();
     Panel1->show();
     if (returning) (PanelFocus && PanelFocus->isEnabled() ? PanelFocus.data() : BtnFullScreen)->setFocus(Qt::OtherFocusReason);
     // The window's colour is the panel's again: the frame image is no longer painted.

@@ -8,6 +8,6 @@
 void TForm1::DrawSpeedBar(double speed)
 {
     const SpeedBarValue bar{speed, MaxSpeed, ChosenTopSpeed(*this), height(), SBARb, SBARhsize, SBARvsize,
-                            TOPcol, SOGcol};
+                            TOPcol, SOGcol, BGcol};
     ::DrawSpeedBar(WindowCanvas(), bar);
 }

@@ -134,6 +134,11 @@ TEST(Frame, OptionsChangeOnlyTheirOwnPart)
              return Of(ops, TCanvasOpKind::Polygon).size() == 1 &&
                     Strokes(ops, Colours.COG) == Strokes(GlyphOps(1179, 828, QStringLiteral("---"), Colours.COG, 17, 20), Colours.COG);
          }},
+        {"no course received: \"---\" as at rest, no arrow, direction or reciprocal", [](FrameValue& f) { f.Cog.clear(); },
+         [](const std::vector<TCanvasOp>& ops) {
+             return Of(ops, TCanvasOpKind::Polygon).size() == 1 &&
+                    Strokes(ops, Colours.COG) == Strokes(GlyphOps(1179, 828, QStringLiteral("---"), Colours.COG, 17, 20), Colours.COG);
+         }},
         {"local names in the system font", [](FrameValue& f) { f.DirectionsInStrokeFont = false; },
          [](const std::vector<TCanvasOp>& ops) {
              const auto texts = Of(ops, TCanvasOpKind::TextOut);
@@ -156,6 +161,43 @@ TEST(Frame, OptionsChangeOnlyTheirOwnPart)
         const auto ops = Drawn(f);
         EXPECT_TRUE(c.check(ops)) << c.legend;
         EXPECT_FALSE(c.check(plain)) << c.legend << " without the option";
+    }
+}
+
+// The frame painted into an image, without smoothing, so every pixel has one of the frame's colours.
+QImage Painted(const FrameValue& f, void (*draw)(TCanvas&, const FrameValue&))
+{
+    QImage image(f.Width, f.Height, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    TCanvas canvas(&image);
+    canvas.SetAntialiasing(false);
+    draw(canvas, f);
+    canvas.EndPaint();
+    return image;
+}
+
+TEST(Frame, TopLabelStaysReadableOverABarAboveTheScale)
+{
+    const auto topLabel = [](TCanvas& c, const FrameValue& f) {
+        DrawDecimalText(c, 3 * f.Layout.SBARhsize, 3 * f.Layout.SBARvsize, QStringLiteral("32.0"), f.Colours.TOP,
+                        f.Layout.SBARhsize, f.Layout.SBARvsize);
+    };
+    FrameValue f = Sample();
+    f.TopSpeed = 32, f.Layout = ComputeInstrumentLayout(1920, 1080, 32);
+    const QImage label = Painted(f, topLabel);
+    const struct { const char* legend; const char* sog; double max; } cases[] = {
+        {"the bar above the scale", "41.3", 41.3},
+        {"the maximum mark just above the scale", "20.0", 33.0},
+    };
+    for (const auto& c : cases) {
+        f.Sog = QLatin1String(c.sog), f.MaxSpeed = c.max;
+        const QImage frame = Painted(f, DrawFrame);
+        int covered = 0, strokes = 0;
+        for (int y = 0; y < label.height() / 4; ++y)
+            for (int x = 0; x < label.width() / 4; ++x)
+                if (label.pixel(x, y) == QColor(0x07, 0x07, 0x07).rgb()) ++strokes, covered += frame.pixel(x, y) != label.pixel(x, y);
+        EXPECT_GT(strokes, 1000) << c.legend;
+        EXPECT_EQ(covered, 0) << c.legend << ": pixels of the label's strokes covered";
     }
 }
 

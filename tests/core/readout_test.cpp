@@ -38,6 +38,9 @@ TEST(Readout, SpeedAndCourseInTheChosenUnit)
         {"mph", "10.0", "7.2", 1.151, "11.5", "7"},
         {"600 knots in km/h", "600", "10.0", 1.852, "1111.2", "10"},
         {"1000 knots", "1000", "10.0", 1.0, "1000.0", "10"},
+        {"no course field while moving: no course, not 0", "5.0", "", 1.0, "5.0", "---"},
+        {"no speed field: no speed and no course, not 0.0", "", "123.0", 1.0, "---", "---"},
+        {"neither field", "", "", 1.852, "---", "---"},
     };
     for (const auto& c : cases) {
         const TReadout r = ReadoutOf(Fix(c.speed, c.course), c.factor);
@@ -92,7 +95,7 @@ TEST(Readout, MaximumFollowsTheShownSpeed)
     const struct {
         const char* shown;
         double maximum;
-    } steps[] = {{"3.0", 3.0}, {"6.0", 6.0}, {"4.0", 6.0}, {"6.0", 6.0}, {"0.0", 6.0}};
+    } steps[] = {{"3.0", 3.0}, {"6.0", 6.0}, {"4.0", 6.0}, {"6.0", 6.0}, {"0.0", 6.0}, {"---", 6.0}};
     double maximum = 0.0;
     for (const auto& s : steps) {
         maximum = KeptMaximum(maximum, QLatin1String(s.shown));

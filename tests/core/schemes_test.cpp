@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 namespace {
 
 TColor Rgb(int r, int g, int b) { return TColor(r) | TColor(g) << 8 | TColor(b) << 16; }
@@ -33,6 +35,25 @@ TEST(ColourSchemes, TheTable)
     for (int i = 0; i < 10; ++i) EXPECT_EQ(SchemeColours(i, custom), schemes[i]) << "scheme " << i;
     EXPECT_EQ(SchemeColours(CustomScheme, custom), custom);
     for (int none : {-1, SchemeCount, 99}) EXPECT_FALSE(SchemeColours(none, custom).has_value()) << none;
+}
+
+TEST(ColourSchemes, ThePanelIsDarkOnlyInTheNightSchemes)
+{
+    const auto channels = [](TColor c) { return std::array<int, 3>{int(c & 0xFF), int(c >> 8 & 0xFF), int(c >> 16 & 0xFF)}; };
+    for (int index = -1; index <= SchemeCount; ++index) {
+        const std::optional<PanelColours> panel = NightPanelColours(index);
+        ASSERT_EQ(panel.has_value(), index >= 6 && index <= 9) << "scheme " << index;
+        if (!panel) continue;
+        const InstrumentColours scheme = *SchemeColours(index, {});
+        EXPECT_EQ(panel->Window, scheme.BG) << "scheme " << index;
+        // Every colour in the scheme's hue and no brighter than its north arrow, the brightest of the instrument.
+        for (const TColor c : {panel->Window, panel->Field, panel->Text, panel->Button, panel->Highlight,
+                               panel->HighlightedText, panel->Disabled})
+            for (int k = 0; k < 3; ++k) EXPECT_LE(channels(c)[k], channels(scheme.NORTH)[k]) << "scheme " << index;
+        // Readable: the text stands out from the window and the fields, the fields from the window.
+        EXPECT_GT(channels(panel->Text), channels(panel->Field)) << "scheme " << index;
+        EXPECT_GT(channels(panel->Field), channels(panel->Window)) << "scheme " << index;
+    }
 }
 
 TEST(ColourSchemes, PercentagesBecomeChannelsRoundedHalfToEven)
