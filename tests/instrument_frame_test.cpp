@@ -97,7 +97,7 @@ TEST_F(FrameTest, CourseFiguresDirectionAndReciprocal)
 {
     const struct { const char* cog; const char* shown; const char* direction; const char* opposite; } cases[] = {
         {"5", "  5", "N", "185"}, {"45", " 45", "NE", "225"}, {"180", "180", "S", "0"}, {"---", "---", "", ""},
-        {"400", "400", "", "220"}, {"-5", " -5", "", "175"}, {"", "", "N", "180"}, {"1234", "1234", "", "1054"},
+        {"400", "400", "", "220"}, {"-5", " -5", "", "175"}, {"", "---", "", ""}, {"1234", "1234", "", "1054"},
     };
     const TForm1& f = *Form;
     for (const auto& c : cases) {
@@ -106,10 +106,10 @@ TEST_F(FrameTest, CourseFiguresDirectionAndReciprocal)
                                       Glyphs(f.DIRx, f.DIRy, QString::fromLatin1(c.direction), Cog, f.DIRhsize, f.DIRvsize),
                                       Glyphs(f.OPPx, f.OPPy, QString::fromLatin1(c.opposite), Cog, f.OPPhsize, f.OPPvsize)});
         EXPECT_TRUE(SameOps(StrokesIn(ops, Cog), expected)) << c.cog;
-        // The course arrow only when there is a course.
+        // The course arrow only when there is a course ("---" at rest, nothing before the first).
         int arrows = 0;
         for (const TCanvasOp& op : OpsOf(ops, TCanvasOpKind::Polygon)) arrows += op.BrushColor == Cog;
-        EXPECT_EQ(arrows, QString::fromLatin1(c.cog) == QStringLiteral("---") ? 0 : 1) << c.cog;
+        EXPECT_EQ(arrows, QString::fromLatin1(c.shown) == QStringLiteral("---") ? 0 : 1) << c.cog;
     }
 }
 
