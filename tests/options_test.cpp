@@ -196,8 +196,9 @@ TEST_F(OptionsTest, FailingWriteIsShownAndLeavesTheFileWhole)
         ClickItem(f.RGColors, 5);
     }
     SetMode(Folder.Dir.path(), 0700);
-    ASSERT_EQ(Errors.Messages.size(), 3);
-    for (const QString& m : Errors.Messages) EXPECT_EQ(m, QStringLiteral("Unable to write to %1").arg(IniFile()));
+    // Told once, not once for each choice that could not be saved.
+    ASSERT_EQ(Errors.Messages.size(), 1);
+    EXPECT_EQ(Errors.Messages[0], QStringLiteral("Unable to write to %1").arg(IniFile()));
     EXPECT_EQ(Ini(), file);
     EXPECT_EQ(QDir(Folder.Dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Kurslyn.ini")});
     EXPECT_EQ(f.MemoINI->Lines(), view) << "the view is not reloaded";
