@@ -7,9 +7,9 @@
 // their bounds.
 //
 // Input: the first byte shapes the delivery, the rest are the received bytes.
-//   bits 0-2  the bytes arrive 4^n times in a row (1 to 16384), so that the bounds
-//             of the logs are reached: the repeats stop once they have passed the
-//             line bound or the character bound (more would repeat the same work)
+//   bits 0-2  7: the bytes arrive again and again until they have carried the logs
+//             past the line bound or the character bound (more would repeat the same
+//             work); 0 to 6: they arrive 1 + n / 2 times
 //   bits 3-7  0: all in one read; k: in reads of k bytes (sentences cut anywhere),
 //             larger where more than 64 reads would be needed
 // The speed is shown in knots: the sentence target checks the readout in every unit.
@@ -23,6 +23,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace {
 
@@ -115,6 +116,14 @@ QByteArray Repeated(const QByteArray& body, int repeats)
     return body.repeated(n);
 }
 
+// One in eight inputs is repeated until the logs pass a bound; the others one to four
+// times, so that most inputs cost what their own bytes cost.
+int RepeatsOf(std::uint8_t shape)
+{
+    const int n = shape & 7;
+    return n == 7 ? std::numeric_limits<int>::max() : 1 + n / 2;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -124,7 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Intake in;
     in.Options = {1.0, QStringLiteral("Knots"), QStringLiteral("max")};
 
-    Deliver(in, Repeated(body, 1 << (2 * (data[0] & 7))), data[0] >> 3);
+    Deliver(in, Repeated(body, RepeatsOf(data[0])), data[0] >> 3);
     RequireLogsBounded(in.Log, "the received bytes");
     RequireSaneValues(in.Panel);
 

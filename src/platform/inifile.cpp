@@ -110,7 +110,10 @@ QByteArray EncodeFileText(const QString& text, bool latin1File)
 
 QByteArray ReadBoundedBytes(QFile& file)
 {
-    QByteArray bytes = file.read(TIniFile::MaxFileSize);
+    // Asked for no more than the file holds: a read of the whole limit would take the
+    // limit's memory for every small file.
+    const qint64 size = file.size();
+    QByteArray bytes = file.read(size > 0 ? qMin<qint64>(size, TIniFile::MaxFileSize) : TIniFile::MaxFileSize);
     if (file.atEnd()) return bytes;
     // A line cut by the limit is not read: its value would be only part of it.
     const qsizetype lastBreak = std::max(bytes.lastIndexOf('\n'), bytes.lastIndexOf('\r'));
