@@ -72,12 +72,19 @@ void RequireLogsBounded(const TSentenceLog& log, const char* when)
     Require(log.Raw.Length() <= TSentenceLog::RawCharacterLimit, [&] { return QStringLiteral("raw log over its size limit ") + at; });
 }
 
-// Whatever was taken, the shown speed is a number with one decimal within reason,
-// the course whole degrees from 0 to 360, or "---", and the maximum at least the speed.
+// Whatever was taken, the shown speed is a number with one decimal within reason or
+// "---" (not received), the course whole degrees from 0 to 360, or "---", and the
+// maximum at least the speed.
 void RequireSaneValues(const PanelState& p)
 {
     static const QRegularExpression speedForm(QStringLiteral("^-?[0-9]+\\.[0-9]$"));
     if (p.Shown.Speed.isEmpty()) return;
+    // A speed not received is shown as not known, with no course, never as 0.0.
+    if (p.Shown.Speed == QLatin1String("---")) {
+        Require(p.Shown.SpeedValue == 0 && p.Shown.Course == QLatin1String("---"),
+                [&] { return QStringLiteral("course %1 with a speed not known").arg(p.Shown.Course); });
+        return;
+    }
     Require(speedForm.match(p.Shown.Speed).hasMatch(), [&] { return QStringLiteral("speed shown as \"%1\"").arg(p.Shown.Speed); });
     Require(std::isfinite(p.Shown.SpeedValue) && p.Shown.SpeedValue >= 0 && p.Shown.SpeedValue <= SpeedBound,
             [&] { return QStringLiteral("speed %1 taken").arg(p.Shown.Speed); });
