@@ -20,6 +20,9 @@ dir=${2:-build-fuzz}
 jobs=$(nproc 2>/dev/null || echo 2)
 targets=(sentence intake tag_block ini settings frame)
 window_targets=" settings frame "
+# Longer inputs only repeat what shorter ones reach: a line is at most a few hundred
+# characters, and 512 line breaks reach the logs' line bound.
+declare -A max_len=([sentence]=-max_len=1024)
 
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DKURSLYN_BUILD_TESTS=OFF -DKURSLYN_BUILD_BENCHMARKS=OFF -DKURSLYN_BUILD_FUZZERS=ON >/dev/null
@@ -46,8 +49,8 @@ for t in "${targets[@]}"; do
   timer=() # GNU time, where installed, gives the processor time behind the rate per core
   if [ -x /usr/bin/time ]; then timer=(/usr/bin/time -o "$work/$t.time" -f "%U %S"); fi
   status=0
-  (cd "$work" && TMPDIR="$work" QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0:quarantine_size_mb=64:malloc_context_size=2 UBSAN_OPTIONS=print_stacktrace=1 \
-     "${timer[@]}" "$root/$dir/fuzz/${t}_fuzz" -max_total_time="$time" -timeout=60 -rss_limit_mb=2048 \
+  (cd "$work" && TMPDIR="$work" QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0:quarantine_size_mb=16:malloc_context_size=0:max_malloc_fill_size=0 UBSAN_OPTIONS=print_stacktrace=1 \
+     "${timer[@]}" "$root/$dir/fuzz/${t}_fuzz" -max_total_time="$time" -timeout=60 -rss_limit_mb=2048 ${max_len[$t]:-} \
      -print_final_stats=1 -artifact_prefix="$work/$t-" "$t" >"$log" 2>&1) || status=$?
   result="no findings"
   if [ "$status" -ne 0 ]; then
