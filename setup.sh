@@ -21,9 +21,9 @@ run_packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-seri
               fonts-dejavu-core dpkg-dev)
 # What the tests, benchmarks and fuzz targets add: the test and benchmark libraries, an X
 # server with a window manager, clang with libFuzzer, gpsd, the checkers of the menu entry
-# and the AppStream file, and pdftotext for the guide's text.
+# and the AppStream file, pdftotext for the guide's text, and GNU time for the fuzz rates.
 test_packages=(libgtest-dev libbenchmark-dev xvfb openbox x11-utils clang libclang-rt-14-dev
-               gpsd gpsd-clients desktop-file-utils appstream poppler-utils)
+               gpsd gpsd-clients desktop-file-utils appstream poppler-utils time)
 
 packages_of() { # mode
   case "$1" in

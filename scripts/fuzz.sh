@@ -36,7 +36,7 @@ final_stat() { # log, name
   sed -n "s/^stat::$2: *//p" "$1" | tail -n 1
 }
 per_cpu_second() { # executions, file of user and system seconds
-  awk -v n="${1:-0}" '{ t = $1 + $2; printf "%d", t > 0 ? n / t : 0 }' "$2" 2>/dev/null || echo "?"
+  awk -v n="${1:-0}" '{ t = $1 + $2; printf "%d", (t > 0 ? n / t : 0) }' "$2" 2>/dev/null || echo "?"
 }
 found=()
 report=()
