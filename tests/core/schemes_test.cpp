@@ -53,6 +53,11 @@ TEST(ColourSchemes, ThePanelIsDarkOnlyInTheNightSchemes)
         // Readable: the text stands out from the window and the fields, the fields from the window.
         EXPECT_GT(channels(panel->Text), channels(panel->Field)) << "scheme " << index;
         EXPECT_GT(channels(panel->Field), channels(panel->Window)) << "scheme " << index;
+        // A disabled control's text is dimmer than an enabled one's, and still twice as
+        // bright as the button it stands on.
+        const auto brightness = [&](TColor c) { const auto ch = channels(c); return ch[0] + ch[1] + ch[2]; };
+        EXPECT_LT(brightness(panel->Disabled), brightness(panel->Text)) << "scheme " << index;
+        EXPECT_GE(brightness(panel->Disabled), 2 * brightness(panel->Button)) << "scheme " << index;
     }
 }
 
