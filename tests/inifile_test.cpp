@@ -17,17 +17,23 @@ protected:
         return IniReadString(File(), section, key, def);
     }
     TempAppFolder Folder;
+    // A write that cannot be done fails with the layer's message, never as done.
+    void ExpectWriteFails() const
+    {
+        try {
+            IniWriteString(File(), "INSTRUMENT", "COLORINDEX", "4");
+            ADD_FAILURE() << "the write was reported as done";
+        } catch (const EPlatformError& e) {
+            EXPECT_EQ(e.Message, QStringLiteral("Unable to write to %1").arg(File()));
+        }
+    }
+
     // A write without the superuser's rights must fail with the layer's message.
     void ExpectWriteRefused() const
     {
         WithoutFileOverride rights;
         ASSERT_TRUE(rights.Active());
-        try {
-            IniWriteString(File(), "INSTRUMENT", "COLORINDEX", "4");
-            ADD_FAILURE() << "no error";
-        } catch (const EPlatformError& e) {
-            EXPECT_EQ(e.Message, QStringLiteral("Unable to write to %1").arg(File()));
-        }
+        ExpectWriteFails();
     }
 };
 
@@ -205,12 +211,7 @@ TEST_F(IniFileTest, AWriteThatDoesNotFitLeavesTheFileByteForByte)
     {
         FileSizeLimit full(255);
         ASSERT_TRUE(full.Active());
-        try {
-            IniWriteString(File(), "INSTRUMENT", "COLORINDEX", "4");
-            ADD_FAILURE() << "the write was reported as done";
-        } catch (const EPlatformError& e) {
-            EXPECT_EQ(e.Message, QStringLiteral("Unable to write to %1").arg(File()));
-        }
+        ExpectWriteFails();
     }
     EXPECT_EQ(Folder.Read(QStringLiteral("Kurslyn.ini")), original);
     EXPECT_EQ(QDir(Folder.Dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Kurslyn.ini")}) << "nothing left beside it";
