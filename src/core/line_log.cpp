@@ -1,21 +1,64 @@
 #include "core/line_log.h"
 
-int TLineLog::LineCount() const { return static_cast<int>(Split.size()) - (Split.last().isEmpty() ? 1 : 0); }
+// The open part counts as a line once it holds a character.
+int TLineLog::LineCount() const { return static_cast<int>(Starts.size()) - (Starts.last() == Buffer.size() ? 1 : 0); }
 
-QString TLineLog::Line(int index) const
+QStringView TLineLog::Part(qsizetype index) const
 {
-    if (index < 0 || index >= Split.size()) return QString();
-    return Split[index];
+    const qsizetype end = index + 1 < Starts.size() ? Starts[index + 1] : Buffer.size();
+    return QStringView(Buffer).sliced(Starts[index], end - Starts[index]);
 }
+
+QStringView TLineLog::LineView(int index) const
+{
+    if (index < 0 || index >= Starts.size()) return {};
+    return Part(index);
+}
+
+QString TLineLog::Line(int index) const { return LineView(index).toString(); }
 
 QStringList TLineLog::Lines() const
 {
-    QStringList l = Split;
-    if (l.last().isEmpty()) l.removeLast();
+    QStringList l;
+    for (int i = 0; i < LineCount(); ++i) l << Line(i);
     return l;
 }
 
-QString TLineLog::Text() const { return Split.join(QStringLiteral("\r\n")); }
+QString TLineLog::Joined(QStringView separator) const
+{
+    QString t;
+    t.reserve(Buffer.size() + (Starts.size() - 1) * separator.size());
+    for (qsizetype i = 0; i < Starts.size(); ++i) {
+        if (i > 0) t += separator;
+        t += Part(i);
+    }
+    return t;
+}
+
+QString TLineLog::Text() const { return Joined(u"\r\n"); }
+
+namespace {
+
+// The line breaks of a text in order, each kind found by one search ahead: a long
+// run of text is searched by the library's fast scan, not character by character.
+class LineBreaks {
+public:
+    explicit LineBreaks(QStringView text) : Text(text) {}
+    // The first CR or LF at or after `from`, or the text's size.
+    qsizetype NextFrom(qsizetype from)
+    {
+        if (CR < from) CR = Found(Text.indexOf(u'\r', from));
+        if (LF < from) LF = Found(Text.indexOf(u'\n', from));
+        return qMin(CR, LF);
+    }
+
+private:
+    qsizetype Found(qsizetype at) const { return at < 0 ? Text.size() : at; }
+    QStringView Text;
+    qsizetype CR = -1, LF = -1; // the last found, the text's size for none
+};
+
+} // namespace
 
 void TLineLog::Add(QStringView text)
 {
@@ -23,35 +66,34 @@ void TLineLog::Add(QStringView text)
     qsizetype i = 0;
     if (PendingCR && n > 0 && text[0] == QLatin1Char('\n')) i = 1;
     PendingCR = false;
+    LineBreaks breaks(text);
     while (i < n) {
         // The run of ordinary characters up to the next line break goes in one piece.
-        qsizetype j = i;
-        while (j < n && text[j] != QLatin1Char('\r') && text[j] != QLatin1Char('\n')) ++j;
-        if (j > i) Split.last().append(text.sliced(i, j - i));
+        const qsizetype j = breaks.NextFrom(i);
+        Buffer.append(text.sliced(i, j - i));
         if (j == n) break;
-        Split << QString();
-        if (text[j] == QLatin1Char('\r')) {
-            if (j + 1 < n) {
-                if (text[j + 1] == QLatin1Char('\n')) ++j;
-            } else {
-                PendingCR = true;
-            }
-        }
+        Starts << Buffer.size();
         i = j + 1;
+        if (text[j] == QLatin1Char('\r')) {
+            if (i == n) PendingCR = true;
+            else if (text[i] == QLatin1Char('\n')) ++i;
+        }
     }
     Characters += static_cast<int>(n);
 }
 
-void TLineLog::AppendLine(const QString& line)
+void TLineLog::AppendLine(QStringView line)
 {
-    if (!Split.last().isEmpty()) Add(u"\n");
+    if (Starts.last() != Buffer.size()) Add(u"\n");
     PendingCR = false;
-    Add(QString(line + QLatin1Char('\n')));
+    Add(line);
+    Add(u"\n");
 }
 
 void TLineLog::SetText(const QString& text)
 {
-    Split = QStringList{QString()};
+    Buffer.clear();
+    Starts = {0};
     PendingCR = false;
     Characters = 0;
     ++Gen;

@@ -106,9 +106,9 @@ void TMemo::FlushView()
     if (ViewReplaced()) {
         ShownOtherLog = false;
         ShownGeneration = Log->Generation();
-        ShownPart = Log->Parts().size() - 1;
-        ShownCharacters = Log->Parts().last().size();
-        setPlainText(Log->Parts().join(QLatin1Char('\n')));
+        ShownPart = Log->PartCount() - 1;
+        ShownCharacters = Log->Part(ShownPart).size();
+        setPlainText(Log->Joined(u"\n"));
         moveCursor(QTextCursor::End);
         return;
     }
@@ -119,11 +119,13 @@ void TMemo::FlushView()
 // each later part on a line of its own.
 void TMemo::ShowAddedText()
 {
-    const QStringList& parts = Log->Parts();
-    QString added = parts[ShownPart].sliced(ShownCharacters);
-    for (qsizetype i = ShownPart + 1; i < parts.size(); ++i) added += QLatin1Char('\n') + parts[i];
-    ShownPart = parts.size() - 1;
-    ShownCharacters = parts.last().size();
+    QString added = Log->Part(ShownPart).sliced(ShownCharacters).toString();
+    for (qsizetype i = ShownPart + 1; i < Log->PartCount(); ++i) {
+        added += QLatin1Char('\n');
+        added += Log->Part(i);
+    }
+    ShownPart = Log->PartCount() - 1;
+    ShownCharacters = Log->Part(ShownPart).size();
     if (added.isEmpty()) return;
     QTextCursor cursor(document());
     cursor.movePosition(QTextCursor::End);
