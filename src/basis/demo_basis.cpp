@@ -38,14 +38,6 @@ QString& AppFolderOverride()
 
 bool IsDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
-int HexValue(QChar c)
-{
-    if (IsDigit(c)) return c.unicode() - '0';
-    if (c >= QLatin1Char('a') && c <= QLatin1Char('f')) return c.unicode() - 'a' + 10;
-    if (c >= QLatin1Char('A') && c <= QLatin1Char('F')) return c.unicode() - 'A' + 10;
-    return -1;
-}
-
 // Reads an integer text. Returns true when the whole text is one; value gets the
 // number, or (when it is not) the value of the digits read before the first
 // character that does not fit, without the sign.
@@ -103,7 +95,7 @@ bool ParseInt(const QString& s, int& value)
 }
 
 // Reads a real text; returns false when the text is not one.
-bool ParseReal(const QString& s, double& value)
+bool ParseReal(QStringView s, double& value)
 {
     const int n = s.size();
     int i = 0;
@@ -147,13 +139,25 @@ bool ParseReal(const QString& s, double& value)
 
 } // namespace
 
+int HexValue(QChar c)
+{
+    if (IsDigit(c)) return c.unicode() - '0';
+    if (c >= QLatin1Char('a') && c <= QLatin1Char('f')) return c.unicode() - 'a' + 10;
+    if (c >= QLatin1Char('A') && c <= QLatin1Char('F')) return c.unicode() - 'A' + 10;
+    return -1;
+}
+
+QStringView WithoutSpaces(QStringView text)
+{
+    while (text.startsWith(QLatin1Char(' '))) text = text.sliced(1);
+    while (text.endsWith(QLatin1Char(' '))) text.chop(1);
+    return text;
+}
+
 void TrimSpaces(QString& text)
 {
-    int start = 0;
-    int end = text.size();
-    while (start < end && text[start] == QLatin1Char(' ')) ++start;
-    while (end > start && text[end - 1] == QLatin1Char(' ')) --end;
-    if (start != 0 || end != text.size()) text = text.mid(start, end - start);
+    const QStringView trimmed = WithoutSpaces(text);
+    if (trimmed.size() != text.size()) text = trimmed.toString();
 }
 
 void RemoveChar(QString& text, QChar ch) { text.remove(ch); }
@@ -171,18 +175,16 @@ int TextToInt(const QString& text)
     return v;
 }
 
-bool IsRealText(QString text)
+bool IsRealText(QStringView text)
 {
-    TrimSpaces(text);
     double v = 0.0;
-    return ParseReal(text, v);
+    return ParseReal(WithoutSpaces(text), v);
 }
 
-double TextToReal(QString text)
+double TextToReal(QStringView text)
 {
-    TrimSpaces(text);
     double v = 0.0;
-    if (!ParseReal(text, v)) return 0.0;
+    if (!ParseReal(WithoutSpaces(text), v)) return 0.0;
     return v;
 }
 

@@ -14,13 +14,18 @@ struct FieldTableType {
 extern FieldTableType FieldTable;
 
 void TrimSpaces(QString& text);
+// The text without the blanks at its ends, as a view into it.
+QStringView WithoutSpaces(QStringView text);
 void RemoveChar(QString& text, QChar ch);
+
+// A hex digit's value, either case; -1 for any other character.
+int HexValue(QChar c);
 
 bool IsIntText(const QString& text);
 int TextToInt(const QString& text);
 // True when TextToReal reads the text as a number rather than falling back to 0.
-bool IsRealText(QString text);
-double TextToReal(QString text);
+bool IsRealText(QStringView text);
+double TextToReal(QStringView text);
 QString IntToText(int value);
 QString IntToZeroPadded(int value, int width);
 QString RealToText(int decimals, double value);

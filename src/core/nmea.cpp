@@ -3,7 +3,8 @@
 #include "basis/demo_basis.h"
 #include "core/tag_block.h"
 
-#include <QList>
+#include <QStringBuilder>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <iterator>
@@ -32,6 +33,15 @@ bool IsRmcAddress(QStringView sentence)
                        [&](const char* known) { return talker == QLatin1String(known); });
 }
 
+// The XOR of the body's characters as the receiver sent them, one byte each; a
+// character beyond Latin-1 (never received, a byte is one character) counts as "?".
+int ChecksumOf(QStringView body)
+{
+    unsigned char sum = 0;
+    for (QChar c : body) sum ^= c.unicode() > 0xFF ? '?' : static_cast<unsigned char>(c.unicode());
+    return sum;
+}
+
 // The RMC sentence that the checksum behind the line's first "*" covers: it begins at
 // the last "$" before that "*" ("$" opens every sentence and occurs nowhere inside
 // one), and Star is where its "*" stands in it.
@@ -45,12 +55,16 @@ struct Sentence {
 // digits in either case).
 std::optional<Sentence> VerifiedSentence(QStringView line)
 {
+    // Most lines (an open one above all) fail the quick test of the end.
+    if (line.size() < 3 || line[line.size() - 3] != QLatin1Char('*')) return std::nullopt;
     const qsizetype star = line.indexOf(QLatin1Char('*'));
-    if (star < 0 || line.size() - 1 - star != 2) return std::nullopt;
+    if (line.size() - 1 - star != 2) return std::nullopt;
     const qsizetype dollar = line.lastIndexOf(QLatin1Char('$'), star);
     if (dollar < 0 || !IsRmcAddress(line.sliced(dollar))) return std::nullopt;
-    const QByteArray body = line.sliced(dollar + 1, star - dollar - 1).toLatin1();
-    if (line.sliced(star + 1).toString().toUpper() != QLatin1String(NmeaChecksum(body))) return std::nullopt;
+    const int high = HexValue(line[star + 1]);
+    const int low = HexValue(line[star + 2]);
+    if (high < 0 || low < 0 || high * 16 + low != ChecksumOf(line.sliced(dollar + 1, star - dollar - 1)))
+        return std::nullopt;
     return Sentence{line.sliced(dollar), star - dollar};
 }
 
@@ -59,18 +73,25 @@ std::optional<Sentence> VerifiedSentence(QStringView line)
 // the last field holds one blank, so a missing mode field reads " ".
 class Fields {
 public:
-    explicit Fields(QStringView sentence) : Parts(sentence.split(QLatin1Char(','))) {}
-    int Count() const { return static_cast<int>(Parts.size()); }
-    QString operator[](int number) const
+    explicit Fields(QStringView sentence)
     {
-        if (number > Parts.size()) return number == Parts.size() + 1 ? QStringLiteral(" ") : QString();
-        QString t = Parts[number - 1].toString();
-        TrimSpaces(t);
-        return t;
+        for (qsizetype comma = sentence.indexOf(u','); comma >= 0; comma = sentence.indexOf(u',')) {
+            Parts.append(sentence.first(comma));
+            sentence = sentence.sliced(comma + 1);
+        }
+        Parts.append(sentence);
+    }
+    int Count() const { return static_cast<int>(Parts.size()); }
+    QString operator[](int number) const { return View(number).toString(); }
+    QStringView View(int number) const
+    {
+        if (number > Parts.size()) return number == Parts.size() + 1 ? QStringView(u" ") : QStringView();
+        return WithoutSpaces(Parts[number - 1]);
     }
 
 private:
-    QList<QStringView> Parts;
+    QVarLengthArray<QStringView, 24> Parts; // an RMC sentence has 13 or 14
+
 };
 
 // The 8-bit checksum lets some damaged lines through; a speed or course that no
@@ -80,7 +101,7 @@ constexpr double FullCircleDegrees = 360.0;
 constexpr int ModeField = 13;
 
 // An empty field is a value not given, which is plausible.
-bool NumberWithin(const QString& text, double low, double high)
+bool NumberWithin(QStringView text, double low, double high)
 {
     if (text.isEmpty()) return true;
     if (!IsRealText(text)) return false;
@@ -94,7 +115,7 @@ bool NumberWithin(const QString& text, double low, double high)
 QString ModeWithChecksum(const Fields& field, const Sentence& sentence)
 {
     if (field.Count() <= ModeField) return field[ModeField];
-    return field[ModeField] + QLatin1Char('*') + sentence.Text.sliced(sentence.Star + 1).toString();
+    return field.View(ModeField) % QLatin1Char('*') % sentence.Text.sliced(sentence.Star + 1);
 }
 
 } // namespace
@@ -118,9 +139,7 @@ std::optional<TRmcFix> DecodeRmc(QStringView line)
     const std::optional<Sentence> sentence = VerifiedSentence(*behindTags);
     if (!sentence) return std::nullopt;
     const Fields field(sentence->Text);
-    TRmcFix fix{field[3], field[4], field[5], field[6], field[7], field[8], field[9],
-                ModeWithChecksum(field, *sentence)};
-    if (!NumberWithin(fix.Speed, 0.0, HighestPlausibleKnots) || !NumberWithin(fix.Course, 0.0, FullCircleDegrees))
+    if (!NumberWithin(field.View(8), 0.0, HighestPlausibleKnots) || !NumberWithin(field.View(9), 0.0, FullCircleDegrees))
         return std::nullopt;
-    return fix;
+    return TRmcFix{field[3], field[4], field[5], field[6], field[7], field[8], field[9], ModeWithChecksum(field, *sentence)};
 }

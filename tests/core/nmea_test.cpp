@@ -62,6 +62,7 @@ const DecodeCase Cases[] = {
     {"blanks inside a field are trimmed", Line("GPRMC,1,A,5525.0,N,01040.0,E, 6.5 ,90.0,151226,,,A"), "A", "6.5", "90.0", "A*"},
     {"speed 1000 knots is the highest taken", Line("GPRMC,1,A,,,,,1000,10.0,,,,A"), "A", "1000", "10.0", "A*"},
     {"course 360 is taken", Line("GPRMC,1,A,,,,,5.0,360,,,,A"), "A", "5.0", "360", "A*"},
+    {"cut after the position: no speed field", Line("GPRMC,1,A,5525.0,N,01040.0,E"), nullptr, nullptr, nullptr, nullptr},
     {"checksum of one character", WithSum("0"), nullptr, nullptr, nullptr, nullptr},
     {"checksum of three characters", WithSum("070"), nullptr, nullptr, nullptr, nullptr},
     {"wrong checksum", WithSum("06"), nullptr, nullptr, nullptr, nullptr},
