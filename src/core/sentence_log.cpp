@@ -4,11 +4,13 @@
 
 #include <QIODevice>
 
+TSentenceLog::TSentenceLog(Bounds bounds) : Limit{qMax(bounds.Lines, 1), qMax(bounds.RawCharacters, 1)} {}
+
 QList<TRmcFix> TSentenceLog::Feed(QStringView received)
 {
     // The text can complete the raw log's open line, so the search starts there;
     // the lines above it were complete before and were searched then.
-    const int first = static_cast<int>(Raw.Parts().size()) - 1;
+    const int first = static_cast<int>(Raw.PartCount()) - 1;
     Raw.Add(received);
     QList<TRmcFix> fixes = TakeSentences(first);
     Bound();
@@ -31,11 +33,10 @@ QList<TRmcFix> TSentenceLog::TakeSentences(int firstLine)
     QList<TRmcFix> fixes;
     RepeatHeard = false;
     for (int i = firstLine; i < Raw.LineCount(); ++i) {
-        QString line = Raw.Line(i);
-        TrimSpaces(line);
+        const QStringView line = WithoutSpaces(Raw.LineView(i));
         const std::optional<TRmcFix> fix = DecodeRmc(line);
         if (!fix) continue;
-        if (line == Filtered.Line(Filtered.LineCount() - 1)) {
+        if (line == Filtered.LineView(Filtered.LineCount() - 1)) {
             RepeatHeard = RepeatHeard || fix->Valid();
             continue;
         }
@@ -47,5 +48,6 @@ QList<TRmcFix> TSentenceLog::TakeSentences(int firstLine)
 
 void TSentenceLog::Bound()
 {
-    if (Raw.LineCount() >= LineLimit || Filtered.LineCount() >= LineLimit || Raw.Length() > RawCharacterLimit) Clear();
+    if (Raw.LineCount() >= Limit.Lines || Filtered.LineCount() >= Limit.Lines || Raw.Length() > Limit.RawCharacters)
+        Clear();
 }

@@ -19,6 +19,17 @@ public:
     // (a stream without line breaks: wrong baud rate, a binary protocol) is cleared as
     // well, so memory and the search for sentences stay bounded.
     static constexpr int RawCharacterLimit = 64 * 1024;
+    // The bounds a log keeps. The program's logs keep the two above; smaller ones let
+    // a test reach the bounds with little text (the same clearing, far sooner).
+    struct Bounds {
+        int Lines = LineLimit;
+        int RawCharacters = RawCharacterLimit;
+    };
+
+    TSentenceLog() = default;
+    // Bounds below one line or one character are taken as one.
+    explicit TSentenceLog(Bounds bounds);
+    const Bounds& Limits() const { return Limit; }
 
     TLineLog Raw;      // every character received, one per byte
     TLineLog Filtered; // each taken sentence line once
@@ -41,6 +52,7 @@ public:
 
 private:
     QList<TRmcFix> TakeSentences(int firstLine);
+    Bounds Limit;
     bool RepeatHeard = false;
     void Bound();
 };

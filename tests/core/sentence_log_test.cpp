@@ -151,4 +151,26 @@ TEST(SentenceLog, RawLogWithoutLineBreaksIsBoundedInCharacters)
     EXPECT_EQ(log.Filtered.LineCount(), 0);
 }
 
+TEST(SentenceLog, SmallerBoundsClearAlike)
+{
+    TSentenceLog log(TSentenceLog::Bounds{.Lines = 3, .RawCharacters = 200});
+    log.Feed(QByteArrayView(Slow + NmeaSentence("GPGGA,1")));
+    EXPECT_EQ(log.Raw.LineCount(), 2);
+    log.Feed(QByteArrayView("x")); // the open third line reaches the bound
+    EXPECT_EQ(log.Raw.LineCount(), 0);
+    EXPECT_EQ(log.Filtered.LineCount(), 0);
+
+    log.Feed(QByteArrayView(QByteArray(200, 'x')));
+    EXPECT_EQ(log.Raw.Length(), 200);
+    log.Feed(QByteArrayView("x"));
+    EXPECT_EQ(log.Raw.Length(), 0);
+}
+
+TEST(SentenceLog, BoundsBelowOneAreOne)
+{
+    const TSentenceLog log(TSentenceLog::Bounds{.Lines = 0, .RawCharacters = -5});
+    EXPECT_EQ(log.Limits().Lines, 1);
+    EXPECT_EQ(log.Limits().RawCharacters, 1);
+}
+
 } // namespace
