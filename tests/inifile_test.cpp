@@ -6,6 +6,7 @@
 #include "platform/inifile.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -68,6 +69,17 @@ TEST_F(IniFileTest, OddFilesAreReadWithoutTrouble)
     EXPECT_EQ(Read("B", "K"), QStringLiteral("v"));                 // a last line without a line break
     Folder.Write(QStringLiteral("Kurslyn.ini"), "");
     EXPECT_EQ(Read("A", "KEY"), QStringLiteral("<none>"));
+}
+
+TEST_F(IniFileTest, AFileThatTellsNoSizeIsReadWhole)
+{
+    const QString file = QStringLiteral("/proc/self/status");
+    ASSERT_EQ(QFileInfo(file).size(), 0) << "a file of /proc tells no size";
+    bool ok = false;
+    const QStringList lines = ReadTextLines(file, &ok);
+    ASSERT_TRUE(ok);
+    ASSERT_GT(lines.size(), 5);
+    EXPECT_TRUE(lines.first().startsWith(QStringLiteral("Name:")));
 }
 
 TEST_F(IniFileTest, WriteChangesTheKeyInPlaceAndKeepsEveryOtherLine)

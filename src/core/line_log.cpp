@@ -1,5 +1,7 @@
 #include "core/line_log.h"
 
+#include "platform/line_breaks.h"
+
 // The open part counts as a line once it holds a character.
 int TLineLog::LineCount() const { return static_cast<int>(Starts.size()) - (Starts.last() == Buffer.size() ? 1 : 0); }
 
@@ -37,36 +39,13 @@ QString TLineLog::Joined(QStringView separator) const
 
 QString TLineLog::Text() const { return Joined(u"\r\n"); }
 
-namespace {
-
-// The line breaks of a text in order, each kind found by one search ahead: a long
-// run of text is searched by the library's fast scan, not character by character.
-class LineBreaks {
-public:
-    explicit LineBreaks(QStringView text) : Text(text) {}
-    // The first CR or LF at or after `from`, or the text's size.
-    qsizetype NextFrom(qsizetype from)
-    {
-        if (CR < from) CR = Found(Text.indexOf(u'\r', from));
-        if (LF < from) LF = Found(Text.indexOf(u'\n', from));
-        return qMin(CR, LF);
-    }
-
-private:
-    qsizetype Found(qsizetype at) const { return at < 0 ? Text.size() : at; }
-    QStringView Text;
-    qsizetype CR = -1, LF = -1; // the last found, the text's size for none
-};
-
-} // namespace
-
 void TLineLog::Add(QStringView text)
 {
     const qsizetype n = text.size();
     qsizetype i = 0;
     if (PendingCR && n > 0 && text[0] == QLatin1Char('\n')) i = 1;
     PendingCR = false;
-    LineBreaks breaks(text);
+    TLineBreaks breaks(text);
     while (i < n) {
         // The run of ordinary characters up to the next line break goes in one piece.
         const qsizetype j = breaks.NextFrom(i);

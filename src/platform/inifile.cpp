@@ -1,6 +1,7 @@
 #include "platform/inifile.h"
 
 #include "platform/error_report.h"
+#include "platform/line_breaks.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,6 +10,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <optional>
 
 #include <cerrno>
 #include <unistd.h>
@@ -17,25 +19,34 @@ namespace {
 
 bool SameName(QStringView a, QStringView b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
-// The section name of a "[name]" line (blanks and tabs around it ignored), or a null string.
-QString SectionOf(const QString& line)
+// The section name of a "[name]" line (blanks and tabs around it ignored), or nothing.
+std::optional<QStringView> SectionOf(QStringView line)
 {
-    const QString t = line.trimmed();
+    const QStringView t = line.trimmed();
     if (t.size() >= 2 && t.front() == QLatin1Char('[')) {
-        const int close = t.indexOf(QLatin1Char(']'));
-        if (close > 0) return t.mid(1, close - 1).trimmed();
+        const qsizetype close = t.indexOf(QLatin1Char(']'));
+        if (close > 0) return t.sliced(1, close - 1).trimmed();
     }
-    return QString();
+    return std::nullopt;
 }
 
-// Splits "KEY=value": false when the line holds no "=".
-bool KeyValueOf(const QString& line, QString& key, QString& value)
+struct KeyValue {
+    QStringView Key, Value;
+};
+
+// Splits "KEY=value": nothing when the line holds no "=".
+std::optional<KeyValue> KeyValueOf(QStringView line)
 {
-    const int eq = line.indexOf(QLatin1Char('='));
-    if (eq < 0) return false;
-    key = line.left(eq).trimmed();
-    value = line.mid(eq + 1).trimmed();
-    return true;
+    const qsizetype eq = line.indexOf(QLatin1Char('='));
+    if (eq < 0) return std::nullopt;
+    return KeyValue{line.first(eq).trimmed(), line.sliced(eq + 1).trimmed()};
+}
+
+// Whether the line is "KEY=value" of the key.
+bool IsKeyLine(QStringView line, QStringView key)
+{
+    const std::optional<KeyValue> kv = KeyValueOf(line);
+    return kv && SameName(kv->Key, key);
 }
 
 QString DetectEol(const QByteArray& bytes)
@@ -50,19 +61,15 @@ QString DetectEol(const QByteArray& bytes)
 QStringList SplitLines(const QString& text)
 {
     QStringList lines;
-    QString current;
-    const int n = text.size();
-    for (int i = 0; i < n; ++i) {
-        const QChar c = text[i];
-        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-            lines << current;
-            current.clear();
-            if (c == QLatin1Char('\r') && i + 1 < n && text[i + 1] == QLatin1Char('\n')) ++i;
-        } else {
-            current += c;
-        }
+    const QStringView t(text);
+    TLineBreaks breaks(t);
+    qsizetype start = 0;
+    for (qsizetype i = breaks.NextFrom(0); i < t.size(); i = breaks.NextFrom(start)) {
+        lines << t.sliced(start, i - start).toString();
+        if (t[i] == QLatin1Char('\r') && i + 1 < t.size() && t[i + 1] == QLatin1Char('\n')) ++i;
+        start = i + 1;
     }
-    if (!current.isEmpty()) lines << current;
+    if (start < t.size()) lines << t.sliced(start).toString();
     return lines;
 }
 
@@ -108,12 +115,30 @@ QByteArray EncodeFileText(const QString& text, bool latin1File)
     return text.toUtf8();
 }
 
+namespace {
+
+// A file that tells no size (an empty one, a file of /proc) is read in pieces: one
+// read of the whole limit would take the limit's memory.
+QByteArray ReadInPieces(QFile& file)
+{
+    constexpr qint64 Piece = 64 * 1024;
+    QByteArray bytes;
+    while (bytes.size() < TIniFile::MaxFileSize) {
+        const QByteArray piece = file.read(qMin<qint64>(Piece, TIniFile::MaxFileSize - bytes.size()));
+        if (piece.isEmpty()) break;
+        bytes += piece;
+    }
+    return bytes;
+}
+
+} // namespace
+
 QByteArray ReadBoundedBytes(QFile& file)
 {
     // Asked for no more than the file holds: a read of the whole limit would take the
     // limit's memory for every small file.
     const qint64 size = file.size();
-    QByteArray bytes = file.read(size > 0 ? qMin<qint64>(size, TIniFile::MaxFileSize) : TIniFile::MaxFileSize);
+    QByteArray bytes = size > 0 ? file.read(qMin<qint64>(size, TIniFile::MaxFileSize)) : ReadInPieces(file);
     if (file.atEnd()) return bytes;
     // A line cut by the limit is not read: its value would be only part of it.
     const qsizetype lastBreak = std::max(bytes.lastIndexOf('\n'), bytes.lastIndexOf('\r'));
@@ -155,14 +180,13 @@ QString ValueIn(const QStringList& lines, const QString& section, const QString&
 {
     bool inSection = false;
     for (const QString& line : lines) {
-        const QString s = SectionOf(line);
-        if (!s.isNull()) {
-            inSection = SameName(s, section);
+        if (const std::optional<QStringView> s = SectionOf(line)) {
+            inSection = SameName(*s, section);
             continue;
         }
         if (!inSection) continue;
-        QString k, v;
-        if (KeyValueOf(line, k, v) && SameName(k, key)) return v.left(TIniFile::MaxValueLength);
+        const std::optional<KeyValue> kv = KeyValueOf(line);
+        if (kv && SameName(kv->Key, key)) return kv->Value.left(TIniFile::MaxValueLength).toString();
     }
     return defaultValue;
 }
@@ -209,17 +233,15 @@ void TIniFile::PutKey(QStringList& lines, const QString& section, const QString&
     int lastInSection = -1; // last non-blank line of the section
     bool inSection = false;
     for (int i = 0; i < lines.size(); ++i) {
-        const QString s = SectionOf(lines[i]);
-        if (!s.isNull()) {
+        if (const std::optional<QStringView> s = SectionOf(lines[i])) {
             if (inSection) break; // the section ended without the key
-            inSection = SameName(s, section);
+            inSection = SameName(*s, section);
             if (inSection) sectionStart = lastInSection = i;
             continue;
         }
         if (!inSection) continue;
         if (!lines[i].trimmed().isEmpty()) lastInSection = i;
-        QString k, v;
-        if (KeyValueOf(lines[i], k, v) && SameName(k, key)) {
+        if (IsKeyLine(lines[i], key)) {
             lines[i] = keyLine;
             return;
         }
