@@ -80,7 +80,7 @@ case "$action" in
     build build-sanitize -DKURSLYN_SANITIZE=ON -DKURSLYN_BUILD_BENCHMARKS=OFF
     (cd build-sanitize && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 \
        UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j "$jobs")
-    echo "== each fuzz target for ${FUZZ_SECONDS:-30} s (clang, libFuzzer, the same sanitizers) =="
+    echo "== each fuzz target for ${FUZZ_SECONDS:-30} s (clang, libFuzzer, the same sanitizers; the core's kept inputs again under ASan) =="
     ./scripts/fuzz.sh "${FUZZ_SECONDS:-30}"
     ;;
   *)

@@ -1,6 +1,7 @@
 // The profile-file reader and writer on any file: one key is written and read
-// back. It gives the value written, as the file's form can hold it (trimmed, cut
-// at the longest value), and every other key reads as before.
+// back as at start-up (the file read once for all keys). It gives the value
+// written, as the file's form can hold it (trimmed, cut at the longest value), and
+// every other key reads as before.
 //
 // Input, cut at its first three zero bytes: file \0 section \0 key \0 value
 // (without all three, the file is only read).
@@ -55,10 +56,11 @@ bool Representable(const QString& section, const QString& key)
            && !HasLineBreak(key);
 }
 
-std::vector<QString> ReadWatched(const QString& file)
+// Read as at start-up: the file once for all the keys.
+std::vector<QString> ReadWatched(const TIniLines& lines)
 {
     std::vector<QString> values;
-    for (const auto& [s, k] : Watched) values.push_back(IniReadString(file, QString::fromLatin1(s), QString::fromLatin1(k), Absent));
+    for (const auto& [s, k] : Watched) values.push_back(lines.ReadString(QString::fromLatin1(s), QString::fromLatin1(k), Absent));
     return values;
 }
 
@@ -66,16 +68,17 @@ void WriteAndReadBack(const QString& file, const QString& section, const QString
 {
     const QString kept = value.left(TIniFile::MaxValueLength);
     if (!Representable(section, key) || HasLineBreak(kept)) return;
-    const std::vector<QString> before = ReadWatched(file);
+    const std::vector<QString> before = ReadWatched(TIniLines(file));
     try {
         IniWriteString(file, section, key, value);
     } catch (const EPlatformError& e) {
         OracleFailed(QStringLiteral("writing a key failed: ") + e.Message);
     }
-    const QString read = IniReadString(file, section, key, Absent);
+    const TIniLines lines(file);
+    const QString read = lines.ReadString(section, key, Absent);
     Require(read == kept.trimmed(), QStringLiteral("[%1] %2 reads back as \"%3\", not \"%4\"").arg(section, key, read, kept.trimmed()));
 
-    const std::vector<QString> after = ReadWatched(file);
+    const std::vector<QString> after = ReadWatched(lines);
     for (std::size_t i = 0; i < before.size(); ++i) {
         const QString s = QString::fromLatin1(Watched[i].first), k = QString::fromLatin1(Watched[i].second);
         if (SameName(s, section) && SameName(k, key)) continue;
@@ -98,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QList<QByteArray> parts = SplitInput(data, size, 4);
     const QString file = WrittenFile(parts[0]);
     if (parts.size() < 4) {
-        ReadWatched(file);
+        ReadWatched(TIniLines(file));
         return 0;
     }
     WriteAndReadBack(file, QString::fromUtf8(parts[1]), QString::fromUtf8(parts[2]), QString::fromUtf8(parts[3]));

@@ -6,11 +6,11 @@
 // shown as it is, the values shown must stay sane, and both logs must stay within
 // their bounds.
 //
-// Input: the first byte shapes the delivery, the rest are the received bytes.
-//   bits 0-2  7: the bytes arrive again and again until they have carried the logs
-//             past the line bound or the character bound (more would repeat the same
-//             work); 0 to 6: they arrive 1 + n / 2 times
-//   bits 3-7  0: all in one read; k: in reads of k bytes (sentences cut anywhere),
+// Input: byte 0 shapes the repeats, byte 1 the reads, the rest are the received bytes.
+//   byte 0, bits 0-2  7: the bytes arrive again and again until they have carried the
+//             logs past the line bound or the character bound (more would repeat the
+//             same work); 0 to 6: they arrive 1 + n / 2 times
+//   byte 1    0: all in one read; k: in reads of k bytes (sentences cut anywhere),
 //             larger where more than 64 reads would be needed
 // The speed is shown in knots: the sentence target checks the readout in every unit.
 #include "oracle.h"
@@ -34,9 +34,12 @@ const QByteArray OtherSentence = "$GPRMC,123520,A,5525.010,N,01040.020,E,5.5,45.
 // No receiver on a boat reports more; a larger shown speed came from a forged field.
 constexpr double SpeedBound = 100000.0;
 constexpr qsizetype ReadsBound = 64;
+// The logs' bounds: 16 lines and 1 KiB (the program's are 512 lines and 64 KiB), the
+// same clearing reached with a few hundred bytes rather than 64 KiB.
+constexpr TSentenceLog::Bounds FuzzBounds{.Lines = 16, .RawCharacters = 1024};
 // Past both bounds of the logs by a little: more bytes only repeat the same work.
-constexpr qsizetype CharactersPast = TSentenceLog::RawCharacterLimit + 1024;
-constexpr qsizetype LinesPast = TSentenceLog::LineLimit + 8;
+constexpr qsizetype CharactersPast = FuzzBounds.RawCharacters + 256;
+constexpr qsizetype LinesPast = FuzzBounds.Lines + 8;
 
 // What the panel shows: the newest valid fix's readout and the maximum.
 struct PanelState {
@@ -46,7 +49,7 @@ struct PanelState {
 };
 
 struct Intake {
-    TSentenceLog Log;
+    TSentenceLog Log{FuzzBounds};
     TReadoutOptions Options;
     PanelState Panel;
 };
@@ -67,9 +70,9 @@ void ShowNewestFix(Intake& in, const QList<TRmcFix>& taken)
 void RequireLogsBounded(const TSentenceLog& log, const char* when)
 {
     const QString at = QString::fromLatin1(when);
-    Require(log.Raw.LineCount() < TSentenceLog::LineLimit, [&] { return QStringLiteral("raw log over its line limit ") + at; });
-    Require(log.Filtered.LineCount() < TSentenceLog::LineLimit, [&] { return QStringLiteral("sentence log over its line limit ") + at; });
-    Require(log.Raw.Length() <= TSentenceLog::RawCharacterLimit, [&] { return QStringLiteral("raw log over its size limit ") + at; });
+    Require(log.Raw.LineCount() < FuzzBounds.Lines, [&] { return QStringLiteral("raw log over its line limit ") + at; });
+    Require(log.Filtered.LineCount() < FuzzBounds.Lines, [&] { return QStringLiteral("sentence log over its line limit ") + at; });
+    Require(log.Raw.Length() <= FuzzBounds.RawCharacters, [&] { return QStringLiteral("raw log over its size limit ") + at; });
 }
 
 // Whatever was taken, the shown speed is a number with one decimal within reason or
@@ -124,7 +127,7 @@ QByteArray Repeated(const QByteArray& body, int repeats)
 }
 
 // One in eight inputs is repeated until the logs pass a bound; the others one to four
-// times, so that most inputs cost what their own bytes cost.
+// times.
 int RepeatsOf(std::uint8_t shape)
 {
     const int n = shape & 7;
@@ -135,12 +138,12 @@ int RepeatsOf(std::uint8_t shape)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    if (size == 0) return 0;
-    const QByteArray body(reinterpret_cast<const char*>(data) + 1, static_cast<qsizetype>(size - 1));
+    if (size < 2) return 0;
+    const QByteArray body(reinterpret_cast<const char*>(data) + 2, static_cast<qsizetype>(size - 2));
     Intake in;
     in.Options = {1.0, QStringLiteral("Knots"), QStringLiteral("max")};
 
-    Deliver(in, Repeated(body, RepeatsOf(data[0])), data[0] >> 3);
+    Deliver(in, Repeated(body, RepeatsOf(data[0])), data[1]);
     RequireLogsBounded(in.Log, "the received bytes");
     RequireSaneValues(in.Panel);
 

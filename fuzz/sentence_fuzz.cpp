@@ -8,9 +8,9 @@
 // line's text as the fields of such a sentence with its right checksum decodes to
 // exactly those fields, the mode shown with the checksum.
 //
-// The long streams that reach the raw log's size bound are left to the intake's
-// target: at a few milliseconds each they would slow this one tenfold. The line
-// bound is reached by 512 line breaks.
+// The log keeps bounds of 16 lines and 512 characters (the program's are 512 lines
+// and 64 KiB): the same clearing, reached by a few lines, so that inputs of at most
+// 512 bytes (scripts/fuzz.sh) reach both bounds, mid-sentence as well.
 //
 // Input: byte 0, bits 0-2: k, the number of read sizes that follow (0: all in one read)
 //        k bytes: read sizes of 1 to 256 bytes, used in turn (all scaled up alike
@@ -26,8 +26,10 @@
 
 #include <QList>
 #include <QSet>
+#include <QVarLengthArray>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -43,6 +45,7 @@ const QByteArray OtherSentence = "$GPRMC,123520,A,5525.010,N,01040.020,E,5.5,45.
 // The talkers of satellite receivers and integrated navigation systems.
 const char* const Talkers[] = {"GP", "GN", "GL", "GA", "GB", "BD", "GQ", "GI", "IN"};
 
+constexpr TSentenceLog::Bounds FuzzBounds{.Lines = 16, .RawCharacters = 512};
 constexpr double KnotsBound = 1000.0;
 constexpr double CourseBound = 360.0;
 // More reads than these per input only make the run slower.
@@ -120,11 +123,11 @@ void RequirePlausible(const TRmcFix& fix)
 
 void RequireBounded(const TSentenceLog& log)
 {
-    Require(log.Raw.LineCount() < TSentenceLog::LineLimit,
+    Require(log.Raw.LineCount() < FuzzBounds.Lines,
             [&] { return QStringLiteral("raw log at %1 lines").arg(log.Raw.LineCount()); });
-    Require(log.Filtered.LineCount() < TSentenceLog::LineLimit,
+    Require(log.Filtered.LineCount() < FuzzBounds.Lines,
             [&] { return QStringLiteral("filtered log at %1 lines").arg(log.Filtered.LineCount()); });
-    Require(log.Raw.Length() <= TSentenceLog::RawCharacterLimit,
+    Require(log.Raw.Length() <= FuzzBounds.RawCharacters,
             [&] { return QStringLiteral("raw log at %1 characters").arg(log.Raw.Length()); });
 }
 
@@ -174,24 +177,25 @@ void FeedInReads(TSentenceLog& log, const Delivery& d)
 // line, and its line break takes nothing more.
 void RequireGoodSentenceTaken(TSentenceLog& log)
 {
-    const QString good = QString::fromLatin1(GoodSentence);
+    static const QString good = QString::fromLatin1(GoodSentence);
+    static const QString goodOnItsLine = QStringLiteral("\r\n") + good;
+    static const TRmcFix wanted{"A", "5525.000", "N", "01040.000", "E", "4.2", "123.0", {}};
     const bool repeat = log.Filtered.Line(log.Filtered.LineCount() - 1) == good;
-    const QList<TRmcFix> fixes = log.Feed(QByteArray("\r\n" + GoodSentence));
+    const QList<TRmcFix> fixes = log.Feed(goodOnItsLine);
     RequireBounded(log);
-    const TRmcFix wanted{"A", "5525.000", "N", "01040.000", "E", "4.2", "123.0", {}};
     Require(repeat ? fixes.isEmpty() : fixes.size() == 1 && SameFields(fixes[0], wanted),
             [&] { return QStringLiteral("%1 fixes taken from a good sentence (a repeat: %2)").arg(fixes.size()).arg(repeat); });
     const QString newest = log.Filtered.Line(log.Filtered.LineCount() - 1);
     if (log.Filtered.LineCount() > 0)
         Require(newest == good, [&] { return QStringLiteral("the newest filtered line is %1").arg(Shown(newest)); });
-    Require(log.Feed(QByteArrayView("\r\n")).isEmpty(), QStringLiteral("a line break took a sentence again"));
+    Require(log.Feed(u"\r\n").isEmpty(), QStringLiteral("a line break took a sentence again"));
 }
 
 void RequireSentenceBehindTextTaken(TSentenceLog& log, const QByteArray& body)
 {
+    static const TRmcFix wanted{"A", "5525.010", "N", "01040.020", "E", "5.5", "45.0", {}};
     const QList<TRmcFix> fixes = log.Feed(QByteArray(LeadingText(body) + OtherSentence + "\r\n"));
     RequireBounded(log);
-    const TRmcFix wanted{"A", "5525.010", "N", "01040.020", "E", "5.5", "45.0", {}};
     Require(fixes.size() == 1 && SameFields(fixes[0], wanted),
             [&] { return QStringLiteral("%1 fixes taken from a sentence behind text").arg(fixes.size()); });
 }
@@ -213,89 +217,122 @@ int HexDigit(char c)
 }
 
 // Whether the sentence opens with "$", a known talker and "RMC,".
-bool RmcAddress(const QByteArray& sentence)
+bool RmcAddress(QByteArrayView sentence)
 {
-    if (sentence.size() < 7 || sentence[0] != '$' || sentence.mid(3, 4) != "RMC,") return false;
-    return std::any_of(std::begin(Talkers), std::end(Talkers), [&](const char* t) { return sentence.mid(1, 2) == t; });
+    if (sentence.size() < 7 || sentence[0] != '$' || sentence.sliced(3, 4) != "RMC,") return false;
+    return std::any_of(std::begin(Talkers), std::end(Talkers), [&](const char* t) { return sentence.sliced(1, 2) == t; });
 }
 
 // A fix only from a line that ends in "*" and two hex digits that are the checksum
 // of what stands between the last "$" before that "*" and it, and that is an RMC
 // sentence of a known talker.
-void RequireDecodedOnlyWhenSound(const QByteArray& line)
+void RequireDecodedOnlyWhenSound(QByteArrayView line)
 {
     const std::optional<TRmcFix> fix = DecodeRmc(QString::fromLatin1(line));
     if (!fix) return;
-    const auto what = [&] { return QStringLiteral(" gave a fix: ") + Hex(line); };
+    const auto what = [&] { return QStringLiteral(" gave a fix: ") + Hex(line.toByteArray()); };
     const qsizetype star = line.size() - 3;
     Require(star >= 0 && line[star] == '*',
             [&] { return QStringLiteral("a line without a checksum at its end") + what(); });
-    const qsizetype dollar = line.lastIndexOf('$', star);
-    Require(dollar >= 0 && RmcAddress(line.mid(dollar)),
+    const qsizetype dollar = line.first(star).lastIndexOf('$');
+    Require(dollar >= 0 && RmcAddress(line.sliced(dollar)),
             [&] { return QStringLiteral("a line without an RMC address") + what(); });
     const int high = HexDigit(line[star + 1]);
     const int low = HexDigit(line[star + 2]);
-    const int sum = XorOf(QByteArrayView(line).sliced(dollar + 1, star - dollar - 1));
+    const int sum = XorOf(line.sliced(dollar + 1, star - dollar - 1));
     Require(high >= 0 && low >= 0 && high * 16 + low == sum,
             [&] { return QStringLiteral("a line with a wrong checksum") + what(); });
     RequirePlausible(*fix);
 }
 
 // Blanks at both ends removed (other white space stays, as the decoder leaves it).
-QByteArray WithoutBlanks(QByteArray t)
+QByteArrayView WithoutBlanks(QByteArrayView t)
 {
-    while (t.startsWith(' ')) t.remove(0, 1);
+    while (t.startsWith(' ')) t = t.sliced(1);
     while (t.endsWith(' ')) t.chop(1);
     return t;
 }
 
 // Digits with at most one point, or nothing (read as 0), blanks at both ends
 // removed; the value when the text is such a number.
-std::optional<double> PlainNumber(QByteArray t)
+std::optional<double> PlainNumber(QByteArrayView t)
 {
     t = WithoutBlanks(t);
     if (t.count('.') > 1 || t == ".") return std::nullopt;
     for (char c : t)
         if (c != '.' && (c < '0' || c > '9')) return std::nullopt;
-    return t.isEmpty() ? 0.0 : std::strtod(t.constData(), nullptr);
+    double v = 0.0;
+    if (!t.isEmpty()) std::from_chars(t.begin(), t.end(), v);
+    return v;
 }
 
-QString TrimmedField(const QList<QByteArray>& fields, int number)
+// The sentence's fields, split at ","; most lines have fewer than 32.
+using FieldList = QVarLengthArray<QByteArrayView, 32>;
+
+FieldList FieldsOf(QByteArrayView body)
 {
-    return QString::fromLatin1(WithoutBlanks(fields[number - 1]));
+    FieldList fields;
+    for (qsizetype comma = body.indexOf(','); comma >= 0; comma = body.indexOf(',')) {
+        fields.append(body.first(comma));
+        body = body.sliced(comma + 1);
+    }
+    fields.append(body);
+    return fields;
+}
+
+bool SameField(const QString& decoded, const FieldList& fields, int number)
+{
+    return decoded == QLatin1StringView(WithoutBlanks(fields[number - 1]));
 }
 
 // The mode field with the checksum behind it: field 13 as it stands before the "*",
 // or, where the navigational status of NMEA 4.1 (or more) follows, field 13 alone.
 // One blank when the sentence ends with field 12, nothing when before.
-QString ModeOf(const QList<QByteArray>& fields, const QByteArray& sum)
+QString ModeOf(const FieldList& fields, QByteArrayView sum)
 {
     if (fields.size() < 12) return {};
     if (fields.size() == 12) return QStringLiteral(" ");
-    if (fields.size() == 13) return QString::fromLatin1(WithoutBlanks(fields[12] + "*" + sum));
-    return TrimmedField(fields, 13) + QLatin1Char('*') + QString::fromLatin1(sum);
+    QByteArrayView field = fields[12];
+    // As the last field, the checksum stands right behind it: only its leading blanks go.
+    while (field.startsWith(' ')) field = field.sliced(1);
+    if (fields.size() > 13) field = WithoutBlanks(field);
+    return QLatin1StringView(field) + QLatin1Char('*') + QLatin1StringView(sum);
+}
+
+// Puts the two upper-case hex digits of a checksum at the sentence's end.
+void PutSum(QByteArray& sentence, int sum)
+{
+    const char digits[] = "0123456789ABCDEF";
+    sentence[sentence.size() - 2] = digits[(sum >> 4) & 15];
+    sentence[sentence.size() - 1] = digits[sum & 15];
 }
 
 // The line's text (less "$", "*" and line breaks) as the fields behind the address of
 // an RMC sentence (its talker chosen by the line's length), with its right checksum: a
 // fix of exactly those fields, and surely one when the speed and course are plain
 // numbers within their bounds. With a wrong checksum, none.
-void RequireFieldsDecoded(const QByteArray& line)
+void RequireFieldsDecoded(QByteArrayView line)
 {
-    QByteArray text = line;
-    text.replace('$', QByteArray()).replace('*', QByteArray());
-    const QByteArray talker = Talkers[static_cast<std::size_t>(line.size()) % std::size(Talkers)];
-    const QByteArray body = talker + "RMC," + text;
-    const QByteArray sum = QByteArray::number(XorOf(body), 16).rightJustified(2, '0').toUpper();
-    const std::optional<TRmcFix> fix = DecodeRmc(QString::fromLatin1("$" + body + "*" + sum));
-    const auto what = [&] { return QStringLiteral(" from the fields ") + Hex(text); };
-    const QList<QByteArray> fields = body.split(',');
+    QByteArray sentence;
+    sentence.reserve(line.size() + 12);
+    sentence += '$';
+    sentence += Talkers[static_cast<std::size_t>(line.size()) % std::size(Talkers)];
+    sentence += "RMC,";
+    for (char c : line)
+        if (c != '$' && c != '*') sentence += c;
+    const int checksum = XorOf(QByteArrayView(sentence).sliced(1));
+    sentence += "*00";
+    PutSum(sentence, checksum);
+    const QByteArrayView body = QByteArrayView(sentence).sliced(1, sentence.size() - 4);
+    const QByteArrayView sum = QByteArrayView(sentence).last(2);
+    const std::optional<TRmcFix> fix = DecodeRmc(QString::fromLatin1(sentence));
+    const auto what = [&] { return QStringLiteral(" from the fields ") + Hex(body.sliced(6).toByteArray()); };
+    const FieldList fields = FieldsOf(body);
     // The course must not be the last field: the checksum would stand behind it.
     if (fields.size() >= 10 && fix) {
-        const TRmcFix wanted{TrimmedField(fields, 3), TrimmedField(fields, 4), TrimmedField(fields, 5),
-                             TrimmedField(fields, 6), TrimmedField(fields, 7), {}, {}, {}};
-        Require(fix->Status == wanted.Status && fix->Latitude == wanted.Latitude && fix->Longitude == wanted.Longitude
-                    && fix->NorthSouth == wanted.NorthSouth && fix->EastWest == wanted.EastWest,
+        Require(SameField(fix->Status, fields, 3) && SameField(fix->Latitude, fields, 4)
+                    && SameField(fix->NorthSouth, fields, 5) && SameField(fix->Longitude, fields, 6)
+                    && SameField(fix->EastWest, fields, 7),
                 [&] { return QStringLiteral("another fix") + what(); });
         Require(fix->Mode == ModeOf(fields, sum),
                 [&] { return QStringLiteral("mode \"%1\"").arg(fix->Mode) + what(); });
@@ -307,7 +344,8 @@ void RequireFieldsDecoded(const QByteArray& line)
             Require(fix && TextToReal(fix->Speed) == *speed && TextToReal(fix->Course) == *course,
                     [&] { return QStringLiteral("no fix or another speed or course") + what(); });
     }
-    RequireDecodedOnlyWhenSound("$" + body + "*" + QByteArray::number(XorOf(body) ^ 1, 16).rightJustified(2, '0'));
+    PutSum(sentence, checksum ^ 1);
+    RequireDecodedOnlyWhenSound(sentence);
 }
 
 } // namespace
@@ -316,14 +354,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size == 0) return 0;
     const Delivery d = DeliveryOf(data, size);
-    TSentenceLog log;
+    TSentenceLog log(FuzzBounds);
     FeedInReads(log, d);
     RequireGoodSentenceTaken(log);
     RequireSentenceBehindTextTaken(log, d.Received);
 
     // Each line once: the many empty lines of line-break runs would take most of the time.
-    QSet<QByteArray> checked;
-    for (const QByteArray& line : QByteArray(d.Received).replace('\r', '\n').split('\n')) {
+    QSet<QByteArrayView> checked;
+    QByteArrayView rest(d.Received);
+    while (!rest.isEmpty()) {
+        qsizetype end = 0;
+        while (end < rest.size() && rest[end] != '\r' && rest[end] != '\n') ++end;
+        const QByteArrayView line = rest.first(end);
+        rest = rest.sliced(qMin(end + 1, rest.size()));
         if (checked.contains(line)) continue;
         checked.insert(line);
         RequireDecodedOnlyWhenSound(line);
