@@ -3,7 +3,7 @@
 # after the other, starting from the committed seed corpus (copied: the repository is
 # not written).
 #
-# The core targets (sentence, intake, tag_block, ini) fuzz in a build with the
+# The core targets (sentence, intake, tag_block, ini, frame_cache) fuzz in a build with the
 # coverage hooks and UndefinedBehaviorSanitizer alone, at tens of thousands of inputs a
 # second; every input their run kept (the corpus it grew, each input reaching
 # something new) is then run again in the build with AddressSanitizer as well. The
@@ -15,7 +15,8 @@
 #   scripts/fuzz.sh [seconds per target, default 600] [build folder, default build-fuzz]
 #   scripts/fuzz.sh --long [build folder]
 # --long runs the core targets for an hour each, to reach millions of executions, and
-# the window's targets for 10 minutes each. FUZZ_TARGETS="sentence ini" runs only those.
+# the window's targets for 10 minutes each (frame_cache, a core target that draws two
+# frames a step, included). FUZZ_TARGETS="sentence ini" runs only those.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -25,8 +26,9 @@ seconds=${1:-600}
 dir=${2:-build-fuzz}
 fast="$dir-fast"
 jobs=$(nproc 2>/dev/null || echo 2)
-read -r -a targets <<<"${FUZZ_TARGETS:-sentence intake tag_block ini settings frame}"
-core_targets=" sentence intake tag_block ini "
+read -r -a targets <<<"${FUZZ_TARGETS:-sentence intake tag_block ini frame_cache settings frame}"
+core_targets=" sentence intake tag_block ini frame_cache "
+slow_targets=" frame_cache settings frame " # frames and start-ups: hundreds of inputs a second at most
 # A line is at most a few hundred characters, and the sentence target's log has small
 # bounds (16 lines, 512 characters) that a few lines reach; longer inputs only repeat.
 declare -A max_len=([sentence]=-max_len=512)
@@ -39,7 +41,7 @@ configure() { # folder, sanitizers
 configure "$dir" address,undefined
 cmake --build "$dir" --target fuzzers -j "$jobs"
 configure "$fast" undefined
-cmake --build "$fast" --target sentence_fuzz intake_fuzz tag_block_fuzz ini_fuzz -j "$jobs"
+cmake --build "$fast" --target sentence_fuzz intake_fuzz tag_block_fuzz ini_fuzz frame_cache_fuzz -j "$jobs"
 
 # In memory where the system offers it: the targets write files on every input.
 base=${TMPDIR:-/tmp}
@@ -69,7 +71,8 @@ for t in "${targets[@]}"; do
   log="$work/$t.log"
   time=$seconds
   core=0
-  if [[ "$core_targets" == *" $t "* ]]; then core=1; elif [ "$long" = 1 ]; then time=600; fi
+  if [[ "$core_targets" == *" $t "* ]]; then core=1; fi
+  if [ "$long" = 1 ] && [[ "$slow_targets" == *" $t "* ]]; then time=600; fi
   binary="$root/$dir/fuzz/${t}_fuzz"
   if [ "$core" = 1 ]; then binary="$root/$fast/fuzz/${t}_fuzz"; fi
   echo "== fuzzing $t for $time s"
