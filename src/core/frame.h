@@ -36,6 +36,7 @@ struct FrameValue {
     QString StaleMark;
     // A message across the middle of the frame (an error while the instrument is shown).
     QString Message;
+    bool operator==(const FrameValue&) const = default;
 };
 
 void DrawFrame(TCanvas& canvas, const FrameValue& frame);

@@ -21,31 +21,27 @@ bool RoseClearOf(const FrameValue& f, const FrameCache::Boxes& speed)
     return std::all_of(speed.begin(), speed.end(), [left](const QRect& box) { return box.right() < left; });
 }
 
-FrameCache::LayerKey KeyOf(const FrameValue& f, const QImage& image, bool smooth, const FrameCache::Boxes& speed)
+// The parts of a frame value the layer is painted from, and the one place that names
+// them: the window's size and layout, the colours of the background, the scale's top,
+// the rose and the north indicator, the screenshot border, the scale's top speed and
+// the north indicator's kind. Every other part is as a new frame value has it (the
+// rose north-up); a part that changes the layer and is not copied here would leave a
+// stale layer, which the frame cache's tests and fuzz target show.
+FrameValue LayerFrame(const FrameValue& f)
 {
-    FrameCache::LayerKey k;
-    k.Width = f.Width, k.Height = f.Height, k.Format = image.format(), k.Smooth = smooth;
-    k.Background = f.Colours.BG, k.Top = f.Colours.TOP, k.Rose = f.Colours.ROSE, k.North = f.Colours.NORTH;
-    k.ScreenshotBorder = f.ScreenshotBorder;
-    k.TopSpeed = f.TopSpeed;
-    k.Layout = f.Layout;
-    k.RoseInLayer = !f.CourseUp && RoseClearOf(f, speed);
-    k.Needle = f.NorthNeedle;
-    return k;
+    FrameValue l;
+    l.Width = f.Width, l.Height = f.Height, l.Layout = f.Layout;
+    l.Colours.BG = f.Colours.BG, l.Colours.TOP = f.Colours.TOP, l.Colours.ROSE = f.Colours.ROSE;
+    l.Colours.NORTH = f.Colours.NORTH;
+    l.ScreenshotBorder = f.ScreenshotBorder;
+    l.TopSpeed = f.TopSpeed;
+    l.NorthNeedle = f.NorthNeedle;
+    return l;
 }
 
-// The frame the layer is painted from: the key's fields, nothing else.
-FrameValue LayerFrame(const FrameCache::LayerKey& k)
+FrameCache::LayerKey KeyOf(const FrameValue& f, const QImage& image, bool smooth, const FrameCache::Boxes& speed)
 {
-    FrameValue f;
-    f.Width = k.Width, f.Height = k.Height;
-    f.Colours.BG = k.Background, f.Colours.TOP = k.Top, f.Colours.ROSE = k.Rose, f.Colours.NORTH = k.North;
-    f.ScreenshotBorder = k.ScreenshotBorder;
-    f.TopSpeed = k.TopSpeed;
-    f.Layout = k.Layout;
-    f.NorthNeedle = k.Needle;
-    f.CourseUp = false;
-    return f;
+    return {LayerFrame(f), image.format(), smooth, !f.CourseUp && RoseClearOf(f, speed)};
 }
 
 bool InLayer(FramePart part, const FrameCache::LayerKey& k)
@@ -58,14 +54,14 @@ bool InLayer(FramePart part, const FrameCache::LayerKey& k)
 TiledPicture PaintLayer(const FrameCache::LayerKey& k)
 {
     constexpr int bandRows = 8 * TiledPicture::Side;
-    TiledPicture layer(QSize(k.Width, k.Height));
-    QImage band(k.Width, std::min(bandRows, k.Height), k.Format);
-    const FrameValue f = LayerFrame(k);
-    for (int top = 0; top < k.Height; top += bandRows) {
+    const FrameValue& f = k.Frame;
+    TiledPicture layer(QSize(f.Width, f.Height));
+    QImage band(f.Width, std::min(bandRows, f.Height), k.Format);
+    for (int top = 0; top < f.Height; top += bandRows) {
         TCanvas canvas(&band);
         canvas.SetAntialiasing(k.Smooth);
         canvas.SetOrigin(QPoint(0, top));
-        canvas.SetClip(QRect(0, top, k.Width, band.height()));
+        canvas.SetClip(QRect(0, top, f.Width, band.height()));
         for (const FramePart part : FrameParts)
             if (InLayer(part, k)) DrawFramePart(canvas, f, part);
         canvas.EndPaint();

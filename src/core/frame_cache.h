@@ -77,15 +77,10 @@ public:
 
     // What the layer is painted from, and nothing else.
     struct LayerKey {
-        int Width = 0, Height = 0;
+        FrameValue Frame; // the parts of the frame value that feed the layer (LayerFrame)
         QImage::Format Format = QImage::Format_Invalid;
         bool Smooth = true;
-        TColor Background = 0, Top = 0, Rose = 0, North = 0;
-        bool ScreenshotBorder = false;
-        int TopSpeed = 0;
-        InstrumentLayout Layout;
         bool RoseInLayer = false; // north-up, and nothing drawn before the rose reaches it
-        bool Needle = false;
         bool operator==(const LayerKey&) const = default;
     };
 
