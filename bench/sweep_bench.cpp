@@ -54,7 +54,7 @@ void BM_SweepFromThePanel(benchmark::State& state)
     int sweeps = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        if (f.InstrumentScreen) f.BtnFullScreenClick(&f);
+        if (f.InstrumentScreen) f.BtnFullScreenClick();
         QCoreApplication::processEvents();
         state.ResumeTiming();
         RunGuarded([&] { f.RunCompassTest(); });

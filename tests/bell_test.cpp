@@ -352,7 +352,7 @@ TEST_F(ShipBellTest, TheSoundTestPlaysThreeBellsOnlyWhileTheBellIsOn)
     ClearCapturedSound();
     Form->CBSkibsUrAktivt->setChecked(false);
     EXPECT_FALSE(Form->BtnSoundTest->isEnabled());
-    Form->BtnSoundTestClick(Form->BtnSoundTest);
+    Form->BtnSoundTestClick();
     EXPECT_TRUE(Heard().isEmpty());
     EXPECT_FALSE(Form->BtnSoundTest->isEnabled());
     EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join(QLatin1Char('\n')).toStdString();
@@ -483,7 +483,7 @@ TEST_F(ShipBellTest, ASecondBellIsNeitherStartedNorQueuedWhileTheFirstSounds)
     // Due while the first still sounds: neither started nor queued.
     StartFrame(QStringLiteral("01:30:00"));
     StartFrame(QStringLiteral("01:30:01"));
-    RunGuarded([this] { Form->BtnSoundTestClick(Form->BtnSoundTest); });
+    RunGuarded([this] { Form->BtnSoundTestClick(); });
     EXPECT_FALSE(Form->BtnSoundTest->isEnabled());
     EXPECT_EQ(Form->LastBellIndex, 2);
     EXPECT_TRUE(Form->BellSounding());

@@ -151,7 +151,7 @@ TEST_F(ColorsTest, AKeyLeavesTheInstrumentForAPanelInTheNightSchemesColours)
     for (int index : {6, 7, 8, 9, 0}) {
         Form->RGColors->SetItemIndex(index);
         Form->InstrumentScreen = true; // as on the instrument; the key's release leaves it
-        Form->FormKeyUp(Form.get(), Qt::Key_Space);
+        Form->FormKeyUp(Qt::Key_Space);
         ASSERT_FALSE(Form->InstrumentScreen);
         ProcessEvents();
         const int brightest = BrightestChannel(Form->grab().toImage());

@@ -208,7 +208,7 @@ TEST_F(ScreenTest, EnteringCoversTheScreenAndLeavingRestoresThePanel)
     Form->ScreenshotSaved = true;
     Form->LastBellIndex = 3;
     Form->MaxSpeed = 4;
-    Form->BtnFullScreenClick(Form.get());
+    Form->BtnFullScreenClick();
     ProcessEvents();
     EXPECT_FALSE(Form->InstrumentScreen);
     EXPECT_FALSE(Form->ScreenshotSaved);
@@ -261,7 +261,7 @@ TEST_F(ScreenTest, TheReleaseOfTheKeyThatEnteredDoesNotLeave)
     // then reach the instrument window.
     QKeyEvent alt(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
     QCoreApplication::sendEvent(Form.get(), &alt);
-    Form->BtnFullScreenClick(Form->BtnFullScreen);
+    Form->BtnFullScreenClick();
     ProcessEvents();
     ASSERT_TRUE(Form->InstrumentScreen);
     for (int key : {int(Qt::Key_I), int(Qt::Key_Alt)}) {
@@ -283,7 +283,7 @@ TEST_F(ScreenTest, LeavingGivesTheFocusBackToThePanel)
     Form->BtnResetMaxSpeed->setFocus();
     ProcessEvents();
     for (int trip = 1; trip <= 2; ++trip) {
-        Form->BtnFullScreenClick(Form->BtnFullScreen);
+        Form->BtnFullScreenClick();
         ProcessEvents();
         ASSERT_TRUE(Form->InstrumentScreen);
         Key(Form.get(), Qt::Key_Space);

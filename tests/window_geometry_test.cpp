@@ -209,10 +209,10 @@ TEST_F(WindowGeometryTest, RoundTripsToTheInstrumentLeaveThePanelsFrameInPlace)
     const QRect start = Frame();
     const QRect client = Form->geometry();
     for (int trip = 1; trip <= 8; ++trip) {
-        Form->BtnFullScreenClick(Form.get());
+        Form->BtnFullScreenClick();
         ASSERT_TRUE(Settle([&] { return CoversScreen() && !Framed(); }))
             << "trip " << trip << ": the instrument does not cover the screen without a border";
-        Form->FormKeyUp(Form.get(), Qt::Key_Space);
+        Form->FormKeyUp(Qt::Key_Space);
         ASSERT_TRUE(Settle([&] { return Framed(); })) << "trip " << trip << ": the panel has no frame again";
         ASSERT_FALSE(Form->InstrumentScreen);
         EXPECT_EQ(Frame(), start) << "trip " << trip;

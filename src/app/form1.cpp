@@ -120,7 +120,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
         ShowInstrumentMessage(message);
         return true;
     });
-    RunGuarded([this] { FormCreate(this); });
+    RunGuarded([this] { FormCreate(); });
 }
 
 TForm1::~TForm1() { ErrorReport::RemoveRoute(this); }
@@ -293,8 +293,8 @@ void TForm1::BuildStatus()
 
 void TForm1::WireEvents()
 {
-    auto on = [this](QPushButton* b, void (TForm1::*handler)(QObject*)) {
-        connect(b, &QPushButton::clicked, this, [this, b, handler] { RunGuarded([&] { (this->*handler)(b); }); });
+    auto on = [this](QPushButton* b, void (TForm1::*handler)()) {
+        connect(b, &QPushButton::clicked, this, [this, handler] { RunGuarded([&] { (this->*handler)(); }); });
     };
     on(BtnFullScreen, &TForm1::BtnFullScreenClick);
     on(BtnStartStop, &TForm1::BtnStartStopClick);
@@ -305,19 +305,19 @@ void TForm1::WireEvents()
     on(BtnReadmeFile, &TForm1::BtnReadmeFileClick);
 
     // The bell box's handler runs on a click and whenever code changes its state.
-    connect(CBSkibsUrAktivt, &QCheckBox::toggled, this, [this] { RunGuarded([this] { CBSkibsUrAktivtClick(CBSkibsUrAktivt); }); });
+    connect(CBSkibsUrAktivt, &QCheckBox::toggled, this, [this] { RunGuarded([this] { CBSkibsUrAktivtClick(); }); });
 
     // A pick from the list opens its port at once; typed text only when Enter confirms it,
     // so that a half-typed name never stops the running port. Text set by code opens nothing.
-    connect(ComboBoxPorts, &QComboBox::activated, this, [this] { RunGuarded([this] { ComboBoxPortsChange(ComboBoxPorts); }); });
-    connect(ComboBoxPorts->lineEdit(), &QLineEdit::returnPressed, this, [this] { RunGuarded([this] { ComboBoxPortsChange(ComboBoxPorts); }); });
+    connect(ComboBoxPorts, &QComboBox::activated, this, [this] { RunGuarded([this] { ComboBoxPortsChange(); }); });
+    connect(ComboBoxPorts->lineEdit(), &QLineEdit::returnPressed, this, [this] { RunGuarded([this] { ComboBoxPortsChange(); }); });
     WatchPortTyping();
     // Only a user's pick stores a rate; loading the settings selects one from code.
-    connect(ComboBoxBaud, &QComboBox::activated, this, [this] { RunGuarded([this] { ComboBoxBaudChange(ComboBoxBaud); }); });
+    connect(ComboBoxBaud, &QComboBox::activated, this, [this] { RunGuarded([this] { ComboBoxBaudChange(); }); });
     connect(BaudSearchTimer, &QTimer::timeout, this, [this] { RunGuarded([this] { BaudSearchTimeout(); }); });
 
-    auto group = [this](TRadioGroup* g, void (TForm1::*handler)(QObject*)) {
-        g->OnClick = [this, g, handler] { RunGuarded([&] { (this->*handler)(g); }); };
+    auto group = [this](TRadioGroup* g, void (TForm1::*handler)()) {
+        g->OnClick = [this, handler] { RunGuarded([&] { (this->*handler)(); }); };
     };
     group(RGColors, &TForm1::RGColorsClick);
     // The panel follows the chosen scheme at once: dark as soon as a night scheme is chosen.
@@ -331,7 +331,7 @@ void TForm1::WireEvents()
     group(RGSpeedUnit, &TForm1::RGSpeedUnitClick);
     group(RGTopSpeedLimit, &TForm1::RGTopSpeedLimitClick);
 
-    ComPort->OnRxChar = [this] { RunGuarded([this] { ComPortRxChar(ComPort); }); };
+    ComPort->OnRxChar = [this] { RunGuarded([this] { ComPortRxChar(); }); };
     WatchPortLoss();
     GPSImg->installEventFilter(this);
     AddPanelKeys(*this);
@@ -346,7 +346,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
     if (watched == Panel1 && (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
         PanelView(*this)->setVisible(event->type() == QEvent::ShowToParent);
     if (watched == GPSImg && event->type() == QEvent::MouseButtonRelease) {
-        RunGuarded([this] { BtnFullScreenClick(GPSImg); });
+        RunGuarded([this] { BtnFullScreenClick(); });
         return true;
     }
     return QWidget::eventFilter(watched, event);
@@ -359,7 +359,7 @@ namespace {
 void ListPorts(TForm1& f)
 {
     f.ComPort->SetDeviceName(QString());
-    f.BtnRefreshCOMClick(f.BtnRefreshCOM);
+    f.BtnRefreshCOMClick();
 }
 
 void ClearReadings(TForm1& f)
@@ -426,7 +426,7 @@ void MarkScreenshotBuild(TForm1& f)
 
 } // namespace
 
-void TForm1::FormCreate(QObject*)
+void TForm1::FormCreate()
 {
     // Halves of reals converted to integers go to the even neighbour.
     std::fesetround(FE_TONEAREST);
@@ -457,7 +457,7 @@ void TForm1::FormCreate(QObject*)
     if (ScreenshotMode) MarkScreenshotBuild(*this);
 }
 
-void TForm1::FormClose(QObject*)
+void TForm1::FormClose()
 {
     // Nothing to save: every choice was stored when it was made, and writing the view
     // back would undo what the user edited in the file by hand meanwhile. The handler
@@ -466,7 +466,7 @@ void TForm1::FormClose(QObject*)
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
-    RunGuarded([this] { FormClose(this); });
+    RunGuarded([this] { FormClose(); });
     event->accept();
 }
 
@@ -506,7 +506,7 @@ void TForm1::paintEvent(QPaintEvent* event)
 
 void TForm1::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton) RunGuarded([this] { BtnFullScreenClick(this); });
+    if (event->button() == Qt::LeftButton) RunGuarded([this] { BtnFullScreenClick(); });
 }
 
 void TForm1::keyPressEvent(QKeyEvent* event)
@@ -531,5 +531,5 @@ void TForm1::keyReleaseEvent(QKeyEvent* event)
     }
     const int key = event->key();
     const Qt::KeyboardModifiers mods = event->modifiers();
-    RunGuarded([this, key, mods] { FormKeyUp(this, key, mods); });
+    RunGuarded([this, key, mods] { FormKeyUp(key, mods); });
 }

@@ -206,23 +206,22 @@ public:
     bool ScreenshotSaved = false;
 
     // ---- Window (app) ------------------------------------------------------------
-    // Handlers keep the Sender of their event, which callers outside the program pass; none reads it.
-    void FormCreate(QObject* Sender = nullptr);
-    void FormClose(QObject* Sender = nullptr);
+    void FormCreate();
+    void FormClose();
     void SetCaption(const QString& caption) { setWindowTitle(caption); }
     QString Caption() const { return windowTitle(); }
     // Panel1 fills the client area above the status bar (runs on every resize).
     void AlignPanel();
 
     // ---- Sentence intake (gps) ---------------------------------------------------
-    void ComPortRxChar(QObject* Sender = nullptr);
-    void BtnResetMaxSpeedClick(QObject* Sender = nullptr);
+    void ComPortRxChar();
+    void BtnResetMaxSpeedClick();
     // The counts above the two logs and the progress bar, from the logs as they are.
     void ShowLogCounts();
     // Serial port selection and control (gps)
-    void BtnRefreshCOMClick(QObject* Sender = nullptr);
-    void ComboBoxPortsChange(QObject* Sender = nullptr);
-    void BtnStartStopClick(QObject* Sender = nullptr);
+    void BtnRefreshCOMClick();
+    void ComboBoxPortsChange();
+    void BtnStartStopClick();
     void ShowPortInfo();
     // The button, the status bar and the port box tell the port's true state: open or
     // closed, which port, gone. Runs after every opening, closing, failure, refresh and loss.
@@ -234,11 +233,11 @@ public:
     // Typed text that Enter did not confirm is dropped when the port box loses focus.
     void WatchPortTyping();
     // The port closed itself because its device went away: status bar, error display.
-    void ComPortLost(QObject* Sender, const QString& message);
+    void ComPortLost(const QString& message);
     void WatchPortLoss(); // routes the port's loss to ComPortLost (wired when the window is made)
     void ShowPortStatus(); // the port's state on the status bar, in place of any notice
     // Baud rate (gps): the choice stored and applied to the open port at once.
-    void ComboBoxBaudChange(QObject* Sender = nullptr);
+    void ComboBoxBaudChange();
     // Selects the box's item of BaudSetting.
     void ShowBaudChoice();
     // The rate a serial port opens at.
@@ -268,8 +267,8 @@ public:
     void LeaveInstrumentScreen();
     void ComputeLayout();
     void ClearInstrument();
-    void BtnFullScreenClick(QObject* Sender = nullptr);
-    void FormKeyUp(QObject* Sender = nullptr, int Key = 0, Qt::KeyboardModifiers Shift = {});
+    void BtnFullScreenClick();
+    void FormKeyUp(int Key = 0, Qt::KeyboardModifiers Shift = {});
     // Colour schemes
     void ApplyColorScheme();
     // The panel in the chosen scheme's dark colours while a night scheme is chosen, in
@@ -319,8 +318,8 @@ public:
     static void BellStrikesAt(const QString& time, int& count);
     void CheckShipBell(const QString& time);
     void PlayBell(int doubles, int singles);
-    void BtnSoundTestClick(QObject* Sender = nullptr);
-    void CBSkibsUrAktivtClick(QObject* Sender = nullptr);
+    void BtnSoundTestClick();
+    void CBSkibsUrAktivtClick();
     // From the start of the strokes until their end (or failure) has been handled.
     bool BellSounding() const;
 
@@ -340,19 +339,19 @@ public:
     bool FileContainsLine(const QString& fileName, const QString& lineText);
     void SetDirectionNames();
     static QString DecodeCharCodes(const QString& text);
-    void RGColorsClick(QObject* Sender = nullptr);
-    void RGCompassUpClick(QObject* Sender = nullptr);
-    void RGNorthIndicatorClick(QObject* Sender = nullptr);
-    void RGDirectionsClick(QObject* Sender = nullptr);
-    void RGSpeedUnitClick(QObject* Sender = nullptr);
-    void RGTopSpeedLimitClick(QObject* Sender = nullptr);
+    void RGColorsClick();
+    void RGCompassUpClick();
+    void RGNorthIndicatorClick();
+    void RGDirectionsClick();
+    void RGSpeedUnitClick();
+    void RGTopSpeedLimitClick();
 
     // ---- Tools ----------------------------------------------------------------------
-    void BtnTest360Click(QObject* Sender = nullptr);
+    void BtnTest360Click();
     void RunCompassTest();
     void SaveScreenshot();
     void OpenDocument(const QString& fileName);
-    void BtnReadmeFileClick(QObject* Sender = nullptr);
+    void BtnReadmeFileClick();
 
     // The settings file and the language file in the program's folder.
     static QString SettingsFile();

@@ -137,5 +137,5 @@ void ApplyStartupOptions(TForm1& form, const StartupOptions& options)
     // A path that cannot be opened leaves a restored port running.
     if (!options.Port.isEmpty()) RunGuarded([&] { form.OpenPort(options.Port); });
     // As the instrument button does: on the port open now, or opening the chosen one.
-    if (options.Instrument) RunGuarded([&] { form.BtnFullScreenClick(&form); });
+    if (options.Instrument) RunGuarded([&] { form.BtnFullScreenClick(); });
 }

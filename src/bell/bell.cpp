@@ -83,13 +83,13 @@ void TForm1::PlayBell(int doubles, int singles) { RingStrokes(*this, doubles, si
 
 bool TForm1::BellSounding() const { return BellStrokes && BellStrokes->Playing(); }
 
-void TForm1::BtnSoundTestClick(QObject*)
+void TForm1::BtnSoundTestClick()
 {
     // The pattern of three bells: one double stroke and one single stroke.
     if (CBSkibsUrAktivt->isChecked()) PlayBell(1, 1);
 }
 
-void TForm1::CBSkibsUrAktivtClick(QObject*)
+void TForm1::CBSkibsUrAktivtClick()
 {
     if (CBSkibsUrAktivt->isChecked()) {
         // A bell that is due rings at the next frame, even if it rang before the bell was switched off.

@@ -31,7 +31,7 @@ bool TForm1::PortHasBaudRate() const { return !ComPort->DeviceName().contains(QS
 
 void TForm1::ShowBaudChoice() { ComboBoxBaud->setCurrentIndex(ComboBoxBaud->findData(BaudSetting)); }
 
-void TForm1::ComboBoxBaudChange(QObject*)
+void TForm1::ComboBoxBaudChange()
 {
     BaudSetting = ComboBoxBaud->currentData().toInt();
     try {

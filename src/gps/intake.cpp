@@ -127,7 +127,7 @@ void ShowNewestFix(TForm1& f, const QList<TRmcFix>& taken)
 
 } // namespace
 
-void TForm1::ComPortRxChar(QObject*)
+void TForm1::ComPortRxChar()
 {
     const QString received = ComPort->ReadAnsiString();
     const QList<TRmcFix> taken = GpsLog.Feed(received);
@@ -156,7 +156,7 @@ void TForm1::ShowLogCounts()
     Memo2Lb->setText(IntToText(Memo2->LineCount()) + QLatin1Char(' ') + LangFilteredLinesStr);
 }
 
-void TForm1::BtnResetMaxSpeedClick(QObject*)
+void TForm1::BtnResetMaxSpeedClick()
 {
     MaxSpeed = 0.0;
     SetLabel(Label11, MaxCaption(0.0, LangMaxStr));

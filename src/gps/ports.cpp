@@ -145,7 +145,7 @@ private:
 
 } // namespace
 
-void TForm1::BtnRefreshCOMClick(QObject*)
+void TForm1::BtnRefreshCOMClick()
 {
     ComboBoxPorts->clear();
     QStringList ports;
@@ -156,7 +156,7 @@ void TForm1::BtnRefreshCOMClick(QObject*)
     ShowPortState();
 }
 
-void TForm1::ComboBoxPortsChange(QObject*)
+void TForm1::ComboBoxPortsChange()
 {
     // A pick from the list has put its entry in the edit field; typed text is there as typed.
     QString name = ComboBoxPorts->currentText().trimmed();
@@ -196,7 +196,7 @@ void TForm1::OpenPort(const QString& given)
     RestartBaudSearch();
 }
 
-void TForm1::BtnStartStopClick(QObject*)
+void TForm1::BtnStartStopClick()
 {
     // A port that waits for its device to come back is closed by the button as well.
     if (ComPort->Active() || ComPort->AwaitingDevice()) {
@@ -272,7 +272,7 @@ void TForm1::WatchPortTyping()
 void TForm1::WatchPortLoss()
 {
     if (ComPort->OnError) return;
-    ComPort->OnError = [this](const QString& message) { ComPortLost(ComPort, message); };
+    ComPort->OnError = [this](const QString& message) { ComPortLost(message); };
     // Only the status bar follows a network source's state: typing in the box goes on.
     ComPort->OnStateChange = [this] { ShowPortInfo(); };
     // A receiver plugged in again: shown open, its rate searched anew when that is the choice.
@@ -282,7 +282,7 @@ void TForm1::WatchPortLoss()
     };
 }
 
-void TForm1::ComPortLost(QObject*, const QString& message)
+void TForm1::ComPortLost(const QString& message)
 {
     // The port has closed itself and waits for its device, or a network source failed
     // and goes on trying; choosing it again or the start button reopens a closed one.

@@ -59,7 +59,7 @@ TCanvas& TForm1::WindowCanvas()
     return *Canvas;
 }
 
-void TForm1::BtnFullScreenClick(QObject*)
+void TForm1::BtnFullScreenClick()
 {
     MaxSpeed = 0;
     KeysDown.clear();
@@ -71,10 +71,10 @@ void TForm1::BtnFullScreenClick(QObject*)
     }
 }
 
-void TForm1::FormKeyUp(QObject* Sender, int, Qt::KeyboardModifiers)
+void TForm1::FormKeyUp(int, Qt::KeyboardModifiers)
 {
     // Every key, a lone shift key too, switches the mode.
-    BtnFullScreenClick(Sender);
+    BtnFullScreenClick();
 }
 
 void TForm1::EnterInstrumentScreen()

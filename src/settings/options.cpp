@@ -21,30 +21,30 @@ QString TForm1::SpeedUnitText(int unit) const
     return LangKnotsStr;
 }
 
-void TForm1::RGColorsClick(QObject*)
+void TForm1::RGColorsClick()
 {
     // The scheme itself is applied when the instrument is next entered.
     StoreSetting([this](const QString& file) { WriteColorIndex(file, RGColors->ItemIndex()); });
 }
 
-void TForm1::RGCompassUpClick(QObject*)
+void TForm1::RGCompassUpClick()
 {
     StoreSetting([this](const QString& file) { WriteTwoWay(file, CompassUpOption, RGCompassUp->ItemIndex() == 1); });
 }
 
-void TForm1::RGNorthIndicatorClick(QObject*)
+void TForm1::RGNorthIndicatorClick()
 {
     StoreSetting([this](const QString& file) { WriteTwoWay(file, NorthIndicatorOption, RGNorthIndicator->ItemIndex() == 1); });
 }
 
-void TForm1::RGDirectionsClick(QObject*)
+void TForm1::RGDirectionsClick()
 {
     // The local names store their own key first.
     SetDirectionNames();
     StoreSetting([this](const QString& file) { WriteTwoWay(file, DirectionsOption, RGDirections->ItemIndex() == 1); });
 }
 
-void TForm1::RGSpeedUnitClick(QObject*)
+void TForm1::RGSpeedUnitClick()
 {
     const int unit = SpeedUnitOfItem(RGSpeedUnit->ItemIndex());
     SpeedUnitStr = SpeedUnitText(unit);
@@ -55,7 +55,7 @@ void TForm1::RGSpeedUnitClick(QObject*)
     StoreSetting([unit](const QString& file) { WriteSpeedUnit(file, unit); });
 }
 
-void TForm1::RGTopSpeedLimitClick(QObject*)
+void TForm1::RGTopSpeedLimitClick()
 {
     MaxSpeed = 0.0;
     const int i = RGTopSpeedLimit->ItemIndex();

@@ -87,7 +87,7 @@ void TForm1::OpenDocument(const QString& fileName)
                                             "The guide is %1").arg(path));
 }
 
-void TForm1::BtnReadmeFileClick(QObject*)
+void TForm1::BtnReadmeFileClick()
 {
     OpenDocument(FilePlacesInForce().GuideFile);
 }

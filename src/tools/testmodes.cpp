@@ -51,7 +51,7 @@ void WaitUntilOnScreen(QWidget& window)
 
 } // namespace
 
-void TForm1::BtnTest360Click(QObject*)
+void TForm1::BtnTest360Click()
 {
     RunCompassTest();
 }
