@@ -89,16 +89,6 @@ const Change Changes[] = {
     [](FrameValue& f, std::uint8_t a) { f.Time = QStringLiteral("12:%1:00").arg(a % 60, 2, 10, QLatin1Char('0')); },
 };
 
-QImage DrawnWhole(const FrameValue& f, bool smooth)
-{
-    QImage image(f.Width, f.Height, QImage::Format_RGB32);
-    TCanvas canvas(&image);
-    canvas.SetAntialiasing(smooth);
-    DrawFrame(canvas, f);
-    canvas.EndPaint();
-    return image;
-}
-
 int PixelsDiffering(const QImage& a, const QImage& b)
 {
     int count = 0;
@@ -136,7 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         cache.Draw(canvas, f);
         canvas.EndPaint();
-        const QImage whole = DrawnWhole(f, smooth);
+        const QImage whole = FrameImage(f, smooth);
         Require(image == whole, [&] {
             return QStringLiteral("after step %1 (change %2) the cached frame differs from the whole one in %3 pixels")
                 .arg(step).arg(at + 1 < size ? data[at] % std::size(Changes) : -1).arg(PixelsDiffering(image, whole));

@@ -151,6 +151,16 @@ void DrawFrame(TCanvas& canvas, const FrameValue& value)
     for (const FramePart part : FrameParts) DrawFramePart(canvas, frame, part);
 }
 
+QImage FrameImage(const FrameValue& frame, bool smooth)
+{
+    QImage image(frame.Width, frame.Height, QImage::Format_RGB32);
+    TCanvas canvas(&image);
+    canvas.SetAntialiasing(smooth);
+    DrawFrame(canvas, frame);
+    canvas.EndPaint();
+    return image;
+}
+
 FrameValue ShownFrame(const FrameValue& value) { return value.StaleMark.isEmpty() ? value : AsStale(value); }
 
 void DrawFramePart(TCanvas& canvas, const FrameValue& frame, FramePart part)

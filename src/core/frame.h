@@ -8,6 +8,7 @@
 #include "core/layout.h"
 #include "core/schemes.h"
 
+#include <QImage>
 #include <QString>
 
 class TCanvas;
@@ -40,6 +41,9 @@ struct FrameValue {
 };
 
 void DrawFrame(TCanvas& canvas, const FrameValue& frame);
+// The frame drawn whole on an image of the window's size, of 32-bit pixels: what a
+// frame drawn any other way (over a kept layer) must equal.
+QImage FrameImage(const FrameValue& frame, bool smooth);
 
 // The elements of a frame in the order they are drawn, each over the ones before.
 enum class FramePart {

@@ -33,16 +33,6 @@ FrameValue Sample(int width, int height)
     return f;
 }
 
-QImage Reference(const FrameValue& f, bool smooth)
-{
-    QImage image(f.Width, f.Height, QImage::Format_RGB32);
-    TCanvas canvas(&image);
-    canvas.SetAntialiasing(smooth);
-    DrawFrame(canvas, f);
-    canvas.EndPaint();
-    return image;
-}
-
 // Pixels that differ, and where the first one is, for the failure message.
 QString Difference(const QImage& a, const QImage& b)
 {
@@ -68,7 +58,7 @@ public:
         }
         Cache.Draw(Canvas, f);
         Canvas.EndPaint();
-        return Difference(Image, Reference(f, Smooth)).toStdString();
+        return Difference(Image, FrameImage(f, Smooth)).toStdString();
     }
     QImage Image;
     TCanvas Canvas;
