@@ -302,8 +302,8 @@ void FrameCache::Draw(TCanvas& canvas, const FrameValue& value)
         Key = key;
         Layer = PaintLayer(key);
     }
-    const std::array<bool, PartCount> redraw = PartsToRedraw(now, sameLayer && sameImage ? Boxes() : Boxes{image->rect()});
-    LastChanged &= image->rect();
+    const std::array<bool, PartCount> redraw =
+        PartsToRedraw(now, sameLayer && sameImage ? Boxes() : Boxes{image->rect()}, image->rect());
     for (const QRect& r : LastChanged) Layer.CopyTo(*image, r);
     canvas.SetClip(LastChanged);
     for (const FramePart part : FrameParts)
@@ -318,13 +318,15 @@ void FrameCache::Draw(TCanvas& canvas, const FrameValue& value)
 // The ground to put the layer back on: all of it over a new ground (the whole
 // image), else what the parts over the layer draw otherwise than the frame before.
 // Every part over the layer that reaches that ground is drawn again, inside it only.
+// Ground beyond the image is no ground: a part that changed only there (a maximum far
+// above the scale) is not drawn again, for an empty clip would let it paint anywhere.
 std::array<bool, FrameCache::PartCount> FrameCache::PartsToRedraw(const std::array<PartDrawing, PartCount>& now,
-                                                                 Boxes ground)
+                                                                 Boxes ground, const QRect& image)
 {
     for (size_t i = 0; i < PartCount; ++i)
         if (now[i].Ops != Last[i].Ops) AddChangedGround(ground, Last[i].Ops, now[i].Ops);
     LastChanged = QRegion();
-    for (const QRect& box : ground) LastChanged += box;
+    for (const QRect& box : ground) LastChanged += box & image;
     std::array<bool, PartCount> redraw{};
     for (size_t i = 0; i < PartCount; ++i) redraw[i] = now[i].OverLayer && Overlap(now[i].Ground, LastChanged);
     return redraw;

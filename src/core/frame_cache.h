@@ -95,7 +95,7 @@ public:
     static constexpr size_t PartCount = std::size(FrameParts);
 
 private:
-    std::array<bool, PartCount> PartsToRedraw(const std::array<PartDrawing, PartCount>& now, Boxes ground);
+    std::array<bool, PartCount> PartsToRedraw(const std::array<PartDrawing, PartCount>& now, Boxes ground, const QRect& image);
 
     LayerKey Key;
     TiledPicture Layer;

@@ -241,6 +241,22 @@ TEST(FrameCache, OneChangedDigitChangesLittleGround)
     EXPECT_LT(changedArea(f), 1920 * 1080 / 20) << "speed: one digit and a band of the bar";
 }
 
+// In a portrait window the maximum's band may rise far above the scale, so that the
+// top label is drawn again over it with its rim: a maximum that falls but stays above
+// the scale must leave that rim as the frame drawn whole has it.
+TEST(FrameCache, AMaximumFallingAboveTheScaleOfAPortraitWindow)
+{
+    for (const bool smooth : {true, false}) {
+        CachedFrames frames(smooth);
+        FrameValue f = Sample(240, 320);
+        f.Cog = QStringLiteral("---"), f.CourseArrow = false;
+        for (const double maximum : {7.5, 40.0, 12.5, 9.0, 8.1, 40.0}) {
+            f.MaxSpeed = maximum;
+            EXPECT_EQ(frames.Draw(f), "") << "maximum " << maximum << (smooth ? " smoothed" : " hard edges");
+        }
+    }
+}
+
 // The layer keeps plain tiles as one colour each.
 TEST(FrameCache, LayerOfAPlainScreenTakesLittleMemory)
 {
