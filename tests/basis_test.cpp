@@ -108,48 +108,30 @@ TEST(Basis, TrimAndRemove)
     EXPECT_EQ(s, QStringLiteral("ab\t"));
 }
 
-QStringList Fields()
-{
-    QStringList l;
-    for (int i = 1; i <= FieldTable.Count; ++i) l << FieldTable.Slots[i];
-    return l;
-}
-
 TEST(Basis, SplitFields)
 {
-    SplitFields(QStringLiteral(" a, b c ,,d "), QStringLiteral(","));
-    EXPECT_EQ(Fields(), (QStringList{"a", "b c", "", "d"}));
-    EXPECT_EQ(FieldTable.Slots[5], QStringLiteral(" ")); // the slot after the last field holds one blank
-
-    SplitFields(QStringLiteral("a,b,"), QStringLiteral(","));
-    EXPECT_EQ(Fields(), (QStringList{"a", "b"})); // a closing separator gives no empty last field
-    EXPECT_EQ(FieldTable.Slots[3], QStringLiteral(" "));
-
-    // A sentence without the mode field: slot 13 holds the blank.
-    SplitFields(QStringLiteral("$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A"), QStringLiteral(","));
-    EXPECT_EQ(FieldTable.Count, 12);
-    EXPECT_EQ(FieldTable.Slots[12], QStringLiteral("W*6A"));
-    EXPECT_EQ(FieldTable.Slots[13], QStringLiteral(" "));
+    EXPECT_EQ(SplitFields(QStringLiteral(" a, b c ,,d "), QStringLiteral(",")), (QStringList{"a", "b c", "", "d"}));
+    // A closing separator gives no empty last field.
+    EXPECT_EQ(SplitFields(QStringLiteral("a,b,"), QStringLiteral(",")), (QStringList{"a", "b"}));
+    const QStringList rmc = SplitFields(
+        QStringLiteral("$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A"), QStringLiteral(","));
+    EXPECT_EQ(rmc.size(), 12);
+    EXPECT_EQ(rmc.last(), QStringLiteral("W*6A"));
 }
 
 TEST(Basis, SplitFieldsOfAnEmptyTextHoldsNoFields)
 {
-    SplitFields(QStringLiteral("x,y,z"), QStringLiteral(","));
-    for (const char* t : {"", "   "}) {
-        SplitFields(QString::fromLatin1(t), QStringLiteral(","));
-        EXPECT_EQ(FieldTable.Count, 0);
-        for (int i = 1; i <= 512; ++i) ASSERT_TRUE(FieldTable.Slots[i].isEmpty()) << i;
-    }
+    for (const char* t : {"", "   "}) EXPECT_TRUE(SplitFields(QString::fromLatin1(t), QStringLiteral(",")).isEmpty()) << t;
 }
 
 TEST(Basis, SplitFieldsStopsAt512)
 {
     QStringList parts;
     for (int i = 1; i <= 600; ++i) parts << QString::number(i);
-    SplitFields(parts.join(QLatin1Char(',')), QStringLiteral(","));
-    EXPECT_EQ(FieldTable.Count, 512);
-    EXPECT_EQ(FieldTable.Slots[1], QStringLiteral("1"));
-    EXPECT_EQ(FieldTable.Slots[512], QStringLiteral("512"));
+    const QStringList fields = SplitFields(parts.join(QLatin1Char(',')), QStringLiteral(","));
+    EXPECT_EQ(fields.size(), 512);
+    EXPECT_EQ(fields.first(), QStringLiteral("1"));
+    EXPECT_EQ(fields.last(), QStringLiteral("512"));
 }
 
 TEST(Basis, RandomBetweenCoversItsRangeOnly)

@@ -19,8 +19,6 @@
 #include <random>
 #include <unistd.h>
 
-FieldTableType FieldTable;
-
 namespace {
 
 std::mt19937& Generator()
@@ -240,28 +238,23 @@ QString RealToText(int decimals, double value)
     return QString::fromLatin1(out.c_str());
 }
 
-void SplitFields(QString text, const QString& separators)
+QStringList SplitFields(QString text, const QString& separators)
 {
     TrimSpaces(text);
-    for (int i = 1; i <= FieldTableType::Capacity; ++i) FieldTable.Slots[i].clear();
-    FieldTable.Count = 0;
-    // An empty (or blank) text holds no fields.
-    if (text.isEmpty()) return;
+    if (text.isEmpty()) return {};
     if (QString(text.back()) != separators) text += separators;
-    text += QLatin1Char(' ');
-    int count = 0;
-    int slot = 1;
+    QStringList fields;
+    QString field;
     for (QChar c : std::as_const(text)) {
-        if (separators.contains(c)) {
-            ++count;
-            if (slot == FieldTableType::Capacity) break;
-            ++slot;
-        } else {
-            FieldTable.Slots[slot] += c;
+        if (!separators.contains(c)) {
+            field += c;
+            continue;
         }
+        fields << WithoutSpaces(field).toString();
+        field.clear();
+        if (fields.size() == FieldCapacity) break;
     }
-    FieldTable.Count = count;
-    for (int i = 1; i <= count; ++i) TrimSpaces(FieldTable.Slots[i]);
+    return fields;
 }
 
 int RandomBetween(int low, int high)

@@ -1,17 +1,10 @@
 // The helper unit: text, number, file and settings-file helpers shared by the
-// whole program, and the one field table that SplitFields fills.
+// whole program.
 #pragma once
 
 #include <QChar>
 #include <QString>
-
-// Fields of the last split, 1-based: Slots[1] .. Slots[Count]. Slot 0 is unused.
-struct FieldTableType {
-    static constexpr int Capacity = 512;
-    QString Slots[Capacity + 1];
-    int Count = 0;
-};
-extern FieldTableType FieldTable;
+#include <QStringList>
 
 void TrimSpaces(QString& text);
 // The text without the blanks at its ends, as a view into it.
@@ -30,7 +23,11 @@ QString IntToText(int value);
 QString IntToZeroPadded(int value, int width);
 QString RealToText(int decimals, double value);
 
-void SplitFields(QString text, const QString& separators);
+// The fields of a text between its separators, each without the blanks at its ends.
+// A blank text holds none, and a closing separator adds no empty field; at most
+// FieldCapacity fields are taken.
+inline constexpr int FieldCapacity = 512;
+QStringList SplitFields(QString text, const QString& separators);
 
 int RandomBetween(int low, int high);
 void SeedRandom(unsigned seed);

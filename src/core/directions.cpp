@@ -31,10 +31,9 @@ bool IsDanishDirections(const QString& value)
 
 DirectionNames LocalDirectionNames(const QString& value)
 {
-    SplitFields(value, QStringLiteral(","));
+    const QStringList fields = SplitFields(value, QStringLiteral(","));
     DirectionNames names;
-    for (int i = 0; i < 8; ++i)
-        names[static_cast<size_t>(i)] = i < FieldTable.Count ? DecodeCharCodes(FieldTable.Slots[i + 1]) : QString();
+    for (int i = 0; i < 8; ++i) names[static_cast<size_t>(i)] = i < fields.size() ? DecodeCharCodes(fields[i]) : QString();
     return names;
 }
 

@@ -182,9 +182,9 @@ TColor ParseCustomColour(const QString& text)
 {
     QString value = text;
     RemoveChar(value, QLatin1Char(' '));
-    SplitFields(value, QStringLiteral(","));
-    // Missing fields are empty slots and read as 0.
-    const auto channel = [](int field) { return static_cast<TColor>(TextToInt(FieldTable.Slots[field])) & 0xFFu; };
+    const QStringList fields = SplitFields(value, QStringLiteral(","));
+    // Missing fields read as 0.
+    const auto channel = [&](int field) { return static_cast<TColor>(TextToInt(fields.value(field - 1))) & 0xFFu; };
     return channel(1) | (channel(2) << 8) | (channel(3) << 16);
 }
 
