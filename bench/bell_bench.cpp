@@ -1,5 +1,5 @@
 // The bell rule runs once per instrument frame; how long one decision takes.
-#include "app/form1.h"
+#include "ui/window/form1.h"
 
 #include <QString>
 #include <QStringList>

@@ -3,15 +3,15 @@
 // pseudo-terminal to its frame on the screen. Prints figures; fails nothing.
 //   ./frame_bench            (runs on the offscreen platform with a 3840 x 2160 screen)
 //   QT_QPA_PLATFORM=xcb xvfb-run -s "-screen 0 3840x2160x24" ./frame_bench   (a real X server)
-#include "app/form1.h"
-#include "basis/demo_basis.h"
+#include "ui/window/form1.h"
+#include "core/basis.h"
 #include "core/frame.h"
 #include "core/nmea.h"
-#include "instrument/window_values.h"
+#include "ui/instrument/window_values.h"
 #include "platform/canvas.h"
-#include "platform/comport.h"
+#include "sources/comport.h"
 #include "platform/error_report.h"
-#include "platform/radio_group.h"
+#include "ui/controls/radio_group.h"
 #include "support/offscreen_screen.h"
 #include "support/gps_receiver.h"
 #include "support/paint_counter.h"

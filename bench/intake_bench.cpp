@@ -1,12 +1,12 @@
 // Throughput of the sentence intake for a receiver's mixed stream (RMC among GGA,
 // GSA and GSV) arriving in 64-byte reads, and the cost of one event when the raw
 // log is nearly full. Prints figures; fails nothing.
-#include "app/form1.h"
-#include "basis/demo_basis.h"
+#include "ui/window/form1.h"
+#include "core/basis.h"
 #include "core/nmea.h"
-#include "platform/comport.h"
+#include "sources/comport.h"
 #include "platform/error_report.h"
-#include "platform/memo.h"
+#include "ui/controls/memo.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

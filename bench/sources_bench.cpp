@@ -2,12 +2,12 @@
 // pseudo-terminal, UDP datagrams, a TCP connection, gpsd fed by gpsfake), and the time
 // from a sentence's arrival to its frame on the instrument. Prints figures; fails nothing.
 //   ./sources_bench      (offscreen platform, a 1920 x 1080 screen; gpsd is skipped when not installed)
-#include "app/form1.h"
-#include "basis/demo_basis.h"
+#include "ui/window/form1.h"
+#include "core/basis.h"
 #include "core/nmea.h"
-#include "platform/comport.h"
+#include "sources/comport.h"
 #include "platform/error_report.h"
-#include "platform/radio_group.h"
+#include "ui/controls/radio_group.h"
 #include "support/offscreen_screen.h"
 #include "support/gps_receiver.h"
 #include "support/net_peers.h"

@@ -1,7 +1,7 @@
 // Wall time of the 0-360 sweep on a 1920 x 1080 screen, each of the 360 frames drawn
 // and put on the screen (the goal is under 1.5 s for the whole sweep).
-#include "app/form1.h"
-#include "basis/demo_basis.h"
+#include "ui/window/form1.h"
+#include "core/basis.h"
 #include "platform/error_report.h"
 #include "support/offscreen_screen.h"
 #include "support/gps_receiver.h"

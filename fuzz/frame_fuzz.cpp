@@ -11,8 +11,8 @@
 //   byte 1  bit 0 bell on, bit 1 bell icon, bits 2-3 window size, bits 4-5 top of the scale
 #include "fuzz_support.h"
 
-#include "basis/demo_basis.h"
-#include "platform/radio_group.h"
+#include "core/basis.h"
+#include "ui/controls/radio_group.h"
 
 #include <QCheckBox>
 

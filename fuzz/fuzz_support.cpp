@@ -1,6 +1,6 @@
 #include "fuzz_support.h"
 
-#include "basis/demo_basis.h"
+#include "core/basis.h"
 #include "platform/error_report.h"
 
 #include <QApplication>

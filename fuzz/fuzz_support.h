@@ -5,7 +5,7 @@
 
 #include "oracle.h"
 
-#include "app/form1.h"
+#include "ui/window/form1.h"
 
 #include <QByteArray>
 #include <QList>

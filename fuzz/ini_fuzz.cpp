@@ -10,7 +10,7 @@
 // where scripts/fuzz.sh can put it there), as the reader and writer work on files.
 #include "oracle.h"
 
-#include "basis/demo_basis.h"
+#include "core/basis.h"
 #include "platform/error_report.h"
 #include "platform/inifile.h"
 

@@ -15,7 +15,7 @@
 // The speed is shown in knots: the sentence target checks the readout in every unit.
 #include "oracle.h"
 
-#include "basis/demo_basis.h"
+#include "core/basis.h"
 #include "core/readout.h"
 #include "core/sentence_log.h"
 

@@ -18,7 +18,7 @@
 //        the rest: the received bytes
 #include "oracle.h"
 
-#include "basis/demo_basis.h"
+#include "core/basis.h"
 #include "core/nmea.h"
 #include "core/options.h"
 #include "core/readout.h"

@@ -5,9 +5,9 @@
 // Input: settings file \0 language file (without a zero byte, the shipped language file).
 #include "fuzz_support.h"
 
-#include "platform/comport.h"
+#include "sources/comport.h"
 #include "platform/error_report.h"
-#include "platform/radio_group.h"
+#include "ui/controls/radio_group.h"
 
 #include <QCheckBox>
 #include <QComboBox>

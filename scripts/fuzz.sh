@@ -26,10 +26,7 @@ seconds=${1:-600}
 dir=${2:-build-fuzz}
 fast="$dir-fast"
 jobs=$(nproc 2>/dev/null || echo 2)
-# frame_cache runs when named (FUZZ_TARGETS): it finds a fault not yet mended, a
-# maximum that falls while above the scale of a portrait window leaves pixels of the
-# top label's rim (its seed portrait-maximum-falling-above-the-scale shows it at once).
-read -r -a targets <<<"${FUZZ_TARGETS:-sentence intake tag_block ini settings frame}"
+read -r -a targets <<<"${FUZZ_TARGETS:-sentence intake tag_block ini frame_cache settings frame}"
 core_targets=" sentence intake tag_block ini frame_cache "
 slow_targets=" frame_cache settings frame " # frames and start-ups: hundreds of inputs a second at most
 # A line is at most a few hundred characters, and the sentence target's log has small

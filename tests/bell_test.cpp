@@ -1,12 +1,12 @@
 // The ship's bell: the bell rule as tables, the ringing decision, and the strokes played
 // through the real ALSA path into a file sink, checked by the captured sound.
 #include "platform/media_player.h"
-#include "platform/memo.h"
+#include "ui/controls/memo.h"
 #include "support/bell_sound_sink.h"
 #include "support/gps_feed.h"
 #include "support/test_support.h"
 
-#include "platform/comport.h"
+#include "sources/comport.h"
 
 #include <QCheckBox>
 #include <QDir>

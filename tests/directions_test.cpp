@@ -1,7 +1,7 @@
 // Direction names: English, or local names from the settings file with "#" codes.
 #include "support/test_support.h"
 
-#include "platform/radio_group.h"
+#include "ui/controls/radio_group.h"
 
 #include <QLabel>
 

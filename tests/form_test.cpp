@@ -3,9 +3,9 @@
 #include "support/instrument_support.h"
 #include "support/test_support.h"
 
-#include "platform/comport.h"
-#include "platform/memo.h"
-#include "platform/radio_group.h"
+#include "sources/comport.h"
+#include "ui/controls/memo.h"
+#include "ui/controls/radio_group.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

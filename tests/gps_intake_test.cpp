@@ -4,9 +4,9 @@
 #include "support/instrument_support.h"
 
 #include "core/frame.h"
-#include "instrument/window_values.h"
-#include "platform/comport.h"
-#include "platform/memo.h"
+#include "ui/instrument/window_values.h"
+#include "sources/comport.h"
+#include "ui/controls/memo.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -4,8 +4,8 @@
 // of every talker in the logs.
 #include "support/gps_feed.h"
 
-#include "platform/comport.h"
-#include "platform/memo.h"
+#include "sources/comport.h"
+#include "ui/controls/memo.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,8 +4,8 @@
 #include "support/test_support.h"
 
 #include "app/startup.h"
-#include "platform/comport.h"
-#include "platform/memo.h"
+#include "sources/comport.h"
+#include "ui/controls/memo.h"
 
 #include <QFile>
 #include <QLabel>

@@ -6,8 +6,8 @@
 
 #include "app/startup.h"
 #include "platform/media_player.h"
-#include "platform/radio_group.h"
-#include "settings/places.h"
+#include "ui/controls/radio_group.h"
+#include "ui/settings/places.h"
 
 #include <QDirIterator>
 #include <QStatusBar>

@@ -1,8 +1,8 @@
 // The colour schemes, the tone functions and the random colours.
 #include "support/test_support.h"
 
-#include "platform/memo.h"
-#include "platform/radio_group.h"
+#include "ui/controls/memo.h"
+#include "ui/controls/radio_group.h"
 
 #include <QApplication>
 #include <QImage>

@@ -3,7 +3,7 @@
 #include "support/instrument_support.h"
 #include "support/test_support.h"
 
-#include "platform/radio_group.h"
+#include "ui/controls/radio_group.h"
 
 #include <cmath>
 #include <map>

@@ -7,9 +7,9 @@
 #include "support/test_support.h"
 
 #include "core/nmea.h"
-#include "instrument/layout.h"
-#include "platform/comport.h"
-#include "platform/radio_group.h"
+#include "ui/instrument/layout.h"
+#include "sources/comport.h"
+#include "ui/controls/radio_group.h"
 
 #include <QCheckBox>
 #include <QElapsedTimer>

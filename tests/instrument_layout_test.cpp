@@ -3,10 +3,10 @@
 #include "support/instrument_support.h"
 #include "support/test_support.h"
 
-#include "instrument/layout.h"
-#include "platform/comport.h"
-#include "platform/memo.h"
-#include "platform/radio_group.h"
+#include "ui/instrument/layout.h"
+#include "sources/comport.h"
+#include "ui/controls/memo.h"
+#include "ui/controls/radio_group.h"
 
 #include <QApplication>
 #include <QCoreApplication>

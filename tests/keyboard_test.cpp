@@ -7,9 +7,9 @@
 #include "support/test_support.h"
 #include "support/viewer_stand_in.h"
 
-#include "platform/comport.h"
-#include "platform/memo.h"
-#include "platform/radio_group.h"
+#include "sources/comport.h"
+#include "ui/controls/memo.h"
+#include "ui/controls/radio_group.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 // The text log: lines built from text added in pieces, and the widget following it.
 #include "support/test_support.h"
 
-#include "platform/memo.h"
+#include "ui/controls/memo.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -5,8 +5,8 @@
 #include "support/net_peers.h"
 
 #include "app/startup.h"
-#include "platform/comport.h"
-#include "platform/memo.h"
+#include "sources/comport.h"
+#include "ui/controls/memo.h"
 
 #include <QComboBox>
 #include <QLabel>

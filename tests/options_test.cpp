@@ -4,8 +4,8 @@
 #include "support/test_support.h"
 
 #include "platform/inifile.h"
-#include "platform/memo.h"
-#include "platform/radio_group.h"
+#include "ui/controls/memo.h"
+#include "ui/controls/radio_group.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 // The radio group: its click handler runs whenever the selection changes, from a
 // user's click or from code, and not otherwise.
-#include "platform/radio_group.h"
+#include "ui/controls/radio_group.h"
 
 #include <QRadioButton>
 

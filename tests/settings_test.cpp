@@ -4,12 +4,12 @@
 #include "support/settings_rights.h"
 #include "support/test_support.h"
 
-#include "platform/comport.h"
+#include "sources/comport.h"
 #include "platform/inifile.h"
 #include "platform/media_player.h"
-#include "platform/memo.h"
-#include "platform/radio_group.h"
-#include "settings/places.h"
+#include "ui/controls/memo.h"
+#include "ui/controls/radio_group.h"
+#include "ui/settings/places.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -12,10 +12,10 @@
 
 #include "core/frame.h"
 #include "core/nmea.h"
-#include "platform/comport.h"
+#include "sources/comport.h"
 #include "platform/error_report.h"
-#include "platform/memo.h"
-#include "platform/radio_group.h"
+#include "ui/controls/memo.h"
+#include "ui/controls/radio_group.h"
 
 #include <QFile>
 #include <QLabel>

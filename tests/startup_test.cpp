@@ -3,7 +3,7 @@
 #include "support/test_support.h"
 
 #include "app/startup.h"
-#include "platform/comport.h"
+#include "sources/comport.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>

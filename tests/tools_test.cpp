@@ -6,9 +6,9 @@
 #include "support/tools_images.h"
 #include "support/viewer_stand_in.h"
 
-#include "platform/comport.h"
-#include "platform/memo.h"
-#include "platform/radio_group.h"
+#include "sources/comport.h"
+#include "ui/controls/memo.h"
+#include "ui/controls/radio_group.h"
 
 #include <QCheckBox>
 #include <QDesktopServices>

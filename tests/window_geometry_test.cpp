@@ -5,7 +5,7 @@
 #include "support/test_support.h"
 
 #include "app/startup.h"
-#include "platform/comport.h"
+#include "sources/comport.h"
 #include "support/gps_receiver.h"
 #include "support/instrument_support.h"
 

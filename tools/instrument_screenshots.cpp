@@ -6,15 +6,15 @@
 // by hand, on a display (or Xvfb) of that size:
 //   xvfb-run -s "-screen 0 1920x1080x24" ./instrument_screenshots docs
 // With --aliased the instrument is drawn without smoothed edges.
-#include "app/form1.h"
-#include "basis/demo_basis.h"
+#include "ui/window/form1.h"
+#include "core/basis.h"
 #include "core/nmea.h"
 #include "platform/canvas.h"
-#include "platform/comport.h"
+#include "sources/comport.h"
 #include "platform/error_report.h"
-#include "platform/memo.h"
+#include "ui/controls/memo.h"
 #include "platform/pseudo_terminal.h"
-#include "platform/radio_group.h"
+#include "ui/controls/radio_group.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,5 +1,5 @@
 // Program entry: the application titled "Kurslyn", the main window, the message loop.
-#include "app/form1.h"
+#include "ui/window/form1.h"
 #include "app/startup.h"
 
 #include <QApplication>

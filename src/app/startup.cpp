@@ -1,10 +1,11 @@
 #include "app/startup.h"
 
-#include "app/form1.h"
-#include "basis/demo_basis.h"
+#include "ui/window/form1.h"
+#include "core/basis.h"
 #include "platform/error_report.h"
-#include "settings/places.h"
+#include "ui/settings/places.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QTimer>
 #include <QWidget>

@@ -1,6 +1,6 @@
 #include "core/bell_clock.h"
 
-#include "basis/demo_basis.h"
+#include "core/basis.h"
 
 const std::array<BellWindow, 48>& BellWindows()
 {

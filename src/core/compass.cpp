@@ -1,6 +1,6 @@
 #include "core/compass.h"
 
-#include "basis/demo_basis.h"
+#include "core/basis.h"
 #include "platform/canvas.h"
 
 #include <algorithm>

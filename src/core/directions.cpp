@@ -1,6 +1,6 @@
 #include "core/directions.h"
 
-#include "basis/demo_basis.h"
+#include "core/basis.h"
 
 const DirectionNames& EnglishDirectionNames()
 {

@@ -1,6 +1,6 @@
 #include "core/file_places.h"
 
-#include "basis/demo_basis.h"
+#include "core/basis.h"
 #include "platform/inifile.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "core/frame.h"
 
-#include "basis/demo_basis.h"
+#include "core/basis.h"
 #include "core/compass.h"
 #include "core/speed_bar.h"
 #include "core/stroke_font.h"

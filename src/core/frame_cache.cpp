@@ -1,6 +1,6 @@
 #include "core/frame_cache.h"
 
-#include "basis/demo_basis.h"
+#include "core/basis.h"
 #include "core/compass.h"
 #include "platform/canvas.h"
 

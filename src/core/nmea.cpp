@@ -1,6 +1,6 @@
 #include "core/nmea.h"
 
-#include "basis/demo_basis.h"
+#include "core/basis.h"
 #include "core/tag_block.h"
 
 #include <QStringBuilder>

@@ -1,6 +1,6 @@
 #include "core/options.h"
 
-#include "basis/demo_basis.h"
+#include "core/basis.h"
 #include "core/net_source.h"
 #include "platform/inifile.h"
 

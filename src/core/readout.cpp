@@ -1,6 +1,6 @@
 #include "core/readout.h"
 
-#include "basis/demo_basis.h"
+#include "core/basis.h"
 #include "core/directions.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "core/schemes.h"
 
-#include "basis/demo_basis.h"
+#include "core/basis.h"
 
 #include <array>
 

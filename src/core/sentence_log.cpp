@@ -1,6 +1,6 @@
 #include "core/sentence_log.h"
 
-#include "basis/demo_basis.h"
+#include "core/basis.h"
 
 #include <QIODevice>
 

@@ -1,6 +1,6 @@
 #include "core/speed_bar.h"
 
-#include "basis/demo_basis.h"
+#include "core/basis.h"
 #include "core/stroke_font.h"
 #include "platform/canvas.h"
 

@@ -1,6 +1,6 @@
 #include "core/stroke_font.h"
 
-#include "basis/demo_basis.h"
+#include "core/basis.h"
 #include "platform/canvas.h"
 
 #include <QImage>

@@ -1,5 +1,5 @@
 // The helper unit's number rules, linked with the core alone.
-#include "basis/demo_basis.h"
+#include "core/basis.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The stored choices: settings-file texts and the options read from them, and the
 // bytes each choice writes, on real files without a window.
-#include "basis/demo_basis.h"
+#include "core/basis.h"
 #include "core/options.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The eleven colour schemes and the tones of the night schemes, without a window.
 #include "core/schemes.h"
 
-#include "basis/demo_basis.h"
+#include "core/basis.h"
 
 #include <gtest/gtest.h>
 

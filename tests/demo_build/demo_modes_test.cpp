@@ -6,8 +6,8 @@
 #include "support/test_support.h"
 #include "support/tools_images.h"
 
-#include "platform/comport.h"
-#include "platform/memo.h"
+#include "sources/comport.h"
+#include "ui/controls/memo.h"
 
 #include <QCheckBox>
 #include <QDir>

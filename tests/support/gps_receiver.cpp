@@ -1,10 +1,10 @@
 #include "support/gps_receiver.h"
 
-#include "app/form1.h"
+#include "ui/window/form1.h"
 #include "core/nmea.h"
-#include "platform/comport.h"
+#include "sources/comport.h"
 #include "platform/error_report.h"
-#include "platform/memo.h"
+#include "ui/controls/memo.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

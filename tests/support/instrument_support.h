@@ -2,7 +2,7 @@
 // recorded operations, and a screen of a chosen size for the offscreen platform.
 #pragma once
 
-#include "app/form1.h"
+#include "ui/window/form1.h"
 #include "platform/canvas.h"
 #include "support/offscreen_screen.h"
 

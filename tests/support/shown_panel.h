@@ -5,7 +5,7 @@
 
 #include "support/test_support.h"
 
-#include "app/form1.h"
+#include "ui/window/form1.h"
 
 #include <QPushButton>
 #include <QTest>

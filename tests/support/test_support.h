@@ -1,8 +1,8 @@
 // Shared test fixtures: a temporary program folder, an error recorder, the window.
 #pragma once
 
-#include "app/form1.h"
-#include "basis/demo_basis.h"
+#include "ui/window/form1.h"
+#include "core/basis.h"
 #include "platform/error_report.h"
 #include "support/file_rights.h"
 

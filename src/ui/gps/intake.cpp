@@ -1,0 +1,163 @@
+// Sentence intake: the received characters go to the raw log; each acceptable
+// RMC line that a read completes is taken once into the filtered log, every
+// valid fix counts for the maximum speed, and the newest becomes the shown speed,
+// course and position, on the panel or on the instrument.
+#include "ui/window/form1.h"
+
+#include "core/basis.h"
+#include "core/readout.h"
+#include "sources/comport.h"
+#include "ui/controls/memo.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTime>
+
+#include <algorithm>
+
+static_assert(TSentenceLog::LineLimit == LogLineLimit, "the progress bar reaches the logs' bound");
+
+namespace {
+
+TReadoutOptions ReadoutOptions(const TForm1& f) { return {f.SpeedUnitFactorReal, f.SpeedUnitStr, f.LangMaxStr}; }
+
+// A label grows with its caption, so "12.3 Knots" is not cut off.
+void SetLabel(QLabel* label, const QString& caption)
+{
+    label->setText(caption);
+    label->adjustSize();
+}
+
+// The first sentence since a port was chosen offers the instrument and the 0-360 test.
+void OfferInstrument(TForm1& f)
+{
+    if (f.BtnFullScreen->isEnabled()) return;
+    f.BtnFullScreen->setEnabled(true);
+    f.BtnTest360->setEnabled(true);
+    f.GPSImg->show();
+}
+
+// The logs' widgets follow, with the counts and the progress bar.
+void ShowLogs(TForm1& f)
+{
+    f.Memo1->LogChanged();
+    f.Memo2->LogChanged();
+    f.ShowLogCounts();
+}
+
+void Show(TForm1& f, const TReadout& shown)
+{
+    f.SOGstr = shown.Speed;
+    f.COGstr = shown.Course;
+    f.CHECKSUMstr = shown.Mode;
+    f.LATITUDEstr = shown.Latitude;
+    f.LONGITUDEstr = shown.Longitude;
+    f.SOGreal = shown.SpeedValue;
+}
+
+void ShowOnPanel(TForm1& f)
+{
+    if (f.CBRandom->isChecked()) {
+        f.SOGstr = IntToText(RandomBetween(0, 9)) + QLatin1Char('.') + IntToText(RandomBetween(0, 9));
+        f.COGstr = IntToText(RandomBetween(0, 360));
+    }
+    f.MaxSpeed = KeptMaximum(f.MaxSpeed, f.SOGstr);
+    const TPanelCaptions captions = PanelCaptions(f.SOGstr, f.COGstr, f.CHECKSUMstr, f.MaxSpeed, ReadoutOptions(f));
+    SetLabel(f.Label1, captions.Speed);
+    SetLabel(f.Label2, captions.Course);
+    SetLabel(f.Label3, captions.Mode);
+    SetLabel(f.Label11, captions.Maximum);
+}
+
+// Random values on the instrument reach to 90 % of the top of the speed scale.
+void RandomInstrumentValues(TForm1& f)
+{
+    const int highest = RoundHalfEven(static_cast<long double>(f.TopSpeedLimit) * 0.9L);
+    const int whole = RandomBetween(0, highest);
+    const int tenths = RandomBetween(0, 9);
+    f.SOGstr = RealToText(1, whole + tenths / 10.0);
+    f.COGstr = IntToText(RandomBetween(0, 360));
+}
+
+// The fixed picture of the documentation's screenshots.
+void DemoValues(TForm1& f)
+{
+    f.SOGreal = 4.2;
+    f.SOGstr = RealToText(1, 4.2);
+    f.COGstr = QStringLiteral("240");
+    f.MaxSpeed = 5.8;
+    f.LATITUDEstr = LatitudeText(QStringLiteral("5525.00000"), QStringLiteral("N"));
+    f.LONGITUDEstr = LongitudeText(QStringLiteral("01040.00000"), QStringLiteral("E"));
+    f.TimeStr = QStringLiteral("16:35:00");
+}
+
+// One whole frame, also when nothing changed: the clock on the instrument and the
+// ship's bell advance only through these frames.
+void ShowOnInstrument(TForm1& f)
+{
+    f.TimeStr = f.TimeOfDay().toString(QStringLiteral("HH:mm:ss"));
+    if (f.CBRandom->isChecked()) {
+        RandomInstrumentValues(f);
+        if (ScreenshotMode) DemoValues(f);
+    }
+    f.MaxSpeed = KeptMaximum(f.MaxSpeed, f.SOGstr);
+    if (RandomColorMode) f.RandomizeColors();
+    f.DrawInstrument(f.SOGstr, f.COGstr, f.LATITUDEstr, f.LONGITUDEstr, f.TimeStr);
+    f.CheckShipBell(f.TimeStr);
+    if (ScreenshotMode) f.SaveScreenshot();
+}
+
+// Every valid fix of the read counts for the maximum; the newest is shown, with one
+// frame on the instrument however many arrived together.
+void ShowNewestFix(TForm1& f, const QList<TRmcFix>& taken)
+{
+    QList<TReadout> valid;
+    for (const TRmcFix& fix : taken)
+        if (fix.Valid()) valid << ReadoutOf(fix, f.SpeedUnitFactorReal);
+    if (valid.isEmpty()) return;
+    for (qsizetype i = 0; i + 1 < valid.size(); ++i) f.MaxSpeed = KeptMaximum(f.MaxSpeed, valid[i].Speed);
+    Show(f, valid.last());
+    if (f.InstrumentScreen)
+        ShowOnInstrument(f);
+    else
+        ShowOnPanel(f);
+}
+
+} // namespace
+
+void TForm1::ComPortRxChar()
+{
+    const QString received = ComPort->ReadAnsiString();
+    const QList<TRmcFix> taken = GpsLog.Feed(received);
+    ShowLogs(*this);
+    if (!taken.isEmpty()) {
+        OfferInstrument(*this);
+        STATUSstr = taken.last().Status; // a void fix changes nothing else
+    }
+    // The watchdog first: a valid fix ends the stale state before its frame is drawn.
+    const qint64 now = Now();
+    if (!WatchedPortOpen) ShowFreshness(); // the port is open: the watchdog hears it first
+    if (!received.isEmpty()) FixWatchdog.BytesArrived(now);
+    if (SentenceSpotter.Feed(received.toLatin1())) FixWatchdog.SentenceRead(now);
+    // A repeated line is not shown again, but its fix is as fresh as a new one.
+    const bool validFix = std::any_of(taken.begin(), taken.end(), [](const TRmcFix& fix) { return fix.Valid(); });
+    if (validFix || GpsLog.ValidRepeatHeard()) FixWatchdog.FixTaken(now);
+    ShowFreshness();
+    ShowNewestFix(*this, taken);
+    BaudSearchHeard(received);
+}
+
+void TForm1::ShowLogCounts()
+{
+    PBar1->setValue(Memo1->LineCount());
+    Memo1Lb->setText(IntToText(Memo1->LineCount()) + QLatin1Char(' ') + LangLinesStr);
+    Memo2Lb->setText(IntToText(Memo2->LineCount()) + QLatin1Char(' ') + LangFilteredLinesStr);
+}
+
+void TForm1::BtnResetMaxSpeedClick()
+{
+    MaxSpeed = 0.0;
+    SetLabel(Label11, MaxCaption(0.0, LangMaxStr));
+}

@@ -1,0 +1,291 @@
+// Serial port selection and control: the port list, the choice of a port (stored
+// in the settings), the start/stop button and the port's state on the panel. Network
+// sources are chosen in the same box: two fixed entries and typed addresses.
+#include "ui/window/form1.h"
+
+#include "core/basis.h"
+#include "core/net_source.h"
+#include "core/options.h"
+#include "sources/comport.h"
+#include "platform/error_report.h"
+#include "ui/controls/memo.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QFileInfo>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStatusBar>
+
+namespace {
+
+const QString NoPortChosen = QStringLiteral(
+    "No serial port is chosen: pick one from the list, or type its name or device path and press Enter.");
+
+// The box's fixed entries for the usual network sources, listed after the serial ports.
+const struct {
+    const char* Entry;
+    const char* Address;
+} NetworkEntries[] = {
+    {"gpsd on this computer", "gpsd://localhost:2947"},
+    {"UDP port 10110", "udp://:10110"},
+};
+
+// The source an entry or a typed text names: a fixed entry its address, a network
+// address written the one way it is stored, anything else as it is.
+QString SourceOf(const QString& text)
+{
+    for (const auto& e : NetworkEntries)
+        if (text == QLatin1String(e.Entry)) return QLatin1String(e.Address);
+    if (!IsNetworkAddress(text)) return text;
+    const TNetAddress address = ParseNetAddress(text);
+    return address.Ok() ? address.Text() : text.trimmed();
+}
+
+void ClearLogs(TForm1& f)
+{
+    f.Memo1->Clear();
+    f.Memo2->Clear();
+    f.ShowLogCounts();
+}
+
+// Shows the port's state when the handler ends, whether the port opened or raised its error.
+class PortStateOnExit {
+public:
+    explicit PortStateOnExit(TForm1& form) : Form(form) {}
+    ~PortStateOnExit() { Form.ShowPortState(); }
+    PortStateOnExit(const PortStateOnExit&) = delete;
+    PortStateOnExit& operator=(const PortStateOnExit&) = delete;
+
+private:
+    TForm1& Form;
+};
+
+// The device file behind a name, links followed: "ttyS0", "/dev/ttyS0" and a link to it are one device.
+QString DeviceFile(const QString& name)
+{
+    const QString path = TComPort::DevicePath(name);
+    const QString real = QFileInfo(path).canonicalFilePath();
+    return real.isEmpty() ? path : real;
+}
+
+// Two names of one source: one device file, or one network address.
+bool SameSource(const QString& a, const QString& b)
+{
+    if (IsNetworkAddress(a) || IsNetworkAddress(b)) return SourceOf(a) == SourceOf(b);
+    return DeviceFile(a) == DeviceFile(b);
+}
+
+// The box's entry that stands for the named port, or -1. A stored port is looked up
+// without regard to case, so an entry that differs only in case stands for it too.
+int EntryOf(const QComboBox* box, const QString& name)
+{
+    if (IsNetworkAddress(name)) {
+        for (int i = 0; i < box->count(); ++i)
+            if (SourceOf(box->itemText(i)) == name) return i;
+        return -1;
+    }
+    for (int i = 0; i < box->count(); ++i)
+        if (box->itemText(i) == name || DeviceFile(box->itemText(i)) == DeviceFile(name)) return i;
+    for (int i = 0; i < box->count(); ++i)
+        if (box->itemText(i).compare(name, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+// What the settings keep of a chosen source (see PortSetting); a null text: nothing.
+QString StoredNumber(const QString& name) { return PortSetting(name, TComPort::PortPrefix()); }
+
+// Opens the named port on a port of its own and closes it again; raises its error when
+// it cannot be opened. A connection is not tried that way, so that a server does not see
+// a connection come and go: its address is checked, and its failures come later anyway.
+void TryAlone(const QString& name)
+{
+    if (IsNetworkAddress(name)) {
+        const TNetAddress address = ParseNetAddress(name);
+        if (!address.Ok()) throw EPlatformError(address.Error);
+        if (address.Kind != NetKind::Udp) return;
+    }
+    TComPort trial;
+    trial.SetDeviceName(name);
+    trial.SetActive(true);
+}
+
+// Puts the previous port back after the new one failed to open; the error shown is the
+// new port's, so a failure here only leaves the port closed.
+void RestorePort(TComPort& port, const QString& name, bool wasOpen)
+{
+    port.SetDeviceName(name);
+    if (!wasOpen) return;
+    try {
+        port.SetActive(true);
+    } catch (const EPlatformError&) {
+    }
+}
+
+// Typed text that was not confirmed with Enter goes when the port box loses focus:
+// otherwise Qt would take text that matches an entry as a pick of that entry.
+class TypedTextDropper : public QObject {
+public:
+    explicit TypedTextDropper(TForm1& form) : QObject(&form), Form(form) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // Opening the box's own list takes the focus too; the typing may go on after it.
+        if (event->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason &&
+            Form.ComboBoxPorts->lineEdit()->isModified())
+            Form.ShowPortState();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    TForm1& Form;
+};
+
+} // namespace
+
+void TForm1::BtnRefreshCOMClick()
+{
+    ComboBoxPorts->clear();
+    QStringList ports;
+    TComPort::EnumComDevicesFromRegistry(ports);
+    ComboBoxPorts->addItems(ports);
+    for (const auto& e : NetworkEntries) ComboBoxPorts->addItem(QLatin1String(e.Entry));
+    // The chosen port stays selected, and listed even where the system does not list it.
+    ShowPortState();
+}
+
+void TForm1::ComboBoxPortsChange()
+{
+    // A pick from the list has put its entry in the edit field; typed text is there as typed.
+    QString name = ComboBoxPorts->currentText().trimmed();
+    if (name == LangSelectComPortStr) name.clear();
+    name = SourceOf(name);
+    OpenPort(name);
+    // The first accepted sentence from the new port enables these again.
+    GPSImg->hide();
+    BtnFullScreen->setEnabled(false);
+    BtnTest360->setEnabled(false);
+    const QString number = StoredNumber(name);
+    if (!number.isNull())
+        StoreSetting([&](const QString& file) { IniWriteString(file, QStringLiteral("COMPORT"), QStringLiteral("NUMBER"), number); });
+    ClearLogs(*this);
+}
+
+void TForm1::OpenPort(const QString& given)
+{
+    const PortStateOnExit shown(*this);
+    if (given.isEmpty()) throw EPlatformError(NoPortChosen);
+    const QString name = SourceOf(given);
+    // An unusable name must not stop the running port, so it is tried on a port of its
+    // own first. The running device is held and cannot be tried that way: it is reopened.
+    if (ComPort->Active() && !SameSource(name, ComPort->DeviceName())) TryAlone(name);
+    const QString previous = ComPort->DeviceName();
+    const bool wasOpen = ComPort->Active();
+    try {
+        // The component takes a new name only while the port is closed.
+        ComPort->SetActive(false);
+        ComPort->SetDeviceName(name);
+        ComPort->SetBaudRate(OpeningBaudRate());
+        ComPort->SetActive(true);
+    } catch (const EPlatformError&) {
+        RestorePort(*ComPort, previous, wasOpen);
+        throw;
+    }
+    RestartBaudSearch();
+}
+
+void TForm1::BtnStartStopClick()
+{
+    // A port that waits for its device to come back is closed by the button as well.
+    if (ComPort->Active() || ComPort->AwaitingDevice()) {
+        // Closing keeps both logs for reading.
+        ComPort->SetActive(false);
+        ShowPortState();
+        return;
+    }
+    OpenPort(ComPort->DeviceName());
+    // Reception starts with empty logs.
+    ClearLogs(*this);
+}
+
+void TForm1::ShowPortInfo()
+{
+    NoticeState.clear(); // the status bar shows the state from now on
+    if (ComPort->IsNetwork() && ComPort->Active()) {
+        StatusBar1->showMessage(QStringLiteral(" %1: %2 ").arg(ComPort->DeviceName(), ComPort->SourceState()));
+        return;
+    }
+    // A device the system does not list, such as a pseudo-terminal, is named by its path.
+    TDeviceInfo info;
+    const QString name = TComPort::DeviceInfo(ComPort->DeviceName(), info) ? info.FriendlyName : ComPort->DeviceName();
+    StatusBar1->showMessage(QLatin1Char(' ') + name + BaudRateText() + QLatin1Char(' '));
+}
+
+void TForm1::ShowPortStatus()
+{
+    NoticeState.clear();
+    const QString name = ComPort->DeviceName();
+    if (ComPort->Active())
+        ShowPortInfo();
+    else if (name.isEmpty())
+        StatusBar1->showMessage(QStringLiteral("No COM-port selected!"));
+    else if (ComPort->AwaitingDevice())
+        StatusBar1->showMessage(QStringLiteral(" %1: closed, the device is gone; waiting for it to come back ").arg(name));
+    else if (ComPort->DeviceGone())
+        StatusBar1->showMessage(QStringLiteral(" %1: closed, the device is gone ").arg(name));
+    else
+        StatusBar1->showMessage(QStringLiteral(" %1: closed ").arg(name));
+}
+
+void TForm1::ShowPortState()
+{
+    WatchPort(); // the watchdog hears of every opening, closing and loss
+    const QString name = ComPort->DeviceName();
+    BtnStartStop->setText(ComPort->Active() || ComPort->AwaitingDevice() ? LangBtnCloseStr : LangBtnOpenStr);
+    // A network source has no rate to choose.
+    ComboBoxBaud->setEnabled(!IsNetworkAddress(name));
+    ShowPortStatus();
+
+    if (name.isEmpty()) {
+        ComboBoxPorts->setCurrentIndex(-1);
+        ComboBoxPorts->setEditText(LangSelectComPortStr);
+        return;
+    }
+    int index = EntryOf(ComboBoxPorts, name);
+    if (index < 0) {
+        ComboBoxPorts->addItem(name);
+        index = ComboBoxPorts->count() - 1;
+    }
+    ComboBoxPorts->setCurrentIndex(index);
+    // Typed text stays in the edit field when the index does not change: replace it.
+    ComboBoxPorts->setEditText(ComboBoxPorts->itemText(index));
+}
+
+void TForm1::WatchPortTyping()
+{
+    // The box forwards its focus events to its edit field, bypassing filters there.
+    ComboBoxPorts->installEventFilter(new TypedTextDropper(*this));
+}
+
+void TForm1::WatchPortLoss()
+{
+    if (ComPort->OnError) return;
+    ComPort->OnError = [this](const QString& message) { ComPortLost(message); };
+    // Only the status bar follows a network source's state: typing in the box goes on.
+    ComPort->OnStateChange = [this] { ShowPortInfo(); };
+    // A receiver plugged in again: shown open, its rate searched anew when that is the choice.
+    ComPort->OnReopen = [this] {
+        ShowPortState();
+        RestartBaudSearch();
+    };
+}
+
+void TForm1::ComPortLost(const QString& message)
+{
+    // The port has closed itself and waits for its device, or a network source failed
+    // and goes on trying; choosing it again or the start button reopens a closed one.
+    ShowPortState();
+    throw EPlatformError(message);
+}

@@ -1,0 +1,76 @@
+// The window's colour schemes: the scheme table and the tones are the core's; the
+// window applies the chosen scheme and stores the choice.
+#include "ui/window/form1.h"
+#include "ui/instrument/window_values.h"
+
+#include "core/basis.h"
+#include "core/options.h"
+#include "core/schemes.h"
+#include "ui/controls/memo.h"
+#include "ui/controls/radio_group.h"
+
+#include <QPalette>
+
+namespace {
+
+// The panel's palette at night: every role the panel's controls paint with.
+QPalette NightPalette(const PanelColours& c)
+{
+    QPalette p;
+    const struct { QPalette::ColorRole Role; TColor Colour; } roles[] = {
+        {QPalette::Window, c.Window},          {QPalette::WindowText, c.Text},   {QPalette::Base, c.Field},
+        {QPalette::AlternateBase, c.Field},    {QPalette::Text, c.Text},         {QPalette::Button, c.Button},
+        {QPalette::ButtonText, c.Text},        {QPalette::Highlight, c.Highlight},
+        {QPalette::HighlightedText, c.HighlightedText},                          {QPalette::ToolTipBase, c.Field},
+        {QPalette::ToolTipText, c.Text},       {QPalette::PlaceholderText, c.Disabled},
+        {QPalette::Light, c.Button},           {QPalette::Midlight, c.Button},   {QPalette::Mid, c.Field},
+        {QPalette::Dark, c.Window},            {QPalette::Shadow, c.Window},     {QPalette::BrightText, c.HighlightedText},
+        {QPalette::Link, c.HighlightedText},   {QPalette::LinkVisited, c.Highlight},
+    };
+    for (const auto& r : roles) p.setColor(r.Role, ToQColor(r.Colour));
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        p.setColor(QPalette::Disabled, role, ToQColor(c.Disabled));
+    return p;
+}
+
+// One role of a control's own palette, the others as its parent's.
+void SetOwnColour(QWidget* w, QPalette::ColorRole role, TColor colour)
+{
+    QPalette p;
+    p.setColor(role, ToQColor(colour));
+    w->setPalette(p);
+}
+
+} // namespace
+
+TColor TForm1::PercentRGB(int R, int G, int B) { return ::PercentRGB(R, G, B); }
+TColor TForm1::GreyTone(int p) { return ::GreyTone(p); }
+TColor TForm1::RedTone(int p) { return ::RedTone(p); }
+TColor TForm1::GreenTone(int p) { return ::GreenTone(p); }
+TColor TForm1::CyanTone(int p) { return ::CyanTone(p); }
+TColor TForm1::MagentaTone(int p) { return ::MagentaTone(p); }
+TColor TForm1::RandomRGB(int Lo, int Hi) { return ::RandomRGB(Lo, Hi); }
+
+void TForm1::ApplyColorScheme()
+{
+    const int index = RGColors->ItemIndex();
+    // No item chosen: the colours stay, and the index is stored all the same.
+    if (const auto colours = SchemeColours(index, CustomColoursOf(*this))) SetColours(*this, *colours);
+    StoreSetting([index](const QString& file) { WriteColorIndex(file, index); });
+}
+
+void TForm1::RandomizeColors()
+{
+    SetColours(*this, RandomColours());
+}
+
+void TForm1::ShowPanelScheme()
+{
+    const std::optional<PanelColours> night = NightPanelColours(RGColors->ItemIndex());
+    // A palette that sets no role gives the window the desktop's colours again.
+    setPalette(night ? NightPalette(*night) : QPalette());
+    const TColor field = night ? night->Field : cl3DLight;
+    for (TRadioGroup* g : {RGNorthIndicator, RGCompassUp, RGColors, RGDirections, RGTopSpeedLimit, RGSpeedUnit})
+        SetOwnColour(g, QPalette::Window, field);
+    SetOwnColour(MemoINI, QPalette::Base, field);
+}

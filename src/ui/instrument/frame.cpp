@@ -1,0 +1,70 @@
+// The window's instrument frame: the window's state, read once, becomes a frame
+// value that the core draws; the frame is on the screen when drawing returns.
+#include "ui/window/form1.h"
+#include "ui/instrument/window_values.h"
+
+#include "core/basis.h"
+#include "core/directions.h"
+#include "core/frame.h"
+#include "core/frame_cache.h"
+#include "platform/canvas.h"
+#include "ui/controls/radio_group.h"
+
+#include <QCheckBox>
+
+FrameValue WindowFrame(const TForm1& f)
+{
+    FrameValue frame;
+    frame.Width = f.width(), frame.Height = f.height();
+    frame.MaxSpeed = f.MaxSpeed;
+    frame.TopSpeed = ChosenTopSpeed(f);
+    frame.CourseArrow = CourseKnown(f.COGstr);
+    frame.Layout = LayoutOf(f);
+    frame.Colours = ColoursOf(f);
+    frame.Directions = f.CDstr;
+    frame.DirectionsInStrokeFont = f.RGDirections->ItemIndex() == 0 || f.LocalDanish;
+    frame.CourseUp = f.RGCompassUp->ItemIndex() == 1;
+    frame.NorthNeedle = f.RGNorthIndicator->ItemIndex() == 1;
+    frame.BellIconShown = f.CBSkibsUrAktivt->isChecked();
+    frame.BellIcon = f.BellIconStr;
+    frame.SpeedUnit = f.SpeedUnitStr;
+    frame.GlyphTestLines = GlyphTestMode;
+    frame.ScreenshotBorder = ScreenshotMode;
+    frame.StaleMark = f.StaleMarkStr;
+    frame.Message = f.InstrumentMessage;
+    return frame;
+}
+
+void TForm1::DrawInstrument(const QString& sogText, const QString& cogText, const QString& latitudeText,
+                            const QString& longitudeText, const QString& timeText)
+{
+    FrameValue frame = WindowFrame(*this);
+    frame.Sog = sogText, frame.Cog = cogText;
+    frame.Latitude = latitudeText, frame.Longitude = longitudeText, frame.Time = timeText;
+    TCanvas& c = WindowCanvas();
+    if (!Frames) Frames = std::make_shared<FrameCache>();
+    Frames->Draw(c, frame);
+    c.EndPaint();
+    // Only what changed goes to the screen.
+    repaint(Frames->Changed());
+}
+
+void TForm1::ClearInstrument()
+{
+    ClearBackground(WindowCanvas(), width(), height(), BGcol, ScreenshotMode);
+}
+
+QString TForm1::CourseToDirection(const QString& cogText) const
+{
+    return ::CourseToDirection(cogText, CDstr);
+}
+
+QString TForm1::OppositeCourse(const QString& cogText)
+{
+    return ::OppositeCourse(cogText);
+}
+
+void TForm1::DrawRoundedText(int x, int y, const QString& text, TColor colour, int hsize, int vsize)
+{
+    ::DrawRoundedText(WindowCanvas(), x, y, text, colour, hsize, vsize);
+}

@@ -1,0 +1,154 @@
+// The two modes of the window: the control panel and the full-screen instrument,
+// and the instrument geometry (the core's layout) written to the window's fields.
+#include "ui/window/form1.h"
+#include "ui/instrument/window_values.h"
+
+#include "core/basis.h"
+#include "core/frame_cache.h"
+#include "platform/canvas.h"
+#include "sources/comport.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QWindow>
+
+namespace {
+
+QRect PrimaryScreenGeometry(const QWidget& w)
+{
+    if (QScreen* s = QGuiApplication::primaryScreen()) return s->geometry();
+    return QRect(QPoint(0, 0), w.size());
+}
+
+// Takes the border off or puts it back on the window as it stands. Hiding the window
+// and showing it again (as a change of the widget's flags does) races with a window
+// manager, which can then keep it full-screen or lose its place.
+void SetFrameless(QWidget& window, bool frameless)
+{
+    const Qt::WindowFlags now = window.windowFlags();
+    const Qt::WindowFlags wanted = frameless ? now | Qt::FramelessWindowHint : now & ~Qt::FramelessWindowHint;
+    if (wanted == now) return;
+    window.overrideWindowFlags(wanted);
+    if (QWindow* native = window.windowHandle()) native->setFlags(wanted);
+}
+
+// The messages shown on the instrument during the visit, on the status bar of the panel.
+void TellInstrumentMessages(TForm1& f)
+{
+    f.EndInstrumentMessage();
+    if (f.InstrumentMessages.isEmpty()) return;
+    f.ShowNotice(QLatin1Char(' ') + f.InstrumentMessages.join(QStringLiteral("  \u00B7  ")) + QLatin1Char(' '), f.InstrumentMessageState);
+    f.InstrumentMessages.clear();
+}
+
+} // namespace
+
+TCanvas& TForm1::WindowCanvas()
+{
+    if (!Canvas) Canvas = std::make_unique<TCanvas>();
+    const QSize size(std::max(1, width()), std::max(1, height()));
+    if (FrameImage.size() != size) {
+        Canvas->EndPaint();
+        FrameImage = QImage(size, QImage::Format_RGB32);
+        FrameImage.fill(ToQColor(BGcol));
+    }
+    if (Canvas->Target() != &FrameImage) Canvas->SetTarget(&FrameImage);
+    return *Canvas;
+}
+
+void TForm1::BtnFullScreenClick()
+{
+    MaxSpeed = 0;
+    KeysDown.clear();
+    if (InstrumentScreen) {
+        LeaveInstrumentScreen();
+        LastBellIndex = 0;
+    } else {
+        EnterInstrumentScreen();
+    }
+}
+
+void TForm1::FormKeyUp(int, Qt::KeyboardModifiers)
+{
+    // Every key, a lone shift key too, switches the mode.
+    BtnFullScreenClick();
+}
+
+void TForm1::EnterInstrumentScreen()
+{
+    QWidget* focus = QApplication::focusWidget();
+    PanelFocus = focus && Panel1->isAncestorOf(focus) ? focus : nullptr;
+    StatusBar1->hide();
+    // The panel's inner rectangle: it does not depend on the window manager's frame,
+    // which is unknown again for a moment after the border comes back.
+    const QRect panel = geometry();
+    FLeft = panel.x();
+    FTop = panel.y();
+    FWidth = panel.width();
+    FHeight = panel.height();
+    try {
+        ComPort->SetActive(true);
+    } catch (...) {
+        // The port cannot be opened: the error is shown and the panel stays as it was.
+        StatusBar1->show();
+        throw;
+    }
+    ShowPortState();
+    InstrumentScreen = true;
+    // The frame image paints every pixel: no background fill before each frame.
+    setAutoFillBackground(false);
+    setAttribute(Qt::WA_OpaquePaintEvent, true);
+    Panel1->hide();
+
+    // Borderless over the whole primary screen. The geometry is set first: without a
+    // window manager a full-screen request alone leaves the window at its old size.
+    const QRect screen = PrimaryScreenGeometry(*this);
+    SetFrameless(*this, true);
+    setGeometry(screen);
+    showFullScreen();
+    activateWindow();
+    setFocus(Qt::OtherFocusReason);
+
+    ApplyColorScheme();
+    ComputeLayout();
+    ClearInstrument();
+    WindowCanvas().EndPaint();
+    update();
+    // Data that is already old shows at once, with its mark, instead of a blank screen.
+    StaleMarkStr.clear();
+    ShowFreshness();
+}
+
+void TForm1::LeaveInstrumentScreen()
+{
+    ScreenshotSaved = false;
+    StatusBar1->show();
+    if (Canvas) Canvas->EndPaint();
+    // The layer of the frames is kept only while they are drawn.
+    if (Frames) Frames->Clear();
+    if (windowState() & Qt::WindowFullScreen) setWindowState(windowState() & ~Qt::WindowFullScreen);
+    SetFrameless(*this, false);
+    // Back to the inner rectangle saved on entry: placing the outer frame instead moves
+    // the panel by the border's size whenever the new border is not yet known. At
+    // start-up the window already stands where the panel belongs.
+    const bool returning = InstrumentScreen;
+    if (returning) setGeometry(FLeft, FTop, FWidth, FHeight);
+    InstrumentScreen = false;
+    StaleMarkStr.clear();
+    TellInstrumentMessages(*this);
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    setAutoFillBackground(true);
+    ShowPanelScheme();
+    Panel1->show();
+    if (returning) (PanelFocus && PanelFocus->isEnabled() ? PanelFocus.data() : BtnFullScreen)->setFocus(Qt::OtherFocusReason);
+    // The window's colour is the panel's again: the frame image is no longer painted.
+    update();
+}
+
+void TForm1::ComputeLayout()
+{
+    SetLayout(*this, ComputeInstrumentLayout(width(), height(), TopSpeedLimit, SmallCharSize));
+}

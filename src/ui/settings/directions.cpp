@@ -1,0 +1,31 @@
+// The eight direction names of the instrument: English, or local names from the
+// settings file in which "#" and a decimal code stand for any character.
+#include "ui/window/form1.h"
+
+#include "core/basis.h"
+#include "core/directions.h"
+#include "ui/controls/radio_group.h"
+
+#include <QLabel>
+#include <QStringList>
+
+void TForm1::SetDirectionNames()
+{
+    if (RGDirections->ItemIndex() == 0) {
+        CDstr = EnglishDirectionNames();
+    } else if (RGDirections->ItemIndex() == 1) {
+        const QString key = QStringLiteral("DIRECTIONSLOCAL");
+        const QString value = CleanLocalDirections(
+            IniReadString(SettingsFile(), QStringLiteral("INSTRUMENT"), key, DefaultLocalDirections()));
+        StoreSetting([&](const QString& file) { IniWriteString(file, QStringLiteral("INSTRUMENT"), key, value); });
+        LocalDanish = IsDanishDirections(value);
+        CDstr = LocalDirectionNames(value);
+    }
+    QStringList names(CDstr.begin(), CDstr.end());
+    LbLocal->setText(names.join(QLatin1Char(',')));
+}
+
+QString TForm1::DecodeCharCodes(const QString& text)
+{
+    return ::DecodeCharCodes(text);
+}

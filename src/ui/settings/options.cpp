@@ -1,0 +1,65 @@
+// The option controls on the right of the control panel. Each handler stores the
+// new choice under its key in section INSTRUMENT at once and shows the file again.
+// A failing write is told (StoreSetting): the choice is in force for this run, the
+// file keeps its old value and the view is not reloaded.
+#include "ui/window/form1.h"
+
+#include "core/basis.h"
+#include "core/options.h"
+#include "ui/controls/radio_group.h"
+
+QString TForm1::SpeedUnitText(int unit) const
+{
+    switch (SpeedUnits[static_cast<size_t>(unit)].Name) {
+    case SpeedUnitName::Kmh:
+        return LangKmhStr;
+    case SpeedUnitName::Mph:
+        return LangMphStr;
+    case SpeedUnitName::Knots:
+        break;
+    }
+    return LangKnotsStr;
+}
+
+void TForm1::RGColorsClick()
+{
+    // The scheme itself is applied when the instrument is next entered.
+    StoreSetting([this](const QString& file) { WriteColorIndex(file, RGColors->ItemIndex()); });
+}
+
+void TForm1::RGCompassUpClick()
+{
+    StoreSetting([this](const QString& file) { WriteTwoWay(file, CompassUpOption, RGCompassUp->ItemIndex() == 1); });
+}
+
+void TForm1::RGNorthIndicatorClick()
+{
+    StoreSetting([this](const QString& file) { WriteTwoWay(file, NorthIndicatorOption, RGNorthIndicator->ItemIndex() == 1); });
+}
+
+void TForm1::RGDirectionsClick()
+{
+    // The local names store their own key first.
+    SetDirectionNames();
+    StoreSetting([this](const QString& file) { WriteTwoWay(file, DirectionsOption, RGDirections->ItemIndex() == 1); });
+}
+
+void TForm1::RGSpeedUnitClick()
+{
+    const int unit = SpeedUnitOfItem(RGSpeedUnit->ItemIndex());
+    SpeedUnitStr = SpeedUnitText(unit);
+    SpeedUnitFactorReal = SpeedUnits[static_cast<size_t>(unit)].Factor;
+    // The limits keep their numbers; they now count in the new unit.
+    for (int k = 0; k < 3; ++k)
+        RGTopSpeedLimit->SetItem(k, IntToText(TopSpeedLimitSetting[static_cast<size_t>(k)]) + QLatin1Char(' ') + SpeedUnitStr);
+    StoreSetting([unit](const QString& file) { WriteSpeedUnit(file, unit); });
+}
+
+void TForm1::RGTopSpeedLimitClick()
+{
+    MaxSpeed = 0.0;
+    const int i = RGTopSpeedLimit->ItemIndex();
+    if (i < 0 || i > 2) return; // nothing selected: no limit to store
+    TopSpeedLimit = TopSpeedLimitSetting[static_cast<size_t>(i)];
+    StoreSetting([this](const QString& file) { WriteTopSpeedLimit(file, TopSpeedLimit); });
+}

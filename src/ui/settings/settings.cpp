@@ -1,0 +1,210 @@
+// The settings file "Kurslyn.ini" (beside the program, or the user's own): loading every stored
+// choice into the window at start-up, the port lookup and the custom colours.
+#include "ui/window/form1.h"
+
+#include "core/basis.h"
+#include "core/net_source.h"
+#include "core/options.h"
+#include "sources/comport.h"
+#include "platform/error_report.h"
+#include "platform/inifile.h"
+#include "platform/media_player.h"
+#include "ui/controls/memo.h"
+#include "ui/controls/radio_group.h"
+#include "ui/settings/places.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QStatusBar>
+
+namespace {
+
+// The settings view shows the file (of a very large one, what is read of it). A file
+// that is missing or cannot be read leaves the view empty (never its design text) and
+// loading goes on: every read then gives its key's default, the values the shipped
+// file holds.
+bool ShowSettingsFile(TMemo* view)
+{
+    QFile file(TForm1::SettingsFile());
+    const bool ok = file.open(QIODevice::ReadOnly);
+    view->SetText(ok ? DecodeFileText(ReadBoundedBytes(file)) : QString());
+    return ok;
+}
+
+// The port is stored as its name without the system's prefix ("USB0" for ttyUSB0), a
+// network source as its whole address ("gpsd://localhost:2947") and another device as
+// its path ("/dev/serial/by-id/..."): those need no lookup in the list.
+void RestorePort(TForm1& f, const Options& o)
+{
+    const QString portName = PortOfSetting(o.PortNumber, TComPort::PortPrefix());
+    int position = -1;
+    if (!PortSettingNamesItself(o.PortNumber)) f.FindPortIndex(portName, position);
+    // A device that is not there now (unplugged) is left alone, as a port missing from the list.
+    const bool present = PortSettingNamesItself(o.PortNumber) ? IsNetworkAddress(portName) || QFileInfo::exists(portName)
+                                                              : position >= 0;
+    if (!present) {
+        f.ComboBoxPorts->setEditText(f.LangSelectComPortStr);
+        return;
+    }
+    // A stored port that cannot be opened (held by another program, no rights) is told,
+    // and the other settings still load: without them every fix would read "0.0".
+    RunGuarded([&] { f.OpenPort(portName); });
+}
+
+// Every control is first put back to its first item and then set to the stored choice.
+// Both steps run the control's handler when they change the selection, and the handler
+// stores its choice: so all choices are read before any control is touched.
+
+void LoadBell(TForm1& f, const Options& o)
+{
+    f.MP1->SetVisible(false);
+    f.MP2->SetVisible(false);
+    // Sounds named without a folder are the shipped ones of an installed program.
+    const FilePlaces places = FilePlacesInForce();
+    f.MP1->SetFileName(SoundFilePath(places, o.SingleStrokeFile));
+    f.MP2->SetFileName(SoundFilePath(places, o.DoubleStrokeFile));
+
+    // Ticking the box runs its handler, which stores "ENABLED" again.
+    f.LastBellIndex = 0;
+    f.CBSkibsUrAktivt->setChecked(false);
+    f.BtnSoundTest->setEnabled(false);
+    if (o.BellOn) {
+        f.CBSkibsUrAktivt->setChecked(true);
+        f.BtnSoundTest->setEnabled(true);
+    }
+    // The loudspeaker unless the bell is asked for.
+    f.BellIconStr = o.BellIcon ? QStringLiteral("$") : QStringLiteral("#");
+}
+
+// The options of two items: the second is chosen when its choice is stored.
+const struct {
+    TRadioGroup* TForm1::*group;
+    bool Options::*second;
+} TwoWayChoices[] = {
+    {&TForm1::RGNorthIndicator, &Options::NorthNeedle},
+    {&TForm1::RGCompassUp, &Options::CourseUp},
+    {&TForm1::RGDirections, &Options::LocalDirections},
+};
+
+void LoadInstrumentLook(TForm1& f, const Options& o)
+{
+    // The group limits the index: above 10 gives 10, a negative one selects none.
+    f.RGColors->SetItemIndex(0);
+    f.RGColors->SetItemIndex(o.ColorIndex);
+
+    for (const auto& c : TwoWayChoices) {
+        (f.*c.group)->SetItemIndex(0);
+        if (o.*c.second) (f.*c.group)->SetItemIndex(1);
+    }
+    // Set up whatever the choice: English names too are shown in their label.
+    f.SetDirectionNames();
+}
+
+void LoadSpeedUnit(TForm1& f, const Options& o)
+{
+    // An unknown unit keeps knots under the plain text "KNOTS".
+    f.SpeedUnitStr = QStringLiteral("KNOTS");
+    f.SpeedUnitFactorReal = 1.0;
+    f.RGSpeedUnit->SetItem(0, f.LangKnotsStr);
+    f.RGSpeedUnit->SetItemIndex(0);
+    if (o.SpeedUnit == NoSpeedUnit) return;
+    f.SpeedUnitStr = f.SpeedUnitText(o.SpeedUnit);
+    f.SpeedUnitFactorReal = SpeedUnits[static_cast<size_t>(o.SpeedUnit)].Factor;
+    f.RGSpeedUnit->SetItemIndex(o.SpeedUnit);
+}
+
+// The limits count in the unit in force; the scale follows the selected item.
+void LoadSpeedScale(TForm1& f, const Options& o)
+{
+    f.TopSpeedLimitSetting = o.SpeedLimits;
+    for (int k = 0; k < 3; ++k)
+        f.RGTopSpeedLimit->SetItem(k, IntToText(o.SpeedLimits[static_cast<size_t>(k)]) + QLatin1Char(' ') + f.SpeedUnitStr);
+    f.RGTopSpeedLimit->SetItemIndex(0);
+    f.TopSpeedLimit = o.TopSpeedLimit();
+    f.RGTopSpeedLimit->SetItemIndex(o.TopSpeedItem);
+}
+
+void LoadCustomColors(TForm1& f, const Options& o)
+{
+    // In the order of the keys of the custom colours.
+    static constexpr TColor TForm1::*colours[] = {
+        &TForm1::CustomBGcol,   &TForm1::CustomSOGcol, &TForm1::CustomCOGcol,  &TForm1::CustomNORTHcol, &TForm1::CustomROSEcol,
+        &TForm1::CustomPOScol,  &TForm1::CustomTOPcol, &TForm1::CustomTIMEcol, &TForm1::CustomBELLcol,
+    };
+    for (size_t i = 0; i < o.CustomColours.size(); ++i) f.*colours[i] = o.CustomColours[i];
+}
+
+// What the settings of this run are not: read whole, or kept when changed. Empty when
+// they are both.
+QString SettingsNote(bool fileRead)
+{
+    const QString file = TForm1::SettingsFile();
+    if (!fileRead && !QFile::exists(file)) return QStringLiteral(" No settings file (Kurslyn.ini): using the default settings ");
+    if (!fileRead) return QStringLiteral(" The settings file (Kurslyn.ini) cannot be read: using the default settings ");
+    if (FileTooLarge(file))
+        return QStringLiteral(" The settings file (Kurslyn.ini) is larger than %1 MB: only its first %1 MB are read, "
+                              "and changes will not be kept ").arg(TIniFile::MaxFileSize / (1024 * 1024));
+    if (FilePlacesInForce().SettingsReadOnly)
+        return QStringLiteral(" The settings file (Kurslyn.ini) is read-only: changes will not be kept ");
+    return QString();
+}
+
+// Said at the very end of loading: the port step, which also writes the status bar,
+// has run by then, and nothing later at start-up covers it.
+void TellSettingsNote(TForm1& f, bool fileRead)
+{
+    const QString note = SettingsNote(fileRead);
+    if (!note.isEmpty()) f.StatusBar1->showMessage(note);
+}
+
+} // namespace
+
+void TForm1::FindPortIndex(const QString& portName, int& position) const
+{
+    position = -1;
+    const QString wanted = UpperAZ(portName);
+    // Every entry is compared: when several match, the last one counts.
+    for (int i = 0; i < ComboBoxPorts->count(); ++i)
+        if (UpperAZ(ComboBoxPorts->itemText(i)) == wanted) position = i;
+}
+
+TColor TForm1::ReadCustomColor(const QString& key, const QString& defaultText)
+{
+    return ReadCustomColour(SettingsFile(), key, defaultText);
+}
+
+void TForm1::StoreSetting(const std::function<void(const QString& file)>& write)
+{
+    if (SettingsKeptAsTheyAre()) return; // said when they were loaded
+    try {
+        write(SettingsFile());
+    } catch (const EPlatformError& e) {
+        StatusBar1->showMessage(QStringLiteral(" The settings could not be saved: Kurslyn.ini keeps the settings saved before "));
+        if (!SettingsUnsaved) ErrorReport::Show(e.Message);
+        SettingsUnsaved = true;
+        return;
+    }
+    SettingsUnsaved = false;
+    ShowSettingsFile(MemoINI);
+}
+
+void TForm1::LoadSettings()
+{
+    const bool fileRead = ShowSettingsFile(MemoINI);
+    const Options stored = ReadOptions(SettingsFile());
+    BaudSetting = stored.Baud;
+    FoundBaud = stored.FoundBaud;
+    ShowBaudChoice();
+    RestorePort(*this, stored);
+    LoadBell(*this, stored);
+    LoadInstrumentLook(*this, stored);
+    LoadSpeedUnit(*this, stored);
+    LoadSpeedScale(*this, stored);
+    LoadCustomColors(*this, stored);
+    // The handlers that ran above may have stored their choices again.
+    ShowSettingsFile(MemoINI);
+    TellSettingsNote(*this, fileRead);
+}
