@@ -25,7 +25,7 @@ bool WholeSentence(QByteArrayView sentence)
 {
     const qsizetype star = sentence.size() - 3;
     const QByteArrayView body = sentence.sliced(1, star - 1);
-    return PlausibleAddress(body) && sentence.sliced(star + 1).compare(NmeaChecksum(body), Qt::CaseInsensitive) == 0;
+    return PlausibleAddress(body) && NmeaChecksumMatches(body, sentence.sliced(star + 1));
 }
 
 } // namespace

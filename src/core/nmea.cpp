@@ -9,11 +9,38 @@
 #include <algorithm>
 #include <iterator>
 
-QByteArray NmeaChecksum(QByteArrayView body)
+namespace {
+
+unsigned char ByteOf(char c) { return static_cast<unsigned char>(c); }
+unsigned char ByteOf(QChar c) { return c.unicode() > 0xFF ? '?' : static_cast<unsigned char>(c.unicode()); }
+QChar CharOf(char c) { return QLatin1Char(c); }
+QChar CharOf(QChar c) { return c; }
+
+// One rule for received bytes and for text made of them.
+template <typename View> int ChecksumOfChars(View body)
 {
     unsigned char sum = 0;
-    for (char c : body) sum ^= static_cast<unsigned char>(c);
-    return QByteArray::number(sum, 16).toUpper().rightJustified(2, '0');
+    for (const auto c : body) sum ^= ByteOf(c);
+    return sum;
+}
+
+template <typename View> bool ChecksumMatchesChars(View body, View digits)
+{
+    if (digits.size() != 2) return false;
+    const int high = HexValue(CharOf(digits[0])), low = HexValue(CharOf(digits[1]));
+    return high >= 0 && low >= 0 && high * 16 + low == ChecksumOfChars(body);
+}
+
+} // namespace
+
+int NmeaChecksumOf(QByteArrayView body) { return ChecksumOfChars(body); }
+int NmeaChecksumOf(QStringView body) { return ChecksumOfChars(body); }
+bool NmeaChecksumMatches(QByteArrayView body, QByteArrayView digits) { return ChecksumMatchesChars(body, digits); }
+bool NmeaChecksumMatches(QStringView body, QStringView digits) { return ChecksumMatchesChars(body, digits); }
+
+QByteArray NmeaChecksum(QByteArrayView body)
+{
+    return QByteArray::number(NmeaChecksumOf(body), 16).toUpper().rightJustified(2, '0');
 }
 
 QByteArray NmeaSentence(QByteArrayView body)
@@ -31,15 +58,6 @@ bool IsRmcAddress(QStringView sentence)
     const QStringView talker = sentence.sliced(1, 2);
     return std::any_of(std::begin(RmcTalkers), std::end(RmcTalkers),
                        [&](const char* known) { return talker == QLatin1String(known); });
-}
-
-// The XOR of the body's characters as the receiver sent them, one byte each; a
-// character beyond Latin-1 (never received, a byte is one character) counts as "?".
-int ChecksumOf(QStringView body)
-{
-    unsigned char sum = 0;
-    for (QChar c : body) sum ^= c.unicode() > 0xFF ? '?' : static_cast<unsigned char>(c.unicode());
-    return sum;
 }
 
 // The RMC sentence that the checksum behind the line's first "*" covers: it begins at
@@ -61,9 +79,7 @@ std::optional<Sentence> VerifiedSentence(QStringView line)
     if (line.size() - 1 - star != 2) return std::nullopt;
     const qsizetype dollar = line.lastIndexOf(QLatin1Char('$'), star);
     if (dollar < 0 || !IsRmcAddress(line.sliced(dollar))) return std::nullopt;
-    const int high = HexValue(line[star + 1]);
-    const int low = HexValue(line[star + 2]);
-    if (high < 0 || low < 0 || high * 16 + low != ChecksumOf(line.sliced(dollar + 1, star - dollar - 1)))
+    if (!NmeaChecksumMatches(line.sliced(dollar + 1, star - dollar - 1), line.sliced(star + 1)))
         return std::nullopt;
     return Sentence{line.sliced(dollar), star - dollar};
 }

@@ -10,8 +10,15 @@
 
 #include <optional>
 
-// The two upper-case hex digits of the XOR of the body's characters: the body is
-// what stands between the "$" and the "*" of a sentence.
+// The checksum of a body, what stands between the "$" and the "*" of a sentence: the
+// XOR of its characters as the receiver sent them, one byte each. Received text has
+// one character a byte; a character beyond Latin-1 (never received) counts as "?".
+int NmeaChecksumOf(QByteArrayView body);
+int NmeaChecksumOf(QStringView body);
+// Whether the two characters behind a "*" are the hex digits (either case) of the body's checksum.
+bool NmeaChecksumMatches(QByteArrayView body, QByteArrayView digits);
+bool NmeaChecksumMatches(QStringView body, QStringView digits);
+// The checksum as a sentence carries it: two upper-case hex digits.
 QByteArray NmeaChecksum(QByteArrayView body);
 // "$" + body + "*" + checksum + CR LF, as a receiver sends it.
 QByteArray NmeaSentence(QByteArrayView body);

@@ -2,7 +2,6 @@
 
 #include "core/nmea.h"
 
-#include <QByteArray>
 
 std::optional<QStringView> BehindTagBlock(QStringView line)
 {
@@ -11,7 +10,6 @@ std::optional<QStringView> BehindTagBlock(QStringView line)
     const qsizetype close = line.indexOf(QLatin1Char('\\'), 1);
     const qsizetype star = line.indexOf(QLatin1Char('*'), 1);
     if (close < 0 || star < 0 || close - star != 3) return std::nullopt;
-    const QByteArray sum = line.sliced(star + 1, 2).toLatin1().toUpper();
-    if (sum != NmeaChecksum(line.sliced(1, star - 1).toLatin1())) return std::nullopt;
+    if (!NmeaChecksumMatches(line.sliced(1, star - 1), line.sliced(star + 1, 2))) return std::nullopt;
     return line.sliced(close + 1);
 }
