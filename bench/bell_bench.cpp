@@ -1,5 +1,5 @@
 // The bell rule runs once per instrument frame; how long one decision takes.
-#include "ui/window/form1.h"
+#include "core/bell_clock.h"
 
 #include <QString>
 #include <QStringList>
@@ -11,7 +11,7 @@ static void BM_BellStrikesAt(benchmark::State& state, QStringList times)
     int count = 0;
     size_t i = 0;
     for (auto _ : state) {
-        TForm1::BellStrikesAt(times[static_cast<qsizetype>(i++ % static_cast<size_t>(times.size()))], count);
+        count = BellStrikesAt(times[static_cast<qsizetype>(i++ % static_cast<size_t>(times.size()))]);
         benchmark::DoNotOptimize(count);
     }
 }

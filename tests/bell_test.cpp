@@ -1,7 +1,9 @@
 // The ship's bell: the bell rule as tables, the ringing decision, and the strokes played
 // through the real ALSA path into a file sink, checked by the captured sound.
+#include "core/bell_clock.h"
 #include "platform/media_player.h"
 #include "ui/controls/memo.h"
+#include "ui/bell/bell_player.h"
 #include "support/bell_sound_sink.h"
 #include "support/gps_feed.h"
 #include "support/test_support.h"
@@ -32,12 +34,7 @@ public:
 };
 [[maybe_unused]] const auto* const SinkEnvironment = ::testing::AddGlobalTestEnvironment(new SoundSinkEnvironment);
 
-int StrikesAt(const QString& time)
-{
-    int count = 12345;
-    TForm1::BellStrikesAt(time, count);
-    return count;
-}
+int StrikesAt(const QString& time) { return BellStrikesAt(time); }
 
 // ---- The bell rule ---------------------------------------------------------------------
 
@@ -147,12 +144,12 @@ protected:
     // it starts sound on while events run.
     void StartFrame(const QString& time)
     {
-        RunGuarded([&] { Form->CheckShipBell(time); });
+        RunGuarded([&] { Form->Bell().TimeShown(time); });
     }
     // The bell's end (or failure) handled, within seconds.
     ::testing::AssertionResult WaitForBell() const
     {
-        if (ProcessEventsUntil([this] { return !Form->BellSounding(); })) return ::testing::AssertionSuccess();
+        if (ProcessEventsUntil([this] { return !Form->Bell().Sounding(); })) return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << "the bell is still sounding";
     }
     // A frame, and events run until what it rang has ended: frames come seconds apart.
@@ -198,7 +195,7 @@ TEST_F(ShipBellTest, EachCountPlaysItsDoubleStrokesFirstThenItsSingleStroke)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Time);
         ClearCapturedSound();
-        Form->LastBellIndex = 0;
+        Form->Bell().SetLastBell(0);
         Frame(QString::fromLatin1(c.Time));
         QStringList expected;
         for (int i = 0; i < c.Doubles; ++i) expected << QStringLiteral("double");
@@ -206,7 +203,7 @@ TEST_F(ShipBellTest, EachCountPlaysItsDoubleStrokesFirstThenItsSingleStroke)
         int blows = 0;
         EXPECT_EQ(Heard(&blows), expected);
         EXPECT_EQ(blows, c.Count);
-        EXPECT_EQ(Form->LastBellIndex, c.Count);
+        EXPECT_EQ(Form->Bell().LastBell(), c.Count);
         EXPECT_TRUE(Form->BtnSoundTest->isEnabled());
     }
     EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join(QLatin1Char('\n')).toStdString();
@@ -216,8 +213,8 @@ TEST_F(ShipBellTest, ThreeBellsOfTheShippedSoundsAreOneDoubleThenOneSingleStroke
 {
     for (const char* name : {"bell.wav", "bell-bell.wav"})
         ASSERT_TRUE(QFile::copy(QStringLiteral(KURSLYN_SOURCE_DIR "/data/") + QLatin1String(name), Folder.Path(QLatin1String(name))));
-    Form->MP1->SetFileName(QStringLiteral("bell.wav"));
-    Form->MP2->SetFileName(QStringLiteral("bell-bell.wav"));
+    Form->Bell().SingleStroke().SetFileName(QStringLiteral("bell.wav"));
+    Form->Bell().DoubleStroke().SetFileName(QStringLiteral("bell-bell.wav"));
     Frame(QStringLiteral("05:30:02"));
     const QList<CapturedSound> captured = CapturedSounds();
     ASSERT_EQ(captured.size(), 2);
@@ -225,7 +222,7 @@ TEST_F(ShipBellTest, ThreeBellsOfTheShippedSoundsAreOneDoubleThenOneSingleStroke
     EXPECT_TRUE(CaptureIsFile(captured[1], Folder.Path(QStringLiteral("bell.wav"))));
     EXPECT_EQ(StrikeTimes(captured[0].Samples, captured[0].Channels, captured[0].Rate).size(), 2u);
     EXPECT_EQ(StrikeTimes(captured[1].Samples, captured[1].Channels, captured[1].Rate).size(), 1u);
-    EXPECT_EQ(Form->LastBellIndex, 3);
+    EXPECT_EQ(Form->Bell().LastBell(), 3);
     EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join(QLatin1Char('\n')).toStdString();
 }
 
@@ -252,17 +249,17 @@ TEST_F(ShipBellTest, OnlyTheFirstFrameOfAWindowRingsAndTheSameCountDoesNotRingAg
         ClearCapturedSound();
         Frame(QString::fromLatin1(f.Time));
         EXPECT_EQ(Heard(), f.Heard);
-        EXPECT_EQ(Form->LastBellIndex, f.LastBell);
+        EXPECT_EQ(Form->Bell().LastBell(), f.LastBell);
     }
 }
 
 TEST_F(ShipBellTest, WithTheBellOffNothingRingsAndTheLastBellStays)
 {
     Form->CBSkibsUrAktivt->setChecked(false);
-    Form->LastBellIndex = 5;
+    Form->Bell().SetLastBell(5);
     for (const char* time : {"02:30:01", "04:00:00", "00:30:04"}) {
         Frame(QString::fromLatin1(time));
-        EXPECT_EQ(Form->LastBellIndex, 5) << time;
+        EXPECT_EQ(Form->Bell().LastBell(), 5) << time;
     }
     EXPECT_TRUE(Heard().isEmpty());
 }
@@ -274,12 +271,12 @@ TEST_F(ShipBellTest, SwitchingTheBellOnInsideAWindowRingsItsBellAtTheNextFrame)
     ClearCapturedSound();
     Form->CBSkibsUrAktivt->setChecked(false);
     Frame(QStringLiteral("01:00:01"));
-    EXPECT_EQ(Form->LastBellIndex, 2);
+    EXPECT_EQ(Form->Bell().LastBell(), 2);
     Form->CBSkibsUrAktivt->setChecked(true);
-    EXPECT_EQ(Form->LastBellIndex, 0);
+    EXPECT_EQ(Form->Bell().LastBell(), 0);
     Frame(QStringLiteral("01:00:02"));
     EXPECT_EQ(Heard(), QStringList{QStringLiteral("double")});
-    EXPECT_EQ(Form->LastBellIndex, 2);
+    EXPECT_EQ(Form->Bell().LastBell(), 2);
 }
 
 TEST_F(ShipBellTest, AStrokeThatCannotBePlayedShowsTheErrorAndEndsThatBell)
@@ -301,30 +298,30 @@ TEST_F(ShipBellTest, AStrokeThatCannotBePlayedShowsTheErrorAndEndsThatBell)
         SCOPED_TRACE(c.What);
         ClearCapturedSound();
         Errors.Messages.clear();
-        Form->LastBellIndex = 2;
-        Form->MP2->SetFileName(c.Double);
-        Form->MP1->SetFileName(c.Single);
+        Form->Bell().SetLastBell(2);
+        Form->Bell().DoubleStroke().SetFileName(c.Double);
+        Form->Bell().SingleStroke().SetFileName(c.Single);
         EnabledLog button(Form->BtnSoundTest);
 
         Frame(QStringLiteral("01:30:01")); // three bells: one double, one single
         EXPECT_EQ(Heard(), c.Heard);
         ASSERT_EQ(Errors.Messages.size(), 1);
         EXPECT_TRUE(Errors.Messages[0].contains(c.Named)) << Errors.Messages[0].toStdString();
-        EXPECT_EQ(Form->LastBellIndex, 3);
+        EXPECT_EQ(Form->Bell().LastBell(), 3);
         EXPECT_EQ(button.States, (std::vector<bool>{false, true}));
-        EXPECT_FALSE(Form->MP1->IsOpen());
-        EXPECT_FALSE(Form->MP2->IsOpen());
+        EXPECT_FALSE(Form->Bell().SingleStroke().IsOpen());
+        EXPECT_FALSE(Form->Bell().DoubleStroke().IsOpen());
 
         // Told once: the next frames of the same window stay silent, even with the files
         // back, since strokes already heard would be heard twice. The next window rings.
-        Form->MP2->SetFileName(QStringLiteral("double.wav"));
-        Form->MP1->SetFileName(QStringLiteral("single.wav"));
+        Form->Bell().DoubleStroke().SetFileName(QStringLiteral("double.wav"));
+        Form->Bell().SingleStroke().SetFileName(QStringLiteral("single.wav"));
         ClearCapturedSound();
         Frame(QStringLiteral("01:30:02"));
         EXPECT_TRUE(Heard().isEmpty());
         Frame(QStringLiteral("02:00:00"));
         EXPECT_EQ(Heard(), (QStringList{QStringLiteral("double"), QStringLiteral("double")}));
-        EXPECT_EQ(Form->LastBellIndex, 4);
+        EXPECT_EQ(Form->Bell().LastBell(), 4);
         EXPECT_EQ(Errors.Messages.size(), 1);
     }
 }
@@ -339,14 +336,14 @@ TEST_F(ShipBellTest, TheButtonIsDisabledWhilePlayingAndEnabledAfterwards)
 
 TEST_F(ShipBellTest, TheSoundTestPlaysThreeBellsOnlyWhileTheBellIsOn)
 {
-    Form->LastBellIndex = 6;
+    Form->Bell().SetLastBell(6);
     ASSERT_TRUE(Form->BtnSoundTest->isEnabled());
     Form->BtnSoundTest->click();
     ASSERT_TRUE(WaitForBell());
     int blows = 0;
     EXPECT_EQ(Heard(&blows), (QStringList{QStringLiteral("double"), QStringLiteral("single")}));
     EXPECT_EQ(blows, 3);
-    EXPECT_EQ(Form->LastBellIndex, 6);
+    EXPECT_EQ(Form->Bell().LastBell(), 6);
     EXPECT_TRUE(Form->BtnSoundTest->isEnabled());
 
     ClearCapturedSound();
@@ -368,11 +365,11 @@ TEST_F(ShipBellTest, TheBoxStoresItsStateAndShowsTheSettingsAgain)
     } steps[] = {{false, "DISABLED", false}, {true, "ENABLED", true}, {false, "DISABLED", false}};
     for (const auto& s : steps) {
         SCOPED_TRACE(s.Stored);
-        Form->LastBellIndex = 4;
+        Form->Bell().SetLastBell(4);
         Form->CBSkibsUrAktivt->setChecked(s.Checked);
         EXPECT_EQ(StoredShipBell(), QLatin1String(s.Stored));
         EXPECT_EQ(Form->BtnSoundTest->isEnabled(), s.Button);
-        EXPECT_EQ(Form->LastBellIndex, s.Checked ? 0 : 4);
+        EXPECT_EQ(Form->Bell().LastBell(), s.Checked ? 0 : 4);
         EXPECT_TRUE(Form->MemoINI->Text().contains(QStringLiteral("SHIPBELL=") + QLatin1String(s.Stored)))
             << Form->MemoINI->Text().toStdString();
         // The settings view shows the file as it now is.
@@ -397,8 +394,8 @@ TEST_F(ShipBellTest, SoundFileNamesAreUsedAsStored)
                                                 "2BELLSOUNDFILE=double.wav\r\n"
                                                 "SHIPBELL=ENABLED\r\n");
     MakeForm();
-    EXPECT_EQ(Form->MP1->FileName(), Folder.Path(QStringLiteral("sounds/one.wav")));
-    EXPECT_EQ(Form->MP2->FileName(), QStringLiteral("double.wav"));
+    EXPECT_EQ(Form->Bell().SingleStroke().FileName(), Folder.Path(QStringLiteral("sounds/one.wav")));
+    EXPECT_EQ(Form->Bell().DoubleStroke().FileName(), QStringLiteral("double.wav"));
     ClearCapturedSound();
     Frame(QStringLiteral("21:30:00"));
     EXPECT_EQ(Heard(), (QStringList{QStringLiteral("double"), QStringLiteral("single")}));
@@ -439,8 +436,8 @@ TEST_F(ShipBellTest, AFailingBellIsToldOncePerWindowAndNoSoundOutputOncePerRun)
         MakeForm(); // a run of its own
         Errors.Messages.clear();
         ClearCapturedSound();
-        Form->MP2->SetFileName(c.Double);
-        for (TMediaPlayer* player : {Form->MP1, Form->MP2}) player->SetDeviceName(c.Device);
+        Form->Bell().DoubleStroke().SetFileName(c.Double);
+        for (TMediaPlayer* player : {&Form->Bell().SingleStroke(), &Form->Bell().DoubleStroke()}) player->SetDeviceName(c.Device);
         for (const char* window : {"01:30", "02:00"})
             for (const QString& time : FramesOfWindow(window, c.FixesPerSecond)) Frame(time);
         EXPECT_EQ(Errors.Messages.size(), c.Told) << Errors.Messages.join(QLatin1Char('\n')).toStdString();
@@ -453,7 +450,7 @@ TEST_F(ShipBellTest, AFailingBellIsToldOncePerWindowAndNoSoundOutputOncePerRun)
 TEST_F(ShipBellTest, NoSoundOutputIsToldToTheSoundTestAlwaysAndAgainAfterItCameBack)
 {
     const auto setDevice = [this](const char* name) {
-        for (TMediaPlayer* player : {Form->MP1, Form->MP2}) player->SetDeviceName(QLatin1String(name));
+        for (TMediaPlayer* player : {&Form->Bell().SingleStroke(), &Form->Bell().DoubleStroke()}) player->SetDeviceName(QLatin1String(name));
     };
     setDevice("kurslyn_no_such_device");
     Frame(QStringLiteral("01:30:00"));
@@ -485,8 +482,8 @@ TEST_F(ShipBellTest, ASecondBellIsNeitherStartedNorQueuedWhileTheFirstSounds)
     StartFrame(QStringLiteral("01:30:01"));
     RunGuarded([this] { Form->BtnSoundTestClick(); });
     EXPECT_FALSE(Form->BtnSoundTest->isEnabled());
-    EXPECT_EQ(Form->LastBellIndex, 2);
-    EXPECT_TRUE(Form->BellSounding());
+    EXPECT_EQ(Form->Bell().LastBell(), 2);
+    EXPECT_TRUE(Form->Bell().Sounding());
     EXPECT_FALSE(hold.Released()) << "the program waited for the sound";
     // Switching the bell off and on again meanwhile does not give the button back early.
     Form->CBSkibsUrAktivt->setChecked(false);
@@ -501,7 +498,7 @@ TEST_F(ShipBellTest, ASecondBellIsNeitherStartedNorQueuedWhileTheFirstSounds)
     ClearCapturedSound();
     Frame(QStringLiteral("01:30:02"));
     EXPECT_EQ(Heard(), (QStringList{QStringLiteral("double"), QStringLiteral("single")}));
-    EXPECT_EQ(Form->LastBellIndex, 3);
+    EXPECT_EQ(Form->Bell().LastBell(), 3);
     EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join(QLatin1Char('\n')).toStdString();
 }
 
@@ -510,7 +507,7 @@ TEST_F(ShipBellTest, ClosingTheWindowWhileTheBellSoundsNeitherHangsNorTellsAnyth
     ScopedSoundHold hold;
     StartFrame(QStringLiteral("04:00:00")); // eight bells: four double strokes
     ASSERT_TRUE(ProcessEventsUntil(&SoundOutputIsHeld));
-    ASSERT_TRUE(Form->BellSounding());
+    ASSERT_TRUE(Form->Bell().Sounding());
     // The output is let go once the window is on its way out: the stroke in hand ends,
     // the players stay until the sounding thread is done with them.
     std::atomic<bool> closing{false};
@@ -535,8 +532,8 @@ protected:
         if (HasFatalFailure()) return;
         for (const char* name : {"bell.wav", "bell-bell.wav"})
             ASSERT_TRUE(QFile::copy(QStringLiteral(KURSLYN_SOURCE_DIR "/data/") + QLatin1String(name), Folder.Path(QLatin1String(name))));
-        Form->MP1->SetFileName(QStringLiteral("bell.wav"));
-        Form->MP2->SetFileName(QStringLiteral("bell-bell.wav"));
+        Form->Bell().SingleStroke().SetFileName(QStringLiteral("bell.wav"));
+        Form->Bell().DoubleStroke().SetFileName(QStringLiteral("bell-bell.wav"));
         Form->CBSkibsUrAktivt->setChecked(true);
         Errors.Messages.clear();
         ClearCapturedSound();
@@ -557,12 +554,12 @@ TEST_F(BellWhileReceivingTest, SentencesSentWhileTheBellSoundsAreTakenInWhileItS
 
     // The sound device is held, so the bell sounds for as long as the test wants.
     ScopedSoundHold hold;
-    RunGuarded([&] { Form->CheckShipBell(QStringLiteral("01:30:03")); });
+    RunGuarded([&] { Form->Bell().TimeShown(QStringLiteral("01:30:03")); });
     ASSERT_TRUE(ProcessEventsUntil(&SoundOutputIsHeld)) << "the program waited for the sound";
     ASSERT_TRUE(Pty.Write(all));
     // Every byte is taken in and shown, in order, while the first stroke still sounds.
     EXPECT_TRUE(ProcessEventsUntil([&] { return Form->ComPort->TotalBytesRead() >= readBefore + all.size(); }));
-    EXPECT_TRUE(Form->BellSounding());
+    EXPECT_TRUE(Form->Bell().Sounding());
     EXPECT_FALSE(hold.Released());
     ASSERT_EQ(Form->ComPort->TotalBytesRead(), readBefore + all.size());
     const QStringList lines = Form->Memo1->Lines();
@@ -574,8 +571,8 @@ TEST_F(BellWhileReceivingTest, SentencesSentWhileTheBellSoundsAreTakenInWhileItS
 
     // Then the bell sounds to its end, its strokes in order.
     hold.Release();
-    ASSERT_TRUE(ProcessEventsUntil([&] { return !Form->BellSounding(); }));
-    EXPECT_EQ(Form->LastBellIndex, 3);
+    ASSERT_TRUE(ProcessEventsUntil([&] { return !Form->Bell().Sounding(); }));
+    EXPECT_EQ(Form->Bell().LastBell(), 3);
     const QList<CapturedSound> captured = CapturedSounds();
     ASSERT_EQ(captured.size(), 2);
     EXPECT_TRUE(CaptureIsFile(captured[0], Folder.Path(QStringLiteral("bell-bell.wav"))));
@@ -607,7 +604,7 @@ TEST_F(ShipBellTest, ABellTimePassingWhileTheDataIsStaleStrikes)
     ASSERT_TRUE(WaitForBell());
     EXPECT_EQ(Form->TimeStr, QStringLiteral("01:00:04"));
     EXPECT_EQ(Heard(), QStringList{QStringLiteral("double")});
-    EXPECT_EQ(Form->LastBellIndex, 2);
+    EXPECT_EQ(Form->Bell().LastBell(), 2);
     Form->InstrumentScreen = false;
 }
 

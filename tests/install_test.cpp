@@ -7,6 +7,7 @@
 #include "app/startup.h"
 #include "platform/media_player.h"
 #include "ui/controls/radio_group.h"
+#include "ui/bell/bell_player.h"
 #include "ui/settings/places.h"
 
 #include <QDirIterator>
@@ -140,8 +141,8 @@ TEST_F(InstalledProgram, ShippedFilesAreFoundBesideTheBinFolderThoughTheUserCann
     EXPECT_EQ(f.BtnFullScreen->text(), QStringLiteral("Vis &instrument"));
     EXPECT_EQ(f.LangKnotsStr, QStringLiteral("Knob"));
     // The sounds named in the settings without a folder are the shipped ones.
-    EXPECT_EQ(f.MP1->FileName(), Path("usr/share/kurslyn/bell.wav"));
-    EXPECT_EQ(f.MP2->FileName(), Path("usr/share/kurslyn/bell-bell.wav"));
+    EXPECT_EQ(f.Bell().SingleStroke().FileName(), Path("usr/share/kurslyn/bell.wav"));
+    EXPECT_EQ(f.Bell().DoubleStroke().FileName(), Path("usr/share/kurslyn/bell-bell.wav"));
     // The guide lies in the documentation folder, not in the current folder.
     EXPECT_FALSE(f.BtnReadmeFile->isHidden());
     EXPECT_EQ(FilePlacesInForce().GuideFile, Path("usr/share/doc/kurslyn/Kurslyn-for-Windows-README.pdf"));
@@ -175,7 +176,7 @@ TEST_F(InstalledProgram, AWritableSettingsFileBesideTheProgramKeepsItPortable)
     EXPECT_FALSE(QFileInfo::exists(Path("home/cfg/kurslyn")));
     // Beside a portable program the guide is looked up in the current folder, as always.
     EXPECT_TRUE(f.BtnReadmeFile->isHidden());
-    EXPECT_EQ(f.MP1->FileName(), QStringLiteral("bell.wav"));
+    EXPECT_EQ(f.Bell().SingleStroke().FileName(), QStringLiteral("bell.wav"));
 }
 
 // ---- The installation, made by cmake -----------------------------------------------

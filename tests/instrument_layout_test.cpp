@@ -4,6 +4,7 @@
 #include "support/test_support.h"
 
 #include "ui/instrument/layout.h"
+#include "ui/bell/bell_player.h"
 #include "sources/comport.h"
 #include "ui/controls/memo.h"
 #include "ui/controls/radio_group.h"
@@ -206,13 +207,13 @@ TEST_F(ScreenTest, EnteringCoversTheScreenAndLeavingRestoresThePanel)
     EXPECT_EQ(Form->FrameImage.pixelColor(1919, 1079), QColor(0, 0, 0));
 
     Form->ScreenshotSaved = true;
-    Form->LastBellIndex = 3;
+    Form->Bell().SetLastBell(3);
     Form->MaxSpeed = 4;
     Form->BtnFullScreenClick();
     ProcessEvents();
     EXPECT_FALSE(Form->InstrumentScreen);
     EXPECT_FALSE(Form->ScreenshotSaved);
-    EXPECT_EQ(Form->LastBellIndex, 0);
+    EXPECT_EQ(Form->Bell().LastBell(), 0);
     EXPECT_EQ(Form->MaxSpeed, 0.0);
     EXPECT_TRUE(Form->Panel1->isVisible());
     EXPECT_TRUE(Form->StatusBar1->isVisible());

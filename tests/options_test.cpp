@@ -5,6 +5,7 @@
 
 #include "platform/inifile.h"
 #include "ui/controls/memo.h"
+#include "ui/bell/bell_player.h"
 #include "ui/controls/radio_group.h"
 
 #include <QCheckBox>
@@ -168,11 +169,11 @@ TEST_F(OptionsTest, ClickingTheSelectedItemWritesNothing)
 TEST_F(OptionsTest, BellBoxStoresItsState)
 {
     TForm1& f = Start();
-    f.LastBellIndex = 5;
+    f.Bell().SetLastBell(5);
     f.CBSkibsUrAktivt->click();
     EXPECT_TRUE(f.CBSkibsUrAktivt->isChecked());
     EXPECT_TRUE(f.BtnSoundTest->isEnabled());
-    EXPECT_EQ(f.LastBellIndex, 0);
+    EXPECT_EQ(f.Bell().LastBell(), 0);
     EXPECT_EQ(Stored("BELLS", "SHIPBELL"), QStringLiteral("ENABLED"));
     EXPECT_TRUE(f.MemoINI->Lines().contains(QStringLiteral("SHIPBELL=ENABLED")));
     f.CBSkibsUrAktivt->click();

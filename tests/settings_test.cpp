@@ -8,6 +8,7 @@
 #include "platform/inifile.h"
 #include "platform/media_player.h"
 #include "ui/controls/memo.h"
+#include "ui/bell/bell_player.h"
 #include "ui/controls/radio_group.h"
 #include "ui/settings/places.h"
 
@@ -68,11 +69,11 @@ void ExpectDefaults(const TForm1& f)
 {
     EXPECT_EQ(f.ComboBoxPorts->currentText(), QStringLiteral("Select COM port"));
     EXPECT_FALSE(f.ComPort->Active());
-    EXPECT_EQ(f.MP1->FileName(), QStringLiteral("bell.wav"));
-    EXPECT_EQ(f.MP2->FileName(), QStringLiteral("bell-bell.wav"));
+    EXPECT_EQ(f.Bell().SingleStroke().FileName(), QStringLiteral("bell.wav"));
+    EXPECT_EQ(f.Bell().DoubleStroke().FileName(), QStringLiteral("bell-bell.wav"));
     EXPECT_FALSE(f.CBSkibsUrAktivt->isChecked());
     EXPECT_FALSE(f.BtnSoundTest->isEnabled());
-    EXPECT_EQ(f.LastBellIndex, 0);
+    EXPECT_EQ(f.Bell().LastBell(), 0);
     EXPECT_EQ(f.BellIconStr, QStringLiteral("#"));
     EXPECT_EQ(f.RGColors->ItemIndex(), 0);
     EXPECT_EQ(f.RGNorthIndicator->ItemIndex(), 0);
@@ -287,7 +288,7 @@ TEST_F(SettingsTest, ValuesOfEveryForm)
          [](const TForm1& f) {
              EXPECT_TRUE(f.CBSkibsUrAktivt->isChecked());
              EXPECT_TRUE(f.BtnSoundTest->isEnabled());
-             EXPECT_EQ(f.LastBellIndex, 0);
+             EXPECT_EQ(f.Bell().LastBell(), 0);
          },
          "BELLS", "SHIPBELL", "ENABLED"},
         {"[BELLS]\nSHIPBELL=yes\n",
@@ -301,12 +302,12 @@ TEST_F(SettingsTest, ValuesOfEveryForm)
         // Sound files are used as stored.
         {"[BELLS]\n1BELLSOUNDFILE= /opt/sounds/one stroke.wav \n2BELLSOUNDFILE=BELL2.WAV\n",
          [](const TForm1& f) {
-             EXPECT_EQ(f.MP1->FileName(), QStringLiteral("/opt/sounds/one stroke.wav"));
-             EXPECT_EQ(f.MP2->FileName(), QStringLiteral("BELL2.WAV"));
+             EXPECT_EQ(f.Bell().SingleStroke().FileName(), QStringLiteral("/opt/sounds/one stroke.wav"));
+             EXPECT_EQ(f.Bell().DoubleStroke().FileName(), QStringLiteral("BELL2.WAV"));
          },
          nullptr, nullptr, nullptr},
         {"[BELLS]\n1BELLSOUNDFILE=\n",
-         [](const TForm1& f) { EXPECT_EQ(f.MP1->FileName(), QString()); }, nullptr, nullptr, nullptr},
+         [](const TForm1& f) { EXPECT_EQ(f.Bell().SingleStroke().FileName(), QString()); }, nullptr, nullptr, nullptr},
     };
     for (const ValueCase& c : cases) {
         SCOPED_TRACE(c.ini);
@@ -587,7 +588,7 @@ TEST_F(SettingsTest, LargeFileWithJunkAndNonAscii)
     ini += "[INSTRUMENT]\nSPEEDUNIT=KMH\nCOLORINDEX=2\n[CUSTOMCOLORS]\nBG=" + QByteArray(3000, '9') + "\n";
     TForm1& f = Start(ini);
     EXPECT_TRUE(Errors.Messages.isEmpty());
-    EXPECT_EQ(f.MP1->FileName(), QStringLiteral("skibsklokke-ø.wav"));
+    EXPECT_EQ(f.Bell().SingleStroke().FileName(), QStringLiteral("skibsklokke-ø.wav"));
     EXPECT_EQ(f.RGSpeedUnit->ItemIndex(), 1);
     EXPECT_EQ(f.RGColors->ItemIndex(), 2);
     EXPECT_EQ(Stored("INSTRUMENT", "SPEEDUNIT"), QStringLiteral("KMH"));
@@ -599,13 +600,13 @@ TEST_F(SettingsTest, LargeFileWithJunkAndNonAscii)
 TEST_F(SettingsTest, Latin1FileIsReadAsLatin1)
 {
     TForm1& f = Start("[BELLS]\n1BELLSOUNDFILE=klokke-\xf8.wav\n[INSTRUMENT]\nSPEEDUNIT=MPH\n");
-    EXPECT_EQ(f.MP1->FileName(), QStringLiteral("klokke-ø.wav"));
+    EXPECT_EQ(f.Bell().SingleStroke().FileName(), QStringLiteral("klokke-ø.wav"));
     EXPECT_EQ(f.RGSpeedUnit->ItemIndex(), 2);
     // After the handler's rewrite the hand-made value still reads the same.
     EXPECT_EQ(Stored("BELLS", "1BELLSOUNDFILE"), QStringLiteral("klokke-ø.wav"));
     Form.reset();
     TForm1& again = MakeForm();
-    EXPECT_EQ(again.MP1->FileName(), QStringLiteral("klokke-ø.wav"));
+    EXPECT_EQ(again.Bell().SingleStroke().FileName(), QStringLiteral("klokke-ø.wav"));
 }
 
 TEST_F(SettingsTest, ShippedDefaultFileLoadsWithoutErrorAndHoldsEveryKey)

@@ -4,6 +4,8 @@
 // course and position, on the panel or on the instrument.
 #include "ui/window/form1.h"
 
+#include "ui/bell/bell_player.h"
+
 #include "core/basis.h"
 #include "core/readout.h"
 #include "sources/comport.h"
@@ -105,7 +107,7 @@ void ShowOnInstrument(TForm1& f)
     f.MaxSpeed = KeptMaximum(f.MaxSpeed, f.SOGstr);
     if (RandomColorMode) f.RandomizeColors();
     f.DrawInstrument(f.SOGstr, f.COGstr, f.LATITUDEstr, f.LONGITUDEstr, f.TimeStr);
-    f.CheckShipBell(f.TimeStr);
+    f.Bell().TimeShown(f.TimeStr);
     if (ScreenshotMode) f.SaveScreenshot();
 }
 

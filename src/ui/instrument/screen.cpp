@@ -1,6 +1,8 @@
 // The two modes of the window: the control panel and the full-screen instrument,
 // and the instrument geometry (the core's layout) written to the window's fields.
 #include "ui/window/form1.h"
+
+#include "ui/bell/bell_player.h"
 #include "ui/instrument/window_values.h"
 
 #include "core/basis.h"
@@ -65,7 +67,7 @@ void TForm1::BtnFullScreenClick()
     KeysDown.clear();
     if (InstrumentScreen) {
         LeaveInstrumentScreen();
-        LastBellIndex = 0;
+        ShipBell->SetLastBell(0);
     } else {
         EnterInstrumentScreen();
     }

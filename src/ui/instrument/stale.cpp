@@ -4,6 +4,8 @@
 // until the next change the watchdog tells of.
 #include "ui/window/form1.h"
 
+#include "ui/bell/bell_player.h"
+
 #include "core/basis.h"
 #include "sources/comport.h"
 #include "platform/error_report.h"
@@ -65,7 +67,7 @@ void ShowStaleOnInstrument(TForm1& f, const QString& mark)
     if (mark == f.StaleMarkStr) return;
     f.StaleMarkStr = mark;
     f.RedrawInstrument();
-    f.CheckShipBell(f.TimeStr);
+    f.Bell().TimeShown(f.TimeStr);
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // choice into the window at start-up, the port lookup and the custom colours.
 #include "ui/window/form1.h"
 
+#include "ui/bell/bell_player.h"
+
 #include "core/basis.h"
 #include "core/net_source.h"
 #include "core/options.h"
@@ -60,15 +62,13 @@ void RestorePort(TForm1& f, const Options& o)
 
 void LoadBell(TForm1& f, const Options& o)
 {
-    f.MP1->SetVisible(false);
-    f.MP2->SetVisible(false);
     // Sounds named without a folder are the shipped ones of an installed program.
     const FilePlaces places = FilePlacesInForce();
-    f.MP1->SetFileName(SoundFilePath(places, o.SingleStrokeFile));
-    f.MP2->SetFileName(SoundFilePath(places, o.DoubleStrokeFile));
+    f.Bell().SingleStroke().SetFileName(SoundFilePath(places, o.SingleStrokeFile));
+    f.Bell().DoubleStroke().SetFileName(SoundFilePath(places, o.DoubleStrokeFile));
 
     // Ticking the box runs its handler, which stores "ENABLED" again.
-    f.LastBellIndex = 0;
+    f.Bell().SetLastBell(0);
     f.CBSkibsUrAktivt->setChecked(false);
     f.BtnSoundTest->setEnabled(false);
     if (o.BellOn) {

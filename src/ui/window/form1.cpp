@@ -7,6 +7,7 @@
 #include "platform/error_report.h"
 #include "platform/inifile.h"
 #include "platform/media_player.h"
+#include "ui/bell/bell_player.h"
 #include "ui/controls/memo.h"
 #include "ui/controls/radio_group.h"
 #include "ui/settings/places.h"
@@ -114,6 +115,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
 {
     BuildControls();
     WireEvents();
+    WireBell();
     // While the instrument is shown, errors appear on it, not in a box over it.
     ErrorReport::SetRoute(this, [this](const QString& message) {
         if (!InstrumentScreen) return false;
@@ -245,8 +247,7 @@ void TForm1::BuildPortAndBell()
         MemoINI->setPalette(p);
     }
 
-    MP1 = new TMediaPlayer(this);
-    MP2 = new TMediaPlayer(this);
+    ShipBell = new BellPlayer(this);
 }
 
 // The option groups on the right and the README button.

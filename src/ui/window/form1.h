@@ -28,10 +28,9 @@ class QTimer;
 class TCanvas;
 class FrameCache;
 class TComPort;
-class TMediaPlayer;
+class BellPlayer;
 class TMemo;
 class TRadioGroup;
-class TSoundSequence;
 class QTime;
 class QTimer;
 
@@ -93,8 +92,6 @@ public:
     QCheckBox* CBSkibsUrAktivt = nullptr;
     QPushButton* BtnSoundTest = nullptr;
     TMemo* MemoINI = nullptr;
-    TMediaPlayer* MP1 = nullptr;
-    TMediaPlayer* MP2 = nullptr;
     TRadioGroup* RGNorthIndicator = nullptr;
     TRadioGroup* RGCompassUp = nullptr;
     TRadioGroup* RGColors = nullptr;
@@ -162,13 +159,9 @@ public:
            CustomPOScol = 0, CustomTOPcol = 0, CustomTIMEcol = 0, CustomBELLcol = 0;
 
     // ---- Ship's bell ---------------------------------------------------------
-    int LastBellIndex = 0;
     QString BellIconStr;
-    // The strokes sound on a thread of their own (made at the first bell), so frames and input
-    // go on meanwhile; destroying the window stops them before the players go.
-    std::unique_ptr<TSoundSequence> BellStrokes;
-    // "No sound output" has been shown and no bell has sounded since: watch bells keep quiet about it.
-    bool NoSoundOutputShown = false;
+    BellPlayer& Bell() { return *ShipBell; }
+    const BellPlayer& Bell() const { return *ShipBell; }
 
     // ---- Stale data and messages on the instrument -------------------------------------
     // How old the shown fix is and why; fed by the intake and the port's state.
@@ -315,13 +308,8 @@ public:
     void DrawRoundedText(int x, int y, const QString& text, TColor colour, int hsize, int vsize);
 
     // ---- Ship's bell (bell) ----------------------------------------------------------
-    static void BellStrikesAt(const QString& time, int& count);
-    void CheckShipBell(const QString& time);
-    void PlayBell(int doubles, int singles);
     void BtnSoundTestClick();
     void CBSkibsUrAktivtClick();
-    // From the start of the strokes until their end (or failure) has been handled.
-    bool BellSounding() const;
 
     // ---- Settings and localization (settings) ---------------------------------------
     void LoadSettings();
@@ -382,5 +370,7 @@ private:
     void BuildStatus();
     void BuildStaleWatch();
     void WireEvents();
+    void WireBell();
+    BellPlayer* ShipBell = nullptr;
 };
 
