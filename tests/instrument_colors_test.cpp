@@ -24,8 +24,8 @@ protected:
     }
     std::array<TColor, 9> Colours() const
     {
-        return {Form->BGcol, Form->SOGcol, Form->COGcol, Form->NORTHcol, Form->ROSEcol,
-                Form->POScol, Form->TOPcol, Form->TIMEcol, Form->BELLcol};
+        return {Form->Colours.BG, Form->Colours.SOG, Form->Colours.COG, Form->Colours.NORTH, Form->Colours.ROSE,
+                Form->Colours.POS, Form->Colours.TOP, Form->Colours.TIME, Form->Colours.BELL};
     }
     void Apply(int index)
     {
@@ -86,29 +86,29 @@ TEST_F(ColorsTest, TheElevenSchemes)
     EXPECT_EQ(Form->RGColors->Items().size(), 11);
     // Tones of known percentages.
     Apply(6);
-    EXPECT_EQ(Form->SOGcol, Rgb(128, 0, 0));
-    EXPECT_EQ(Form->NORTHcol, Rgb(191, 0, 0));
-    EXPECT_EQ(Form->TOPcol, Rgb(51, 0, 0));
+    EXPECT_EQ(Form->Colours.SOG, Rgb(128, 0, 0));
+    EXPECT_EQ(Form->Colours.NORTH, Rgb(191, 0, 0));
+    EXPECT_EQ(Form->Colours.TOP, Rgb(51, 0, 0));
     Apply(8);
-    EXPECT_EQ(Form->SOGcol, Rgb(0, 128, 128));
+    EXPECT_EQ(Form->Colours.SOG, Rgb(0, 128, 128));
     Apply(9);
-    EXPECT_EQ(Form->SOGcol, Rgb(128, 0, 128));
+    EXPECT_EQ(Form->Colours.SOG, Rgb(128, 0, 128));
 }
 
 TEST_F(ColorsTest, DayWhiteColorsNeverKeepsAWhiteTime)
 {
     Apply(5); // white time on black
     Apply(0);
-    EXPECT_EQ(Form->TIMEcol, Rgb(0, 0, 0));
+    EXPECT_EQ(Form->Colours.TIME, Rgb(0, 0, 0));
 }
 
 TEST_F(ColorsTest, CustomSchemeCopiesTheCustomFields)
 {
     const std::array<TColor, 9> custom = {Rgb(1, 2, 3), Rgb(4, 5, 6), Rgb(7, 8, 9), Rgb(10, 11, 12), Rgb(13, 14, 15),
                                           Rgb(16, 17, 18), Rgb(19, 20, 21), Rgb(22, 23, 24), Rgb(255, 254, 253)};
-    Form->CustomBGcol = custom[0], Form->CustomSOGcol = custom[1], Form->CustomCOGcol = custom[2];
-    Form->CustomNORTHcol = custom[3], Form->CustomROSEcol = custom[4], Form->CustomPOScol = custom[5];
-    Form->CustomTOPcol = custom[6], Form->CustomTIMEcol = custom[7], Form->CustomBELLcol = custom[8];
+    Form->CustomColours.BG = custom[0], Form->CustomColours.SOG = custom[1], Form->CustomColours.COG = custom[2];
+    Form->CustomColours.NORTH = custom[3], Form->CustomColours.ROSE = custom[4], Form->CustomColours.POS = custom[5];
+    Form->CustomColours.TOP = custom[6], Form->CustomColours.TIME = custom[7], Form->CustomColours.BELL = custom[8];
     Apply(10);
     EXPECT_EQ(Colours(), custom);
 }

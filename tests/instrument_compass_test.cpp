@@ -18,7 +18,7 @@ protected:
     {
         MakeForm();
         Form->resize(1920, 1080);
-        Form->ROSEcol = Rose, Form->NORTHcol = North, Form->COGcol = Course, Form->BGcol = Background;
+        Form->Colours.ROSE = Rose, Form->Colours.NORTH = North, Form->Colours.COG = Course, Form->Colours.BG = Background;
     }
     // Draws the compass of the 1920 x 1080 layout and returns what was drawn.
     std::vector<TCanvasOp> Draw(int compassUp, int indicator, int course, const QString& cogText, int P = 7)

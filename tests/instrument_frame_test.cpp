@@ -32,8 +32,8 @@ protected:
         Form->RGTopSpeedLimit->SetItemIndex(1);
         Form->TopSpeedLimit = 16;
         Form->ComputeLayout();
-        Form->BGcol = Bg, Form->SOGcol = Sog, Form->COGcol = Cog, Form->NORTHcol = North, Form->ROSEcol = Rose;
-        Form->POScol = Pos, Form->TOPcol = Top, Form->TIMEcol = Time, Form->BELLcol = Bell;
+        Form->Colours.BG = Bg, Form->Colours.SOG = Sog, Form->Colours.COG = Cog, Form->Colours.NORTH = North, Form->Colours.ROSE = Rose;
+        Form->Colours.POS = Pos, Form->Colours.TOP = Top, Form->Colours.TIME = Time, Form->Colours.BELL = Bell;
         Form->RGDirections->SetItemIndex(0);
         Form->SetDirectionNames();
         Form->SpeedUnitStr = QStringLiteral("Knots");
@@ -102,9 +102,9 @@ TEST_F(FrameTest, CourseFiguresDirectionAndReciprocal)
     const TForm1& f = *Form;
     for (const auto& c : cases) {
         const auto ops = Frame(QStringLiteral("5.0"), QString::fromLatin1(c.cog));
-        const auto expected = Concat({Glyphs(f.COGx, f.COGy, QString::fromLatin1(c.shown), Cog, f.COGhsize, f.COGvsize),
-                                      Glyphs(f.DIRx, f.DIRy, QString::fromLatin1(c.direction), Cog, f.DIRhsize, f.DIRvsize),
-                                      Glyphs(f.OPPx, f.OPPy, QString::fromLatin1(c.opposite), Cog, f.OPPhsize, f.OPPvsize)});
+        const auto expected = Concat({Glyphs(f.Layout.COGx, f.Layout.COGy, QString::fromLatin1(c.shown), Cog, f.Layout.COGhsize, f.Layout.COGvsize),
+                                      Glyphs(f.Layout.DIRx, f.Layout.DIRy, QString::fromLatin1(c.direction), Cog, f.Layout.DIRhsize, f.Layout.DIRvsize),
+                                      Glyphs(f.Layout.OPPx, f.Layout.OPPy, QString::fromLatin1(c.opposite), Cog, f.Layout.OPPhsize, f.Layout.OPPvsize)});
         EXPECT_TRUE(SameOps(StrokesIn(ops, Cog), expected)) << c.cog;
         // The course arrow only when there is a course ("---" at rest, nothing before the first).
         int arrows = 0;
@@ -120,8 +120,8 @@ TEST_F(FrameTest, PositionBellTimeAndUnit)
         Form->CBSkibsUrAktivt->setChecked(bell);
         const auto ops = Frame(QStringLiteral("5.0"), QStringLiteral("90"), QStringLiteral("16:35:00"));
         EXPECT_TRUE(SameOps(StrokesIn(ops, Pos),
-                            Concat({Glyphs(f.POSx, f.POSy1, QStringLiteral("55\u00B025.00000") + QChar(31) + QStringLiteral("N"), Pos, 6, 6),
-                                    Glyphs(f.POSx, f.POSy2, QStringLiteral("010\u00B040.00000") + QChar(31) + QStringLiteral("E"), Pos, 6, 6)})));
+                            Concat({Glyphs(f.Layout.POSx, f.Layout.POSy1, QStringLiteral("55\u00B025.00000") + QChar(31) + QStringLiteral("N"), Pos, 6, 6),
+                                    Glyphs(f.Layout.POSx, f.Layout.POSy2, QStringLiteral("010\u00B040.00000") + QChar(31) + QStringLiteral("E"), Pos, 6, 6)})));
         EXPECT_TRUE(SameOps(StrokesIn(ops, Bell), bell ? Glyphs(252, 978, QStringLiteral("         $"), Bell, 6, 6) : std::vector<TCanvasOp>{}))
             << "bell " << bell;
         EXPECT_TRUE(SameOps(StrokesIn(ops, Time), Glyphs(252, 978, QStringLiteral("16:35:00"), Time, 6, 6)));
@@ -167,7 +167,7 @@ TEST_F(FrameTest, LocalNamesOtherThanDanishUseTheSystemFont)
     ASSERT_EQ(texts.size(), 1u);
     // S = Round((6 + 6) / 2) * 12 = 72 points, placed Round(72 / 8) left and Round(72 / 3) up.
     EXPECT_EQ(texts[0].Text, QStringLiteral("O"));
-    EXPECT_EQ(texts[0].Points[0], QPoint(Form->DIRx - 9, Form->DIRy - 24));
+    EXPECT_EQ(texts[0].Points[0], QPoint(Form->Layout.DIRx - 9, Form->Layout.DIRy - 24));
     EXPECT_EQ(texts[0].FontSize, 72);
     EXPECT_EQ(texts[0].FontName, QStringLiteral("ARIAL Rounded MT Bold"));
     EXPECT_TRUE(texts[0].FontStyle.Bold);
@@ -263,7 +263,7 @@ TEST_F(FrameTest, SpeedsWithMorePlacesThanTheLayoutStayClearOfTheCompass)
 
                 // As many places as the layout made room for (or fewer): the figures as they always were.
                 const SpeedFiguresGeometry g = c.places ? SpeedFiguresLayout(screen.width(), screen.height(), c.places)
-                                                        : SpeedFiguresGeometry{Form->SOGx, Form->SOGy, Form->SOGhsize, Form->SOGvsize};
+                                                        : SpeedFiguresGeometry{Form->Layout.SOGx, Form->Layout.SOGy, Form->Layout.SOGhsize, Form->Layout.SOGvsize};
                 auto& expected = RecordOn(*Form);
                 Form->DrawDecimalText(g.X, g.Y, QString::fromLatin1(c.speed), Sog, g.HSize, g.VSize);
                 EXPECT_TRUE(SameOps(figures, expected.Ops)) << name;
@@ -348,7 +348,7 @@ TEST_F(RenderedFrameTest, SchemesNorthUpAndCourseUp)
         Form->MaxSpeed = 12;
         Form->DrawInstrument(QStringLiteral("8.0"), QStringLiteral("90"), QStringLiteral("55\u00B025.00000") + QChar(31) + QStringLiteral("N"),
                              QStringLiteral("010\u00B040.00000") + QChar(31) + QStringLiteral("E"), QStringLiteral("12:00:00"));
-        const QColor bg = ToQColor(Form->BGcol), sog = ToQColor(Form->SOGcol), top = ToQColor(Form->TOPcol), cog = ToQColor(Form->COGcol);
+        const QColor bg = ToQColor(Form->Colours.BG), sog = ToQColor(Form->Colours.SOG), top = ToQColor(Form->Colours.TOP), cog = ToQColor(Form->Colours.COG);
         EXPECT_EQ(At(1000, 30), bg) << "scheme " << c.scheme;
         EXPECT_EQ(At(700, 1050), bg) << "scheme " << c.scheme;
         // Speed 8 of 16 on a scale of 968 pixels: the bar's top row is 596.
@@ -398,8 +398,8 @@ TEST_F(RenderedFrameTest, EveryAcceptedFixDrawsAWholeFrame)
         while (At(1000, 30) == marker && t.elapsed() < 5000) ProcessEvents(5);
         ASSERT_NE(At(1000, 30), marker) << "no frame for " << fix.speed.toStdString();
         EXPECT_EQ(Form->SOGstr, QString::fromLatin1(fix.speed));
-        EXPECT_EQ(At(70, fix.barTop), ToQColor(Form->SOGcol)) << fix.speed.toStdString();
-        EXPECT_EQ(At(70, fix.barTop - 1), ToQColor(Form->TOPcol)) << fix.speed.toStdString();
+        EXPECT_EQ(At(70, fix.barTop), ToQColor(Form->Colours.SOG)) << fix.speed.toStdString();
+        EXPECT_EQ(At(70, fix.barTop - 1), ToQColor(Form->Colours.TOP)) << fix.speed.toStdString();
     }
     EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join(QLatin1Char('\n')).toStdString();
 }

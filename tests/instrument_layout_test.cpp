@@ -26,14 +26,14 @@ const bool ScreenSet = UseOffscreenScreen(1920, 1080);
 
 std::map<std::string, int> Geometry(const TForm1& f)
 {
-    return {{"SBARb", f.SBARb},       {"SBARhsize", f.SBARhsize}, {"SBARvsize", f.SBARvsize}, {"LeftMargin", f.LeftMargin},
-            {"SOGx", f.SOGx},         {"SOGy", f.SOGy},           {"SOGhsize", f.SOGhsize},   {"SOGvsize", f.SOGvsize},
-            {"COGx", f.COGx},         {"COGy", f.COGy},           {"COGhsize", f.COGhsize},   {"COGvsize", f.COGvsize},
-            {"DIRx", f.DIRx},         {"DIRy", f.DIRy},           {"DIRhsize", f.DIRhsize},   {"DIRvsize", f.DIRvsize},
-            {"OPPx", f.OPPx},         {"OPPy", f.OPPy},           {"OPPhsize", f.OPPhsize},   {"OPPvsize", f.OPPvsize},
-            {"COMPx", f.COMPx},       {"COMPy", f.COMPy},         {"COMPa", f.COMPa},         {"COMPr", f.COMPr},
-            {"COMPpw", f.COMPpw},     {"POSx", f.POSx},           {"POSy1", f.POSy1},         {"POSy2", f.POSy2},
-            {"POSy3", f.POSy3},       {"POShsize", f.POShsize},   {"POSvsize", f.POSvsize}};
+    return {{"SBARb", f.Layout.SBARb},       {"SBARhsize", f.Layout.SBARhsize}, {"SBARvsize", f.Layout.SBARvsize}, {"LeftMargin", f.Layout.LeftMargin},
+            {"SOGx", f.Layout.SOGx},         {"SOGy", f.Layout.SOGy},           {"SOGhsize", f.Layout.SOGhsize},   {"SOGvsize", f.Layout.SOGvsize},
+            {"COGx", f.Layout.COGx},         {"COGy", f.Layout.COGy},           {"COGhsize", f.Layout.COGhsize},   {"COGvsize", f.Layout.COGvsize},
+            {"DIRx", f.Layout.DIRx},         {"DIRy", f.Layout.DIRy},           {"DIRhsize", f.Layout.DIRhsize},   {"DIRvsize", f.Layout.DIRvsize},
+            {"OPPx", f.Layout.OPPx},         {"OPPy", f.Layout.OPPy},           {"OPPhsize", f.Layout.OPPhsize},   {"OPPvsize", f.Layout.OPPvsize},
+            {"COMPx", f.Layout.COMPx},       {"COMPy", f.Layout.COMPy},         {"COMPa", f.Layout.COMPa},         {"COMPr", f.Layout.COMPr},
+            {"COMPpw", f.Layout.COMPpw},     {"POSx", f.Layout.POSx},           {"POSy1", f.Layout.POSy1},         {"POSy2", f.Layout.POSy2},
+            {"POSy3", f.Layout.POSy3},       {"POShsize", f.Layout.POShsize},   {"POSvsize", f.Layout.POSvsize}};
 }
 
 struct LayoutCase {
@@ -130,7 +130,7 @@ TEST_F(LayoutTest, TheSpeedFiguresLayoutForAnyNumberOfPlaces)
         for (const auto& [top, places] : {std::pair{10, 1}, std::pair{11, 2}}) {
             Layout(s.width(), s.height(), top);
             EXPECT_EQ(SpeedFiguresLayout(s.width(), s.height(), places),
-                      (SpeedFiguresGeometry{Form->SOGx, Form->SOGy, Form->SOGhsize, Form->SOGvsize}))
+                      (SpeedFiguresGeometry{Form->Layout.SOGx, Form->Layout.SOGy, Form->Layout.SOGhsize, Form->Layout.SOGvsize}))
                 << s.width() << "x" << s.height() << " top " << top;
         }
         // More places: the origin of two, the size shrinking with the count.
@@ -197,9 +197,9 @@ TEST_F(ScreenTest, EnteringCoversTheScreenAndLeavingRestoresThePanel)
     EXPECT_EQ(QRect(Form->FLeft, Form->FTop, Form->FWidth, Form->FHeight), Inner);
     EXPECT_EQ(Form->focusWidget(), Form.get()) << "the keys go to the window, not to a hidden control";
     // The scheme is applied and the layout computed for the screen.
-    EXPECT_EQ(Form->SOGcol, TForm1::RedTone(50));
-    EXPECT_EQ(Form->SOGx, 326);
-    EXPECT_EQ(Form->COMPx, 1524);
+    EXPECT_EQ(Form->Colours.SOG, TForm1::RedTone(50));
+    EXPECT_EQ(Form->Layout.SOGx, 326);
+    EXPECT_EQ(Form->Layout.COMPx, 1524);
     // Only the background so far.
     ASSERT_EQ(Form->FrameImage.size(), QSize(1920, 1080));
     EXPECT_EQ(Form->FrameImage.pixelColor(960, 540), QColor(0, 0, 0));

@@ -14,8 +14,8 @@ protected:
     {
         MakeForm();
         Form->resize(1920, 1080);
-        Form->SBARb = 140, Form->SBARhsize = 7, Form->SBARvsize = 7;
-        Form->TOPcol = Top, Form->SOGcol = Sog, Form->BGcol = Background;
+        Form->Layout.SBARb = 140, Form->Layout.SBARhsize = 7, Form->Layout.SBARvsize = 7;
+        Form->Colours.TOP = Top, Form->Colours.SOG = Sog, Form->Colours.BG = Background;
         Form->TopSpeedLimitSetting = {8, 16, 32};
         Form->RGTopSpeedLimit->SetItemIndex(1);
     }

@@ -121,9 +121,9 @@ TEST_F(OptionsTest, TopSpeedSetsTheScaleAndResetsTheMaximum)
 TEST_F(OptionsTest, ColourChoiceIsStoredButNotApplied)
 {
     TForm1& f = Start();
-    const TColor before[] = {f.BGcol, f.SOGcol, f.COGcol, f.NORTHcol, f.ROSEcol, f.POScol, f.TOPcol, f.TIMEcol, f.BELLcol};
+    const TColor before[] = {f.Colours.BG, f.Colours.SOG, f.Colours.COG, f.Colours.NORTH, f.Colours.ROSE, f.Colours.POS, f.Colours.TOP, f.Colours.TIME, f.Colours.BELL};
     ClickItem(f.RGColors, 6);
-    const TColor after[] = {f.BGcol, f.SOGcol, f.COGcol, f.NORTHcol, f.ROSEcol, f.POScol, f.TOPcol, f.TIMEcol, f.BELLcol};
+    const TColor after[] = {f.Colours.BG, f.Colours.SOG, f.Colours.COG, f.Colours.NORTH, f.Colours.ROSE, f.Colours.POS, f.Colours.TOP, f.Colours.TIME, f.Colours.BELL};
     for (int i = 0; i < 9; ++i) EXPECT_EQ(after[i], before[i]) << i;
     EXPECT_EQ(Stored("INSTRUMENT", "COLORINDEX"), QStringLiteral("6"));
 }

@@ -86,15 +86,15 @@ void ExpectDefaults(const TForm1& f)
     EXPECT_EQ(Items(f.RGTopSpeedLimit), (QStringList{"8 Knots", "16 Knots", "32 Knots"}));
     EXPECT_EQ(f.RGTopSpeedLimit->ItemIndex(), 0);
     EXPECT_EQ(f.TopSpeedLimit, 8);
-    EXPECT_EQ(f.CustomBGcol, Rgb(0, 40, 30));
-    EXPECT_EQ(f.CustomSOGcol, Rgb(255, 200, 0));
-    EXPECT_EQ(f.CustomCOGcol, Rgb(0, 200, 255));
-    EXPECT_EQ(f.CustomNORTHcol, Rgb(255, 0, 40));
-    EXPECT_EQ(f.CustomROSEcol, Rgb(120, 80, 0));
-    EXPECT_EQ(f.CustomPOScol, Rgb(180, 120, 60));
-    EXPECT_EQ(f.CustomTOPcol, Rgb(0, 80, 60));
-    EXPECT_EQ(f.CustomTIMEcol, Rgb(200, 140, 80));
-    EXPECT_EQ(f.CustomBELLcol, Rgb(160, 0, 40));
+    EXPECT_EQ(f.CustomColours.BG, Rgb(0, 40, 30));
+    EXPECT_EQ(f.CustomColours.SOG, Rgb(255, 200, 0));
+    EXPECT_EQ(f.CustomColours.COG, Rgb(0, 200, 255));
+    EXPECT_EQ(f.CustomColours.NORTH, Rgb(255, 0, 40));
+    EXPECT_EQ(f.CustomColours.ROSE, Rgb(120, 80, 0));
+    EXPECT_EQ(f.CustomColours.POS, Rgb(180, 120, 60));
+    EXPECT_EQ(f.CustomColours.TOP, Rgb(0, 80, 60));
+    EXPECT_EQ(f.CustomColours.TIME, Rgb(200, 140, 80));
+    EXPECT_EQ(f.CustomColours.BELL, Rgb(160, 0, 40));
 }
 
 TEST_F(SettingsTest, EmptyFileGivesEveryDefaultAndWritesNothing)
@@ -361,8 +361,8 @@ TEST_F(SettingsTest, AllNineCustomColoursComeFromTheirKeys)
 {
     TForm1& f = Start("[customcolors]\nbg=1,2,3\nSOG=4,5,6\nCOG=7,8,9\nNORTH=10,11,12\nROSE=13,14,15\n"
                       "POS=16,17,18\nTOP=19,20,21\nTIME=22,23,24\nBELL=25,26,27\n");
-    const TColor got[] = {f.CustomBGcol, f.CustomSOGcol, f.CustomCOGcol, f.CustomNORTHcol, f.CustomROSEcol,
-                          f.CustomPOScol, f.CustomTOPcol, f.CustomTIMEcol, f.CustomBELLcol};
+    const TColor got[] = {f.CustomColours.BG, f.CustomColours.SOG, f.CustomColours.COG, f.CustomColours.NORTH, f.CustomColours.ROSE,
+                          f.CustomColours.POS, f.CustomColours.TOP, f.CustomColours.TIME, f.CustomColours.BELL};
     for (unsigned i = 0; i < 9; ++i) EXPECT_EQ(got[i], Rgb(3 * i + 1, 3 * i + 2, 3 * i + 3)) << i;
 }
 

@@ -258,7 +258,7 @@ TEST_F(StaleTest, InstrumentFramesOnceASecondWhileStaleAndTheFixRestoresAtOnce)
     EXPECT_EQ(Form->StaleMarkStr, QStringLiteral("NO DATA 0:14"));
     EXPECT_LE(Form->StaleTimer->remainingTime(), 1000);
     // The next valid fix: the normal frame at once, with the course arrow's tip.
-    const QColor cog = ToQColor(Form->COGcol);
+    const QColor cog = ToQColor(Form->Colours.COG);
     EXPECT_NE(Pixel(1812, 396), cog) << "no course arrow while stale";
     Fix();
     EXPECT_EQ(paints.Count(), 6);
@@ -274,11 +274,11 @@ TEST_F(StaleTest, PixelsOfTheMarkAndTheDimmedFiguresInDayAndNightSchemes)
         Clock = 1000;
         Enter(scheme);
         Fix();
-        const InstrumentColours k{Form->BGcol, Form->SOGcol, Form->COGcol, Form->NORTHcol, Form->ROSEcol,
-                                  Form->POScol, Form->TOPcol, Form->TIMEcol, Form->BELLcol};
+        const InstrumentColours k{Form->Colours.BG, Form->Colours.SOG, Form->Colours.COG, Form->Colours.NORTH, Form->Colours.ROSE,
+                                  Form->Colours.POS, Form->Colours.TOP, Form->Colours.TIME, Form->Colours.BELL};
         // The mark's box: from the speed figures' left edge up to the compass, above the figures.
-        const QRect markBox(Form->SOGx, 0, Form->COMPx - Form->COMPr - Form->SOGx, Form->SOGy);
-        const QRect figures(Form->SOGx, Form->SOGy, 500, 400);
+        const QRect markBox(Form->Layout.SOGx, 0, Form->Layout.COMPx - Form->Layout.COMPr - Form->Layout.SOGx, Form->Layout.SOGy);
+        const QRect figures(Form->Layout.SOGx, Form->Layout.SOGy, 500, 400);
         EXPECT_FALSE(AnyPixel(markBox, ToQColor(k.NORTH)));
         EXPECT_TRUE(AnyPixel(figures, ToQColor(k.SOG)));
         At(12000);
@@ -314,7 +314,7 @@ TEST_F(StaleTest, ErrorsAppearOnTheInstrumentAndOnTheStatusBarWhenThePanelReturn
     EXPECT_TRUE(Errors.Messages.isEmpty()) << "no box over the instrument: " << Errors.Messages.join('\n').toStdString();
     ASSERT_TRUE(Form->InstrumentMessage.contains(QStringLiteral("closed"))) << Form->InstrumentMessage.toStdString();
     const QRect band(100, 500, 1000, 80); // left of the compass, whose north arrow reaches down here
-    EXPECT_TRUE(AnyPixel(band, ToQColor(Form->NORTHcol))) << "the message in the scheme's colour";
+    EXPECT_TRUE(AnyPixel(band, ToQColor(Form->Colours.NORTH))) << "the message in the scheme's colour";
     EXPECT_FALSE(AnyPixel(band, QColor(255, 255, 255)));
     EXPECT_TRUE(Form->MessageTimer->isActive());
     // The port's loss also marks the data at once.
@@ -335,10 +335,10 @@ TEST_F(StaleTest, AMessageLeavesTheInstrumentAfterAFewSeconds)
     Fix();
     ErrorReport::Show(QStringLiteral("Cannot play bell.wav"));
     const QRect band(100, 500, 1000, 80); // left of the compass, whose north arrow reaches down here
-    ASSERT_TRUE(AnyPixel(band, ToQColor(Form->NORTHcol)));
+    ASSERT_TRUE(AnyPixel(band, ToQColor(Form->Colours.NORTH)));
     Form->EndInstrumentMessage(); // what the message timer runs
     EXPECT_TRUE(Form->InstrumentMessage.isEmpty());
-    EXPECT_FALSE(AnyPixel(band, ToQColor(Form->NORTHcol))) << "the frame without the message";
+    EXPECT_FALSE(AnyPixel(band, ToQColor(Form->Colours.NORTH))) << "the frame without the message";
     EXPECT_TRUE(Errors.Messages.isEmpty());
 }
 

@@ -319,7 +319,7 @@ TEST_F(ToolsTest, SweepShowsEveryFrameFromATenthOfAKnotToTheTopSpeedWithTheMaxim
     // A normal build draws no glyph lines under the instrument (their start, left of the
     // position texts, stays free).
     for (double at : {0.6, 0.7})
-        EXPECT_EQ(BlackPixels(f.FrameImage, QRect(0, qRound(f.FrameImage.height() * at), f.POSx - 2, 30)), 0) << at;
+        EXPECT_EQ(BlackPixels(f.FrameImage, QRect(0, qRound(f.FrameImage.height() * at), f.Layout.POSx - 2, 30)), 0) << at;
 
     // Frames of the sweep, drawn again on their own with the texts and the maximum they
     // must have had: each is found among the frames seen, in the order of the sweep.

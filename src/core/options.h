@@ -5,13 +5,12 @@
 #pragma once
 
 #include "core/baud_search.h"
+#include "core/schemes.h"
 
 #include <QString>
 
 #include <array>
 #include <cstdint>
-
-using TColor = std::uint32_t; // red + 256 * green + 65536 * blue, as the window's
 
 // The language text that names a speed unit.
 enum class SpeedUnitName { Knots, Kmh, Mph };

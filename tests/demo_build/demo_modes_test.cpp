@@ -167,16 +167,16 @@ TEST_F(DemoBuild, AGreyFrameRunsAlongTheEdgeExactlyWhenTheBackgroundIsWhite)
         f.BtnTest360->click();
         ASSERT_TRUE(f.InstrumentScreen);
         const QImage& frame = f.FrameImage;
-        const QColor edge = c.grey ? QColor(128, 128, 128) : ToQColor(f.BGcol);
+        const QColor edge = c.grey ? QColor(128, 128, 128) : ToQColor(f.Colours.BG);
         const QPoint points[] = {{frame.width() / 2, 1}, {frame.width() - 2, frame.height() / 2}, {frame.width() / 3, 2}};
         for (const QPoint& p : points) EXPECT_EQ(frame.pixelColor(p), edge) << p.x() << "," << p.y();
         // Inside the frame the background shows.
-        EXPECT_EQ(frame.pixelColor(frame.width() / 2, 12), ToQColor(f.BGcol));
+        EXPECT_EQ(frame.pixelColor(frame.width() / 2, 12), ToQColor(f.Colours.BG));
 
         // A frame of the intake has a random background of at most half brightness: never white.
         Deliver();
-        EXPECT_NE(f.BGcol, clWhite);
-        EXPECT_EQ(f.FrameImage.pixelColor(f.FrameImage.width() / 2, 1), ToQColor(f.BGcol));
+        EXPECT_NE(f.Colours.BG, clWhite);
+        EXPECT_EQ(f.FrameImage.pixelColor(f.FrameImage.width() / 2, 1), ToQColor(f.Colours.BG));
         Leave();
     }
     EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
@@ -190,23 +190,23 @@ TEST_F(DemoBuild, EveryFrameOfTheIntakeGetsRandomColoursUntilTheSchemeIsAppliedA
     ASSERT_TRUE(f.InstrumentScreen);
     // Entering applies the scheme.
     const TColor scheme[] = {0x000000, 0x64FFFF, 0xFFFF64};
-    EXPECT_EQ(f.BGcol, scheme[0]);
-    EXPECT_EQ(f.SOGcol, scheme[1]);
-    EXPECT_EQ(f.COGcol, scheme[2]);
+    EXPECT_EQ(f.Colours.BG, scheme[0]);
+    EXPECT_EQ(f.Colours.SOG, scheme[1]);
+    EXPECT_EQ(f.Colours.COG, scheme[2]);
 
     std::set<TColor> backgrounds, speeds;
     for (int i = 0; i < 40; ++i) {
         Deliver();
-        for (TColor c : {f.BGcol, f.SOGcol, f.COGcol, f.NORTHcol, f.ROSEcol, f.POScol, f.TOPcol, f.TIMEcol, f.BELLcol})
+        for (TColor c : {f.Colours.BG, f.Colours.SOG, f.Colours.COG, f.Colours.NORTH, f.Colours.ROSE, f.Colours.POS, f.Colours.TOP, f.Colours.TIME, f.Colours.BELL})
             ASSERT_EQ(c >> 24, 0u);
         // The background stays within half brightness in each channel.
-        ASSERT_LE(f.BGcol & 0xFF, 128u);
-        ASSERT_LE((f.BGcol >> 8) & 0xFF, 128u);
-        ASSERT_LE((f.BGcol >> 16) & 0xFF, 128u);
-        backgrounds.insert(f.BGcol);
-        speeds.insert(f.SOGcol);
+        ASSERT_LE(f.Colours.BG & 0xFF, 128u);
+        ASSERT_LE((f.Colours.BG >> 8) & 0xFF, 128u);
+        ASSERT_LE((f.Colours.BG >> 16) & 0xFF, 128u);
+        backgrounds.insert(f.Colours.BG);
+        speeds.insert(f.Colours.SOG);
         // The frame is painted in the colours just drawn.
-        ASSERT_EQ(f.FrameImage.pixelColor(f.FrameImage.width() / 2, 1), ToQColor(f.BGcol));
+        ASSERT_EQ(f.FrameImage.pixelColor(f.FrameImage.width() / 2, 1), ToQColor(f.Colours.BG));
     }
     EXPECT_GT(backgrounds.size(), 30u);
     EXPECT_GT(speeds.size(), 30u);
@@ -214,9 +214,9 @@ TEST_F(DemoBuild, EveryFrameOfTheIntakeGetsRandomColoursUntilTheSchemeIsAppliedA
     // Leaving and entering again puts the scheme back until the next frame.
     Leave();
     f.BtnFullScreen->click();
-    EXPECT_EQ(f.BGcol, scheme[0]);
-    EXPECT_EQ(f.SOGcol, scheme[1]);
-    EXPECT_EQ(f.COGcol, scheme[2]);
+    EXPECT_EQ(f.Colours.BG, scheme[0]);
+    EXPECT_EQ(f.Colours.SOG, scheme[1]);
+    EXPECT_EQ(f.Colours.COG, scheme[2]);
     EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
 }
 
@@ -231,7 +231,7 @@ TEST_F(DemoBuild, EveryFrameEndsWithTheTwoGlyphLinesInBlack)
         SCOPED_TRACE(at);
         const int top = qRound(frame.height() * at);
         // Their start, left of the position texts, where a frame has no black otherwise.
-        EXPECT_GT(BlackPixels(frame, QRect(0, top, f.POSx - 2, 30)), 50);
+        EXPECT_GT(BlackPixels(frame, QRect(0, top, f.Layout.POSx - 2, 30)), 50);
     }
 }
 

@@ -55,13 +55,13 @@ void TForm1::ApplyColorScheme()
 {
     const int index = RGColors->ItemIndex();
     // No item chosen: the colours stay, and the index is stored all the same.
-    if (const auto colours = SchemeColours(index, CustomColoursOf(*this))) SetColours(*this, *colours);
+    if (const auto colours = SchemeColours(index, CustomColours)) Colours = *colours;
     StoreSetting([index](const QString& file) { WriteColorIndex(file, index); });
 }
 
 void TForm1::RandomizeColors()
 {
-    SetColours(*this, RandomColours());
+    Colours = RandomColours();
 }
 
 void TForm1::ShowPanelScheme()

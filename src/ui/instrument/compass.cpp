@@ -33,10 +33,10 @@ void TForm1::DrawCompass(int centreX, int centreY, int needleLength, int radius,
                                RGCompassUp->ItemIndex() == 1,
                                RGNorthIndicator->ItemIndex() == 1,
                                CourseKnown(COGstr),
-                               ROSEcol,
-                               NORTHcol,
-                               COGcol,
-                               BGcol};
+                               Colours.ROSE,
+                               Colours.NORTH,
+                               Colours.COG,
+                               Colours.BG};
     ::DrawCompass(WindowCanvas(), compass);
 }
 
@@ -44,5 +44,5 @@ void TForm1::DrawCourseArrow(int centreX, int centreY, int size, int penWidth, i
 {
     if (!CourseKnown(COGstr)) return;
     if (RGCompassUp->ItemIndex() == 1) angle = 0;
-    ::DrawCourseArrow(WindowCanvas(), QPoint(centreX, centreY), size, penWidth, angle, COGcol);
+    ::DrawCourseArrow(WindowCanvas(), QPoint(centreX, centreY), size, penWidth, angle, Colours.COG);
 }

@@ -19,8 +19,8 @@ FrameValue WindowFrame(const TForm1& f)
     frame.MaxSpeed = f.MaxSpeed;
     frame.TopSpeed = ChosenTopSpeed(f);
     frame.CourseArrow = CourseKnown(f.COGstr);
-    frame.Layout = LayoutOf(f);
-    frame.Colours = ColoursOf(f);
+    frame.Layout = f.Layout;
+    frame.Colours = f.Colours;
     frame.Directions = f.CDstr;
     frame.DirectionsInStrokeFont = f.RGDirections->ItemIndex() == 0 || f.LocalDanish;
     frame.CourseUp = f.RGCompassUp->ItemIndex() == 1;
@@ -51,7 +51,7 @@ void TForm1::DrawInstrument(const QString& sogText, const QString& cogText, cons
 
 void TForm1::ClearInstrument()
 {
-    ClearBackground(WindowCanvas(), width(), height(), BGcol, ScreenshotMode);
+    ClearBackground(WindowCanvas(), width(), height(), Colours.BG, ScreenshotMode);
 }
 
 QString TForm1::CourseToDirection(const QString& cogText) const

@@ -55,7 +55,7 @@ TCanvas& TForm1::WindowCanvas()
     if (FrameImage.size() != size) {
         Canvas->EndPaint();
         FrameImage = QImage(size, QImage::Format_RGB32);
-        FrameImage.fill(ToQColor(BGcol));
+        FrameImage.fill(ToQColor(Colours.BG));
     }
     if (Canvas->Target() != &FrameImage) Canvas->SetTarget(&FrameImage);
     return *Canvas;
@@ -152,5 +152,5 @@ void TForm1::LeaveInstrumentScreen()
 
 void TForm1::ComputeLayout()
 {
-    SetLayout(*this, ComputeInstrumentLayout(width(), height(), TopSpeedLimit, SmallCharSize));
+    Layout = ComputeInstrumentLayout(width(), height(), TopSpeedLimit, SmallCharSize);
 }

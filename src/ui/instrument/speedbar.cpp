@@ -7,7 +7,7 @@
 
 void TForm1::DrawSpeedBar(double speed)
 {
-    const SpeedBarValue bar{speed, MaxSpeed, ChosenTopSpeed(*this), height(), SBARb, SBARhsize, SBARvsize,
-                            TOPcol, SOGcol, BGcol};
+    const SpeedBarValue bar{speed, MaxSpeed, ChosenTopSpeed(*this), height(), Layout.SBARb, Layout.SBARhsize, Layout.SBARvsize,
+                            Colours.TOP, Colours.SOG, Colours.BG};
     ::DrawSpeedBar(WindowCanvas(), bar);
 }

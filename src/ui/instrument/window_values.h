@@ -1,5 +1,4 @@
-// The window's instrument fields as the core's values: its geometry fields as a
-// layout and its nine colours (and nine custom colours) as a colour set.
+// The window's state as the values the core draws from.
 #pragma once
 
 #include "core/layout.h"
@@ -7,13 +6,6 @@
 
 class TForm1;
 struct FrameValue;
-
-InstrumentLayout LayoutOf(const TForm1& form);
-void SetLayout(TForm1& form, const InstrumentLayout& layout);
-
-InstrumentColours ColoursOf(const TForm1& form);
-InstrumentColours CustomColoursOf(const TForm1& form);
-void SetColours(TForm1& form, const InstrumentColours& colours);
 
 // The top of the speed scale a frame is drawn with: the limit of the chosen item of
 // RGTopSpeedLimit, or the top in use when no item is chosen.

@@ -129,12 +129,8 @@ void LoadSpeedScale(TForm1& f, const Options& o)
 
 void LoadCustomColors(TForm1& f, const Options& o)
 {
-    // In the order of the keys of the custom colours.
-    static constexpr TColor TForm1::*colours[] = {
-        &TForm1::CustomBGcol,   &TForm1::CustomSOGcol, &TForm1::CustomCOGcol,  &TForm1::CustomNORTHcol, &TForm1::CustomROSEcol,
-        &TForm1::CustomPOScol,  &TForm1::CustomTOPcol, &TForm1::CustomTIMEcol, &TForm1::CustomBELLcol,
-    };
-    for (size_t i = 0; i < o.CustomColours.size(); ++i) f.*colours[i] = o.CustomColours[i];
+    const auto& c = o.CustomColours; // in the order of the keys of the custom colours
+    f.CustomColours = {c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7], c[8]};
 }
 
 // What the settings of this run are not: read whole, or kept when changed. Empty when

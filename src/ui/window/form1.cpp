@@ -492,7 +492,7 @@ void TForm1::paintEvent(QPaintEvent* event)
     if (InstrumentScreen) {
         // The frame image covers the window; any strip it does not reach is background.
         QPainter p(this);
-        const QColor background = ToQColor(BGcol);
+        const QColor background = ToQColor(Colours.BG);
         if (FrameImage.isNull()) {
             p.fillRect(rect(), background);
             return;

@@ -5,6 +5,8 @@
 
 #include "core/baud_search.h"
 #include "core/fix_watchdog.h"
+#include "core/layout.h"
+#include "core/schemes.h"
 #include "core/sentence_log.h"
 
 #include <QImage>
@@ -33,8 +35,6 @@ class TMemo;
 class TRadioGroup;
 class QTime;
 class QTimer;
-
-using TColor = std::uint32_t; // red + 256 * green + 65536 * blue
 
 // Build-time constants.
 inline const QString TitleText = QStringLiteral("Kurslyn ver2.2 12.06.2022 \u00B7 Kurslyn crew");
@@ -142,21 +142,11 @@ public:
     int TopSpeedLimit = 0;
     std::array<int, 3> TopSpeedLimitSetting{};
 
-    // ---- Instrument geometry -----------------------------------------------
-    int SOGx = 0, SOGy = 0, SOGhsize = 0, SOGvsize = 0;
-    int COGx = 0, COGy = 0, COGhsize = 0, COGvsize = 0;
-    int COMPx = 0, COMPy = 0, COMPa = 0, COMPr = 0, COMPpw = 0;
-    int POSx = 0, POSy1 = 0, POSy2 = 0, POSy3 = 0, POShsize = 0, POSvsize = 0;
-    int DIRx = 0, DIRy = 0, DIRhsize = 0, DIRvsize = 0;
-    int OPPx = 0, OPPy = 0, OPPhsize = 0, OPPvsize = 0;
-    int SBARb = 0, SBARhsize = 0, SBARvsize = 0;
-    int LeftMargin = 0;
+    // ---- Instrument geometry and colours ------------------------------------------
+    InstrumentLayout Layout;
     double SmallCharSize = 0.0;
-
-    // ---- Colours -------------------------------------------------------------
-    TColor BGcol = 0, SOGcol = 0, COGcol = 0, NORTHcol = 0, ROSEcol = 0, POScol = 0, TOPcol = 0, TIMEcol = 0, BELLcol = 0;
-    TColor CustomBGcol = 0, CustomSOGcol = 0, CustomCOGcol = 0, CustomNORTHcol = 0, CustomROSEcol = 0,
-           CustomPOScol = 0, CustomTOPcol = 0, CustomTIMEcol = 0, CustomBELLcol = 0;
+    InstrumentColours Colours;       // in use
+    InstrumentColours CustomColours; // of the custom scheme, from the settings file
 
     // ---- Ship's bell ---------------------------------------------------------
     QString BellIconStr;
