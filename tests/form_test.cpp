@@ -49,9 +49,9 @@ TEST_F(FormWindow, CreationSetsCaptionSizePlaceAndStartValues)
     for (QLabel* l : {f.Label1, f.Label11, f.Label2, f.Label3}) EXPECT_TRUE(l->text().isEmpty());
     // No port is stored: none is open, and the button offers to open one.
     EXPECT_FALSE(f.ComPort->Active());
-    EXPECT_EQ(f.BtnStartStop->text(), f.LangBtnOpenStr);
+    EXPECT_EQ(f.BtnStartStop->text(), f.Texts[PanelText::OpenPort]);
     EXPECT_EQ(f.StatusBar1->currentMessage(), QStringLiteral("No COM-port selected!"));
-    EXPECT_EQ(f.ComboBoxPorts->currentText(), f.LangSelectComPortStr);
+    EXPECT_EQ(f.ComboBoxPorts->currentText(), f.Texts[PanelText::SelectPort]);
     EXPECT_EQ(f.PBar1->minimum(), 0);
     EXPECT_EQ(f.PBar1->maximum(), LogLineLimit);
     EXPECT_EQ(f.PBar1->value(), 0);
@@ -59,7 +59,7 @@ TEST_F(FormWindow, CreationSetsCaptionSizePlaceAndStartValues)
     EXPECT_EQ(f.Memo2->LineCount(), 0);
     EXPECT_EQ(f.Memo1Lb->text(), QStringLiteral("0 lines:"));
     EXPECT_EQ(f.Memo2Lb->text(), QStringLiteral("0 RMC filtered lines:"));
-    EXPECT_TRUE(f.Memo3->isHidden());
+    EXPECT_EQ(f.findChildren<TMemo*>().size(), 3) << "the two logs and the settings view, no hidden reader";
     EXPECT_FALSE(f.BtnFullScreen->isEnabled());
     EXPECT_FALSE(f.BtnTest360->isEnabled());
     EXPECT_TRUE(f.GPSImg->isHidden());

@@ -231,13 +231,13 @@ TEST_F(BaudTest, TheChoiceStandsClearOfTheOtherControlsInEveryLanguage)
         const QString automatic = c.automatic ? QLatin1String(c.automatic)
                                               : IniReadString(TForm1::LanguageFile(), QLatin1String(c.name), QStringLiteral("47"), QString());
         EXPECT_FALSE(automatic.isEmpty());
-        EXPECT_EQ(f.LangKnotsStr == QStringLiteral("Knots"), QLatin1String(c.name) == QLatin1String("ENGLISH")) << "the translation is in use";
+        EXPECT_EQ(f.Texts[PanelText::Knots] == QStringLiteral("Knots"), QLatin1String(c.name) == QLatin1String("ENGLISH")) << "the translation is in use";
         QStringList items;
         for (int i = 0; i < f.ComboBoxBaud->count(); ++i) items << f.ComboBoxBaud->itemText(i);
         EXPECT_EQ(items, QStringList({QStringLiteral("4800 baud"), QStringLiteral("9600 baud"), QStringLiteral("19200 baud"),
                                       QStringLiteral("38400 baud"), QStringLiteral("57600 baud"),
                                       QStringLiteral("115200 baud"), automatic}));
-        EXPECT_EQ(f.LangBaudAutomaticStr, automatic);
+        EXPECT_EQ(f.Texts.BaudAutomatic, automatic);
         EXPECT_EQ(f.ComboBoxBaud->parentWidget(), f.Panel1);
         EXPECT_LE(f.ComboBoxBaud->sizeHint().width(), f.ComboBoxBaud->width()) << "the longest item is cut off";
         for (const QObject* o : f.Panel1->children()) {

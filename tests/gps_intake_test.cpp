@@ -630,7 +630,7 @@ TEST_F(IntakeTest, PortIsClosedOnceWhenTheReceiverGoesAway)
     EXPECT_TRUE(Errors.Messages[0].contains(Pty.SlavePath())) << Errors.Messages[0].toStdString();
     EXPECT_TRUE(Errors.Messages[0].contains(QStringLiteral("closed"))) << Errors.Messages[0].toStdString();
     EXPECT_TRUE(Form->StatusBar1->currentMessage().contains(QStringLiteral("closed"))) << Form->StatusBar1->currentMessage().toStdString();
-    EXPECT_EQ(Form->BtnStartStop->text(), Form->LangBtnCloseStr) << "the port waits for its device; the button ends the wait";
+    EXPECT_EQ(Form->BtnStartStop->text(), Form->Texts[PanelText::ClosePort]) << "the port waits for its device; the button ends the wait";
     // Nothing more happens while the port is closed; the logs are kept.
     ProcessEvents(200);
     EXPECT_EQ(Errors.Messages.size(), 1);

@@ -107,7 +107,7 @@ protected:
     void ExpectShownOpen(const QString& name)
     {
         EXPECT_TRUE(Form->ComPort->Active());
-        EXPECT_EQ(Form->BtnStartStop->text(), Form->LangBtnCloseStr);
+        EXPECT_EQ(Form->BtnStartStop->text(), Form->Texts[PanelText::ClosePort]);
         EXPECT_EQ(Form->StatusBar1->currentMessage(), QLatin1Char(' ') + name + QStringLiteral(": 4800 baud "));
         EXPECT_EQ(Form->ComboBoxPorts->currentText(), name);
     }
@@ -115,9 +115,9 @@ protected:
     void ExpectShownWithoutPort()
     {
         EXPECT_FALSE(Form->ComPort->Active());
-        EXPECT_EQ(Form->BtnStartStop->text(), Form->LangBtnOpenStr);
+        EXPECT_EQ(Form->BtnStartStop->text(), Form->Texts[PanelText::OpenPort]);
         EXPECT_EQ(Form->StatusBar1->currentMessage(), QStringLiteral("No COM-port selected!"));
-        EXPECT_EQ(Form->ComboBoxPorts->currentText(), Form->LangSelectComPortStr);
+        EXPECT_EQ(Form->ComboBoxPorts->currentText(), Form->Texts[PanelText::SelectPort]);
     }
     QString StoredNumber() const
     {
@@ -128,7 +128,7 @@ protected:
 TEST_F(PortsTest, WindowListsTheSystemsPortsAndPromptsForOne)
 {
     EXPECT_EQ(Items(Form->ComboBoxPorts), ListedEntries());
-    EXPECT_EQ(Form->ComboBoxPorts->currentText(), Form->LangSelectComPortStr);
+    EXPECT_EQ(Form->ComboBoxPorts->currentText(), Form->Texts[PanelText::SelectPort]);
     ExpectShownWithoutPort();
 }
 
@@ -258,7 +258,7 @@ TEST_F(PortsTest, TypedPathIsTriedOnlyWhenEnterConfirmsIt)
     EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
     EXPECT_EQ(Form->ComPort->DeviceName(), Pty.SlavePath());
     EXPECT_TRUE(Form->ComPort->Active());
-    EXPECT_EQ(Form->BtnStartStop->text(), Form->LangBtnCloseStr);
+    EXPECT_EQ(Form->BtnStartStop->text(), Form->Texts[PanelText::ClosePort]);
     Send(Sentence);
     EXPECT_EQ(Form->Memo2->LineCount(), 1);
 
@@ -305,7 +305,7 @@ TEST_F(PortsTest, APathChosenInThePanelIsOpenedAtTheNextStartAndACommandLinePort
     MakeForm();
     EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
     EXPECT_FALSE(Form->ComPort->Active());
-    EXPECT_EQ(Form->ComboBoxPorts->currentText(), Form->LangSelectComPortStr);
+    EXPECT_EQ(Form->ComboBoxPorts->currentText(), Form->Texts[PanelText::SelectPort]);
     EXPECT_EQ(StoredNumber(), byId) << "kept for when it is back";
 }
 
@@ -340,7 +340,7 @@ TEST_F(PortsTest, StartStopClosesKeepingTheLogsAndOpensWithEmptyLogs)
     Send(Sentence);
     Form->BtnStartStop->click();
     EXPECT_FALSE(Form->ComPort->Active());
-    EXPECT_EQ(Form->BtnStartStop->text(), Form->LangBtnOpenStr);
+    EXPECT_EQ(Form->BtnStartStop->text(), Form->Texts[PanelText::OpenPort]);
     EXPECT_EQ(Form->StatusBar1->currentMessage(), QStringLiteral(" %1: closed ").arg(Pty.SlavePath()));
     EXPECT_EQ(Form->ComboBoxPorts->currentText(), Pty.SlavePath());
     EXPECT_EQ(Form->Memo1->LineCount(), 1);
@@ -380,7 +380,7 @@ TEST_F(PortsTest, ReceiverPluggedInAgainIsReopenedByItself)
     EXPECT_FALSE(Errors.Messages[0].contains(QStringLiteral("Unknown error"))) << Errors.Messages[0].toStdString();
     EXPECT_EQ(Errors.Messages[0].count(link), 1) << Errors.Messages[0].toStdString();
     EXPECT_EQ(Form->StatusBar1->currentMessage(), QStringLiteral(" %1: closed, the device is gone; waiting for it to come back ").arg(link));
-    EXPECT_EQ(Form->BtnStartStop->text(), Form->LangBtnCloseStr) << "the button ends the wait";
+    EXPECT_EQ(Form->BtnStartStop->text(), Form->Texts[PanelText::ClosePort]) << "the button ends the wait";
 
     PseudoTerminal pluggedIn;
     ASSERT_TRUE(pluggedIn.IsOpen());
@@ -415,7 +415,7 @@ TEST_F(PortsTest, WaitForAGoneReceiverEndsWithTheButtonOrAnotherChoice)
         ASSERT_TRUE(Until([&] { return Form->ComPort->AwaitingDevice(); }));
         c.End();
         EXPECT_FALSE(Form->ComPort->AwaitingDevice());
-        EXPECT_EQ(Form->BtnStartStop->text(), c.OtherOpen ? Form->LangBtnCloseStr : Form->LangBtnOpenStr);
+        EXPECT_EQ(Form->BtnStartStop->text(), c.OtherOpen ? Form->Texts[PanelText::ClosePort] : Form->Texts[PanelText::OpenPort]);
         // The receiver comes back: nobody waits for it any more.
         GpsReceiver back(PseudoTerminal::CloseSlave);
         ASSERT_TRUE(QFile::remove(link) && QFile::link(back.SlavePath(), link));

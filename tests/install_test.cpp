@@ -137,9 +137,9 @@ TEST_F(InstalledProgram, ShippedFilesAreFoundBesideTheBinFolderThoughTheUserCann
 {
     TForm1& f = Start();
     // The language file, read-only as installed, is used.
-    EXPECT_EQ(f.LanguageStr, QStringLiteral("DANSK"));
+    EXPECT_EQ(f.Texts.Language, QStringLiteral("DANSK"));
     EXPECT_EQ(f.BtnFullScreen->text(), QStringLiteral("Vis &instrument"));
-    EXPECT_EQ(f.LangKnotsStr, QStringLiteral("Knob"));
+    EXPECT_EQ(f.Texts[PanelText::Knots], QStringLiteral("Knob"));
     // The sounds named in the settings without a folder are the shipped ones.
     EXPECT_EQ(f.Bell().SingleStroke().FileName(), Path("usr/share/kurslyn/bell.wav"));
     EXPECT_EQ(f.Bell().DoubleStroke().FileName(), Path("usr/share/kurslyn/bell-bell.wav"));
@@ -152,8 +152,8 @@ TEST_F(InstalledProgram, AUsersOwnLanguageFileComesFirst)
 {
     WriteFile(Path("home/cfg/kurslyn/Kurslyn-languages.txt"), "[LOCALIZATION]\nLANGUAGE=NORSK\n[NORSK]\n37=Knop\n");
     TForm1& f = Start();
-    EXPECT_EQ(f.LanguageStr, QStringLiteral("NORSK"));
-    EXPECT_EQ(f.LangKnotsStr, QStringLiteral("Knop"));
+    EXPECT_EQ(f.Texts.Language, QStringLiteral("NORSK"));
+    EXPECT_EQ(f.Texts[PanelText::Knots], QStringLiteral("Knop"));
 }
 
 TEST_F(InstalledProgram, ScreenshotsGoToThePicturesFolder)

@@ -180,7 +180,7 @@ protected:
 TEST_F(ScreenTest, EnteringCoversTheScreenAndLeavingRestoresThePanel)
 {
     Form->MaxSpeed = 7.5;
-    Form->BtnStartStop->setText(Form->LangBtnOpenStr); // as after the port was closed
+    Form->BtnStartStop->setText(Form->Texts[PanelText::OpenPort]); // as after the port was closed
     ASSERT_FALSE(Form->ComPort->Active());
     Form->BtnFullScreen->setEnabled(true);
     Form->BtnFullScreen->click();
@@ -188,7 +188,7 @@ TEST_F(ScreenTest, EnteringCoversTheScreenAndLeavingRestoresThePanel)
     ASSERT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(Form->InstrumentScreen);
     EXPECT_TRUE(Form->ComPort->Active());
-    EXPECT_EQ(Form->BtnStartStop->text(), Form->LangBtnCloseStr);
+    EXPECT_EQ(Form->BtnStartStop->text(), Form->Texts[PanelText::ClosePort]);
     EXPECT_EQ(Form->MaxSpeed, 0.0);
     EXPECT_FALSE(Form->Panel1->isVisible());
     EXPECT_FALSE(Form->StatusBar1->isVisible());

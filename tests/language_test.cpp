@@ -27,14 +27,14 @@ const std::vector<Getter>& KeyTargets()
     static const std::vector<Getter> targets = {
         [](const TForm1& f) { return f.BtnFullScreen->text(); },           // 01
         [](const TForm1& f) { return f.CBRandom->text(); },                // 02
-        [](const TForm1& f) { return f.LangMaxStr; },                      // 03
-        [](const TForm1& f) { return f.LangLinesStr; },                    // 04
-        [](const TForm1& f) { return f.LangFilteredLinesStr; },            // 05
-        [](const TForm1& f) { return f.LangBtnCloseStr; },                 // 06
-        [](const TForm1& f) { return f.LangBtnOpenStr; },                  // 07
+        [](const TForm1& f) { return f.Texts[PanelText::Max]; },                      // 03
+        [](const TForm1& f) { return f.Texts[PanelText::Lines]; },                    // 04
+        [](const TForm1& f) { return f.Texts[PanelText::FilteredLines]; },            // 05
+        [](const TForm1& f) { return f.Texts[PanelText::ClosePort]; },                 // 06
+        [](const TForm1& f) { return f.Texts[PanelText::OpenPort]; },                  // 07
         [](const TForm1& f) { return f.BtnResetMaxSpeed->text(); },        // 08
         [](const TForm1& f) { return f.BtnTest360->text(); },              // 09
-        [](const TForm1& f) { return f.LangSelectComPortStr; },            // 10
+        [](const TForm1& f) { return f.Texts[PanelText::SelectPort]; },            // 10
         [](const TForm1& f) { return f.BtnRefreshCOM->text(); },           // 11
         [](const TForm1& f) { return f.CBSkibsUrAktivt->text(); },         // 12
         [](const TForm1& f) { return f.BtnSoundTest->text(); },            // 13
@@ -61,9 +61,9 @@ const std::vector<Getter>& KeyTargets()
         [](const TForm1& f) { return f.RGDirections->Items()[1]; },        // 34
         [](const TForm1& f) { return f.RGTopSpeedLimit->Caption(); },      // 35
         [](const TForm1& f) { return f.RGSpeedUnit->Caption(); },          // 36
-        [](const TForm1& f) { return f.LangKnotsStr; },                    // 37
-        [](const TForm1& f) { return f.LangKmhStr; },                      // 38
-        [](const TForm1& f) { return f.LangMphStr; },                      // 39
+        [](const TForm1& f) { return f.Texts[PanelText::Knots]; },                    // 37
+        [](const TForm1& f) { return f.Texts[PanelText::Kmh]; },                      // 38
+        [](const TForm1& f) { return f.Texts[PanelText::Mph]; },                      // 39
         [](const TForm1& f) { return f.BtnReadmeFile->text(); },           // 40
     };
     return targets;
@@ -115,7 +115,7 @@ TEST_F(LanguageTest, WithoutFileTheEnglishTextsStay)
 {
     TForm1& f = Start(std::nullopt);
     EXPECT_TRUE(Errors.Messages.isEmpty());
-    EXPECT_EQ(f.LanguageStr, QStringLiteral("ENGLISH"));
+    EXPECT_EQ(f.Texts.Language, QStringLiteral("ENGLISH"));
     EXPECT_EQ(f.Caption(), Caption("ENGLISH"));
     ExpectEnglish(f);
     EXPECT_EQ(f.BtnStartStop->text(), QStringLiteral("Open GPS port"));
@@ -127,7 +127,7 @@ TEST_F(LanguageTest, EveryKeySetsItsText)
 {
     TForm1& f = Start("[LOCALIZATION]\r\nLANGUAGE=Proof\r\n\r\n" + Section("[PROOF]"), "[INSTRUMENT]\nSPEEDUNIT=KMH\n");
     EXPECT_TRUE(Errors.Messages.isEmpty());
-    EXPECT_EQ(f.LanguageStr, QStringLiteral("PROOF"));
+    EXPECT_EQ(f.Texts.Language, QStringLiteral("PROOF"));
     EXPECT_EQ(f.Caption(), Caption("PROOF"));
     for (int k = 1; k <= 40; ++k) EXPECT_EQ(KeyTargets()[k - 1](f), SectionText(k)) << "key " << k;
     EXPECT_EQ(f.RGSpeedUnit->Items(), (QStringList{SectionText(37), SectionText(38), SectionText(39)}));
@@ -176,7 +176,7 @@ TEST_F(LanguageTest, WhichTranslationIsUsed)
         SCOPED_TRACE(c.name);
         TForm1& f = Start(c.file);
         EXPECT_TRUE(Errors.Messages.isEmpty());
-        EXPECT_EQ(f.LanguageStr, QString::fromUtf8(c.languageStr));
+        EXPECT_EQ(f.Texts.Language, QString::fromUtf8(c.languageStr));
         EXPECT_EQ(f.Caption(), Caption(c.languageStr));
         if (c.translated) {
             for (int k = 1; k <= 40; ++k) EXPECT_EQ(KeyTargets()[k - 1](f), SectionText(k)) << "key " << k;
@@ -229,7 +229,7 @@ TEST_F(LanguageTest, KeyTenReplacesThePortPromptAtOnce)
     f.ComboBoxPorts->setEditText(QStringLiteral("ttyS0"));
     f.LoadLanguage();
     EXPECT_EQ(f.ComboBoxPorts->currentText(), QStringLiteral("Vælg port"));
-    EXPECT_EQ(f.LangSelectComPortStr, QStringLiteral("Vælg port"));
+    EXPECT_EQ(f.Texts[PanelText::SelectPort], QStringLiteral("Vælg port"));
 }
 
 TEST_F(LanguageTest, ReadOnlyFileIsNotUsed)
@@ -239,7 +239,7 @@ TEST_F(LanguageTest, ReadOnlyFileIsNotUsed)
     WithoutFileOverride rights;
     ASSERT_TRUE(rights.Active());
     TForm1& f = Start(std::nullopt);
-    EXPECT_EQ(f.LanguageStr, QStringLiteral("ENGLISH"));
+    EXPECT_EQ(f.Texts.Language, QStringLiteral("ENGLISH"));
     ExpectEnglish(f);
 }
 
@@ -252,39 +252,6 @@ TEST_F(LanguageTest, LargeFile)
     TForm1& f = Start(file);
     EXPECT_TRUE(Errors.Messages.isEmpty());
     for (int k = 1; k <= 40; ++k) EXPECT_EQ(KeyTargets()[k - 1](f), SectionText(k)) << "key " << k;
-}
-
-TEST_F(LanguageTest, FileContainsLineComparesTrimmedLinesInUpperCase)
-{
-    TForm1& f = Start(std::nullopt);
-    const struct {
-        QByteArray file;
-        const char* wanted;
-        bool found;
-    } cases[] = {
-        {"a\n[DANSK]\nb\n", "[DANSK]", true},
-        {"a\n  [dansk]  \nb\n", " [DanSk] ", true},
-        {"a\n\t[DANSK]\n", "[DANSK]", false},
-        {"a\n[DANSK]\t\n", "[DANSK]", false},
-        {"[DANSK]", "[DANSK]", true},               // last line without a line break
-        {"x\r\n[DANSK]\r\ny\r\n", "[DANSK]", true},
-        {"x\r[DANSK]\ry", "[DANSK]", true},
-        {"\xef\xbb\xbf[DANSK]\n", "[DANSK]", true}, // byte order mark
-        {"[\xc3\xa6]\n", "[\xc3\x86]", false},      // æ and Æ are not a to z
-        {"[\xc3\xa6]\n", "[\xc3\xa6]", true},
-        {"[\xe6]\n", "[\xc3\xa6]", true},           // Latin-1 file
-        {"[DANSK] x\n", "[DANSK]", false},
-        {"", "", false},                              // no lines at all
-        {"a\n\nb\n", "", true},                       // an empty line
-        {"a\n   \nb\n", "", true},                    // a line of blanks
-        {"[]\n", "[]", true},
-    };
-    for (const auto& c : cases) {
-        Folder.Write(QStringLiteral("lines.txt"), c.file);
-        EXPECT_EQ(f.FileContainsLine(Folder.Path(QStringLiteral("lines.txt")), QString::fromUtf8(c.wanted)), c.found)
-            << c.file.toStdString() << " / " << c.wanted;
-        EXPECT_TRUE(f.Memo3->isHidden());
-    }
 }
 
 // The shipped language file: every translation is complete and usable by editing one line.
@@ -302,7 +269,7 @@ TEST_F(ShippedLanguagesTest, ShipsEnglishByDefault)
     const QByteArray file = Shipped();
     ASSERT_FALSE(file.isEmpty());
     TForm1& f = Start(file);
-    EXPECT_EQ(f.LanguageStr, QStringLiteral("ENGLISH"));
+    EXPECT_EQ(f.Texts.Language, QStringLiteral("ENGLISH"));
     ExpectEnglish(f);
 }
 
@@ -319,16 +286,16 @@ TEST_F(ShippedLanguagesTest, EveryTranslationIsCompleteWithDistinctAccessKeys)
         QByteArray edited = file;
         edited.replace("LANGUAGE=ENGLISH", QByteArray("LANGUAGE=") + t.name);
         TForm1& f = Start(edited, "[INSTRUMENT]\nSPEEDUNIT=KNOTS\n");
-        EXPECT_EQ(f.LanguageStr, QLatin1String(t.name));
+        EXPECT_EQ(f.Texts.Language, QLatin1String(t.name));
         EXPECT_EQ(f.Caption(), Caption(t.name));
         for (int k = 1; k <= 40; ++k) {
             const QString stored = IniReadString(TForm1::LanguageFile(), QLatin1String(t.name), Key(k), QStringLiteral("<absent>"));
             EXPECT_FALSE(stored.isEmpty() || stored == QStringLiteral("<absent>")) << "key " << k;
             EXPECT_EQ(KeyTargets()[k - 1](f), stored) << "key " << k;
         }
-        EXPECT_EQ(f.LangKnotsStr, QString::fromUtf8(t.knots));
+        EXPECT_EQ(f.Texts[PanelText::Knots], QString::fromUtf8(t.knots));
         // The filtered log takes RMC from every talker, and its caption says so.
-        EXPECT_EQ(f.Memo2Lb->text(), QStringLiteral("0 ") + f.LangFilteredLinesStr);
+        EXPECT_EQ(f.Memo2Lb->text(), QStringLiteral("0 ") + f.Texts[PanelText::FilteredLines]);
         EXPECT_TRUE(f.Memo2Lb->text().contains(QStringLiteral("RMC"))) << f.Memo2Lb->text().toStdString();
         EXPECT_FALSE(f.Memo2Lb->text().contains(QStringLiteral("GPRMC"))) << f.Memo2Lb->text().toStdString();
         EXPECT_EQ(f.RGTopSpeedLimit->Items()[0], QStringLiteral("8 ") + QString::fromUtf8(t.knots));

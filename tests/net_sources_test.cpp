@@ -89,7 +89,7 @@ TEST_F(NetSourceTest, DatagramsReachThePanelEachAsWholeLines)
     Open(address);
     ASSERT_TRUE(Form->ComPort->Active()) << NoErrors().toStdString();
     EXPECT_EQ(Status(), QStringLiteral(" %1: listening, no data yet ").arg(address));
-    EXPECT_EQ(Form->BtnStartStop->text(), Form->LangBtnCloseStr);
+    EXPECT_EQ(Form->BtnStartStop->text(), Form->Texts[PanelText::ClosePort]);
     EXPECT_EQ(Form->ComboBoxPorts->currentText(), address);
 
     // Senders often leave out the line end: two such datagrams stay two lines.
@@ -193,7 +193,7 @@ TEST_F(NetSourceTest, TcpSourceReconnectsAfterTheServerDroppedAndCameBack)
     // While the server is away, attempts are refused; the waits grow.
     ASSERT_TRUE(StatusSays(QStringLiteral("refused, reconnecting in 2 s"))) << Status().toStdString();
     EXPECT_TRUE(Form->ComPort->Active());
-    EXPECT_EQ(Form->BtnStartStop->text(), Form->LangBtnCloseStr);
+    EXPECT_EQ(Form->BtnStartStop->text(), Form->Texts[PanelText::ClosePort]);
 
     ASSERT_TRUE(server.Listen(port));
     ASSERT_TRUE(server.Accept());
@@ -245,7 +245,7 @@ TEST_F(NetSourceTest, RefusedConnectionsAreToldOnceAndRetried)
         EXPECT_TRUE(StatusSays(c.status + QStringLiteral(" 8 s"))) << Status().toStdString();
         EXPECT_EQ(Errors.Messages.size(), 1) << NoErrors().toStdString();
         EXPECT_TRUE(Form->ComPort->Active());
-        EXPECT_EQ(Form->BtnStartStop->text(), Form->LangBtnCloseStr);
+        EXPECT_EQ(Form->BtnStartStop->text(), Form->Texts[PanelText::ClosePort]);
         EXPECT_EQ(Form->ComboBoxPorts->currentText(), c.address);
     }
 }
@@ -302,7 +302,7 @@ TEST_F(NetSourceTest, AHostNotYetKnownIsRetriedUntilItIsKnown)
     EXPECT_TRUE(StatusSays(QStringLiteral(" %1: the host \"no-such-host.invalid\" is not known, reconnecting in 4 s ").arg(address)))
         << Status().toStdString();
     EXPECT_TRUE(Form->ComPort->Active());
-    EXPECT_EQ(Form->BtnStartStop->text(), Form->LangBtnCloseStr);
+    EXPECT_EQ(Form->BtnStartStop->text(), Form->Texts[PanelText::ClosePort]);
     EXPECT_EQ(Errors.Messages.size(), 1) << NoErrors().toStdString();
 
     known = true;

@@ -236,7 +236,7 @@ TEST_F(OptionsTest, EveryChoiceSurvivesARestart)
     }
     TForm1& f = MakeForm();
     EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
-    EXPECT_EQ(f.LanguageStr, QStringLiteral("DANSK"));
+    EXPECT_EQ(f.Texts.Language, QStringLiteral("DANSK"));
     EXPECT_EQ(f.RGColors->ItemIndex(), 7);
     EXPECT_EQ(f.RGColors->Items()[7], QStringLiteral("Nat sort/grøn"));
     EXPECT_EQ(f.RGCompassUp->ItemIndex(), 1);

@@ -311,7 +311,7 @@ TEST_F(ToolsTest, SweepShowsEveryFrameFromATenthOfAKnotToTheTopSpeedWithTheMaxim
     // After the sweep: instrument shown, port open, maximum back at 0, last frame kept.
     EXPECT_TRUE(f.InstrumentScreen);
     EXPECT_TRUE(f.ComPort->Active());
-    EXPECT_EQ(f.BtnStartStop->text(), f.LangBtnCloseStr);
+    EXPECT_EQ(f.BtnStartStop->text(), f.Texts[PanelText::ClosePort]);
     EXPECT_EQ(f.MaxSpeed, 0.0);
     EXPECT_EQ(f.SOGstr, QStringLiteral("20.0"));
     EXPECT_EQ(f.COGstr, QStringLiteral("360"));
@@ -368,7 +368,7 @@ TEST_F(ToolsTest, SweepWithTheInputStoppedOpensThePortAndASentenceSentMeanwhileI
     Deliver(1);
     f.BtnStartStop->click(); // the input stopped
     ASSERT_FALSE(f.ComPort->Active());
-    ASSERT_EQ(f.BtnStartStop->text(), f.LangBtnOpenStr);
+    ASSERT_EQ(f.BtnStartStop->text(), f.Texts[PanelText::OpenPort]);
     ASSERT_EQ(f.TopSpeedLimit, 8);
     const QByteArray during = RmcSentence(2, "A", "3.3", "33.0");
     int linesAtTheEnd = -1;
@@ -386,7 +386,7 @@ TEST_F(ToolsTest, SweepWithTheInputStoppedOpensThePortAndASentenceSentMeanwhileI
     }
     EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
     EXPECT_TRUE(f.ComPort->Active());
-    EXPECT_EQ(f.BtnStartStop->text(), f.LangBtnCloseStr);
+    EXPECT_EQ(f.BtnStartStop->text(), f.Texts[PanelText::ClosePort]);
     EXPECT_EQ(f.SOGstr, QStringLiteral("8.0"));
     EXPECT_EQ(f.COGstr, QStringLiteral("360"));
     // Nothing was taken in while the sweep ran; afterwards the waiting sentence is.
@@ -493,7 +493,7 @@ TEST_F(ToolsTest, RandomValuesOnThePanelStayWithinTheirRangesAndOnlyValidFixesGe
     EXPECT_GT(courses.size(), 60u);
     // The random speed takes part in the maximum as a received one would.
     EXPECT_EQ(f.MaxSpeed, highest);
-    EXPECT_EQ(f.Label11->text(), RealToText(1, highest) + QStringLiteral(" ") + f.LangMaxStr);
+    EXPECT_EQ(f.Label11->text(), RealToText(1, highest) + QStringLiteral(" ") + f.Texts[PanelText::Max]);
 }
 
 TEST_F(ToolsTest, RandomSpeedOnTheInstrumentStaysWithinNineTenthsOfTheTopRoundedHalfToEven)

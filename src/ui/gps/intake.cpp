@@ -23,7 +23,7 @@ static_assert(TSentenceLog::LineLimit == LogLineLimit, "the progress bar reaches
 
 namespace {
 
-TReadoutOptions ReadoutOptions(const TForm1& f) { return {f.SpeedUnitFactorReal, f.SpeedUnitStr, f.LangMaxStr}; }
+TReadoutOptions ReadoutOptions(const TForm1& f) { return {f.SpeedUnitFactorReal, f.SpeedUnitStr, f.Texts[PanelText::Max]}; }
 
 // A label grows with its caption, so "12.3 Knots" is not cut off.
 void SetLabel(QLabel* label, const QString& caption)
@@ -154,12 +154,12 @@ void TForm1::ComPortRxChar()
 void TForm1::ShowLogCounts()
 {
     PBar1->setValue(Memo1->LineCount());
-    Memo1Lb->setText(IntToText(Memo1->LineCount()) + QLatin1Char(' ') + LangLinesStr);
-    Memo2Lb->setText(IntToText(Memo2->LineCount()) + QLatin1Char(' ') + LangFilteredLinesStr);
+    Memo1Lb->setText(IntToText(Memo1->LineCount()) + QLatin1Char(' ') + Texts[PanelText::Lines]);
+    Memo2Lb->setText(IntToText(Memo2->LineCount()) + QLatin1Char(' ') + Texts[PanelText::FilteredLines]);
 }
 
 void TForm1::BtnResetMaxSpeedClick()
 {
     MaxSpeed = 0.0;
-    SetLabel(Label11, MaxCaption(0.0, LangMaxStr));
+    SetLabel(Label11, MaxCaption(0.0, Texts[PanelText::Max]));
 }

@@ -160,7 +160,7 @@ void TForm1::ComboBoxPortsChange()
 {
     // A pick from the list has put its entry in the edit field; typed text is there as typed.
     QString name = ComboBoxPorts->currentText().trimmed();
-    if (name == LangSelectComPortStr) name.clear();
+    if (name == Texts[PanelText::SelectPort]) name.clear();
     name = SourceOf(name);
     OpenPort(name);
     // The first accepted sentence from the new port enables these again.
@@ -243,14 +243,14 @@ void TForm1::ShowPortState()
 {
     WatchPort(); // the watchdog hears of every opening, closing and loss
     const QString name = ComPort->DeviceName();
-    BtnStartStop->setText(ComPort->Active() || ComPort->AwaitingDevice() ? LangBtnCloseStr : LangBtnOpenStr);
+    BtnStartStop->setText(ComPort->Active() || ComPort->AwaitingDevice() ? Texts[PanelText::ClosePort] : Texts[PanelText::OpenPort]);
     // A network source has no rate to choose.
     ComboBoxBaud->setEnabled(!IsNetworkAddress(name));
     ShowPortStatus();
 
     if (name.isEmpty()) {
         ComboBoxPorts->setCurrentIndex(-1);
-        ComboBoxPorts->setEditText(LangSelectComPortStr);
+        ComboBoxPorts->setEditText(Texts[PanelText::SelectPort]);
         return;
     }
     int index = EntryOf(ComboBoxPorts, name);

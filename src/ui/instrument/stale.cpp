@@ -146,7 +146,7 @@ void TForm1::LoadStaleWords()
     };
     // A key missing from the language's section keeps the English text.
     for (const auto& k : keys) {
-        const QString text = IniReadString(file, LanguageStr, QLatin1String(k.Key), QString());
+        const QString text = IniReadString(file, Texts.Language, QLatin1String(k.Key), QString());
         if (!text.isEmpty()) LangStaleWords.*k.Text = text;
     }
 }

@@ -12,13 +12,13 @@ QString TForm1::SpeedUnitText(int unit) const
 {
     switch (SpeedUnits[static_cast<size_t>(unit)].Name) {
     case SpeedUnitName::Kmh:
-        return LangKmhStr;
+        return Texts[PanelText::Kmh];
     case SpeedUnitName::Mph:
-        return LangMphStr;
+        return Texts[PanelText::Mph];
     case SpeedUnitName::Knots:
         break;
     }
-    return LangKnotsStr;
+    return Texts[PanelText::Knots];
 }
 
 void TForm1::RGColorsClick()

@@ -48,7 +48,7 @@ void RestorePort(TForm1& f, const Options& o)
     const bool present = PortSettingNamesItself(o.PortNumber) ? IsNetworkAddress(portName) || QFileInfo::exists(portName)
                                                               : position >= 0;
     if (!present) {
-        f.ComboBoxPorts->setEditText(f.LangSelectComPortStr);
+        f.ComboBoxPorts->setEditText(f.Texts[PanelText::SelectPort]);
         return;
     }
     // A stored port that cannot be opened (held by another program, no rights) is told,
@@ -108,7 +108,7 @@ void LoadSpeedUnit(TForm1& f, const Options& o)
     // An unknown unit keeps knots under the plain text "KNOTS".
     f.SpeedUnitStr = QStringLiteral("KNOTS");
     f.SpeedUnitFactorReal = 1.0;
-    f.RGSpeedUnit->SetItem(0, f.LangKnotsStr);
+    f.RGSpeedUnit->SetItem(0, f.Texts[PanelText::Knots]);
     f.RGSpeedUnit->SetItemIndex(0);
     if (o.SpeedUnit == NoSpeedUnit) return;
     f.SpeedUnitStr = f.SpeedUnitText(o.SpeedUnit);

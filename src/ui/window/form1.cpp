@@ -214,9 +214,6 @@ void TForm1::BuildLogs()
         m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         m->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     }
-    Memo3 = Place(new TMemo(Panel1), 64, 343, 473, 250);
-    Memo3->SetText(QStringLiteral("Memo3"));
-    Memo3->hide();
 }
 
 // The port box, the ship's bell and the view of the settings file.
@@ -229,7 +226,7 @@ void TForm1::BuildPortAndBell()
     BtnRefreshCOM = Place(new QPushButton(QStringLiteral("Update COM port list"), Panel1), 574, 46, 164, 27);
     ComboBoxBaud = Place(new QComboBox(Panel1), 575, 77, 163, 26);
     for (const int rate : BaudRates) ComboBoxBaud->addItem(QStringLiteral("%1 baud").arg(rate), rate);
-    ComboBoxBaud->addItem(LangBaudAutomaticStr, AutomaticBaud);
+    ComboBoxBaud->addItem(Texts.BaudAutomatic, AutomaticBaud);
     ComboBoxBaud->setCurrentIndex(ComboBoxBaud->findData(BaudSetting));
     CBSkibsUrAktivt = Place(new QCheckBox(QStringLiteral("ShipBell &ENABLED"), Panel1), 577, 107, 152, 25);
     BtnSoundTest = Place(new QPushButton(QStringLiteral("Test ShipBell (.wav)"), Panel1), 575, 141, 164, 27);
@@ -410,7 +407,6 @@ void ClearLogViews(TForm1& f)
     f.ShowLogCounts();
     f.Memo1->SetFontColor(ToQColor(clGreen));
     f.Memo2->SetFontColor(ToQColor(clMaroon));
-    f.Memo3->hide();
 }
 
 // A build that takes screenshots says so on the random box, which it ticks.
@@ -433,7 +429,7 @@ void TForm1::FormCreate()
     std::fesetround(FE_TONEAREST);
     LoadLanguage();
     LoadStaleWords();
-    SetCaption(TitleText + QStringLiteral(" [") + LanguageStr + QStringLiteral("]"));
+    SetCaption(TitleText + QStringLiteral(" [") + Texts.Language + QStringLiteral("]"));
     ListPorts(*this);
     AlignPanel();
     ClearReadings(*this);

@@ -6,6 +6,7 @@
 #include "core/baud_search.h"
 #include "core/fix_watchdog.h"
 #include "core/layout.h"
+#include "core/panel_texts.h"
 #include "core/schemes.h"
 #include "core/sentence_log.h"
 
@@ -85,7 +86,6 @@ public:
     TMemo* Memo1 = nullptr;
     QLabel* Memo2Lb = nullptr;
     TMemo* Memo2 = nullptr;
-    TMemo* Memo3 = nullptr;
     QComboBox* ComboBoxPorts = nullptr;
     QPushButton* BtnRefreshCOM = nullptr;
     QComboBox* ComboBoxBaud = nullptr; // the six rates and the automatic search; an item's data is its rate
@@ -110,17 +110,7 @@ public:
     std::shared_ptr<FrameCache> Frames;
 
     // ---- Texts of the language -------------------------------------------
-    QString LanguageStr = QStringLiteral("ENGLISH");
-    QString LangBtnCloseStr = QStringLiteral("Close GPS-port");
-    QString LangBtnOpenStr = QStringLiteral("Open GPS port");
-    QString LangMaxStr = QStringLiteral("max");
-    QString LangLinesStr = QStringLiteral("lines:");
-    QString LangFilteredLinesStr = QStringLiteral("RMC filtered lines:");
-    QString LangSelectComPortStr = QStringLiteral("Select COM port");
-    QString LangKnotsStr = QStringLiteral("Knots");
-    QString LangKmhStr = QStringLiteral("Kmh");
-    QString LangMphStr = QStringLiteral("Mph");
-    QString LangBaudAutomaticStr = QStringLiteral("Automatic baud");
+    PanelTexts Texts = EnglishPanelTexts();
 
     // ---- Received values ---------------------------------------------------
     QString STATUSstr, SOGstr, COGstr, CHECKSUMstr, LATITUDEstr, LONGITUDEstr;
@@ -314,7 +304,7 @@ public:
     // The language's name of a speed unit (an index of the unit table).
     QString SpeedUnitText(int unit) const;
     void LoadLanguage();
-    bool FileContainsLine(const QString& fileName, const QString& lineText);
+    void ShowPanelTexts();
     void SetDirectionNames();
     static QString DecodeCharCodes(const QString& text);
     void RGColorsClick();
