@@ -102,6 +102,25 @@ TEST_F(FormWindow, ControlsStandAtTheirPlaces)
     EXPECT_EQ(f.RGColors->ItemIndex(), 0);
 }
 
+// Tests and accessibility tools find each control by its name.
+TEST_F(FormWindow, EveryControlHasItsName)
+{
+    TForm1& f = MakeForm();
+    const std::pair<QWidget*, const char*> controls[] = {
+        {f.Label1, "Label1"}, {f.Label11, "Label11"}, {f.Label2, "Label2"}, {f.Label3, "Label3"},
+        {f.GPSImg, "GPSImg"}, {f.BtnFullScreen, "BtnFullScreen"}, {f.CBRandom, "CBRandom"},
+        {f.BtnStartStop, "BtnStartStop"}, {f.BtnResetMaxSpeed, "BtnResetMaxSpeed"}, {f.BtnTest360, "BtnTest360"},
+        {f.PBar1, "PBar1"}, {f.Memo1, "Memo1"}, {f.Memo2, "Memo2"}, {f.ComboBoxPorts, "ComboBoxPorts"},
+        {f.BtnRefreshCOM, "BtnRefreshCOM"}, {f.ComboBoxBaud, "ComboBoxBaud"}, {f.CBSkibsUrAktivt, "CBSkibsUrAktivt"},
+        {f.BtnSoundTest, "BtnSoundTest"}, {f.MemoINI, "MemoINI"}, {f.RGNorthIndicator, "RGNorthIndicator"},
+        {f.RGCompassUp, "RGCompassUp"}, {f.RGColors, "RGColors"}, {f.RGDirections, "RGDirections"},
+        {f.RGTopSpeedLimit, "RGTopSpeedLimit"}, {f.RGSpeedUnit, "RGSpeedUnit"}, {f.BtnReadmeFile, "BtnReadmeFile"},
+        {f.StatusBar1, "StatusBar1"}, {f.LbStale, "LbStale"},
+    };
+    for (const auto& [control, name] : controls)
+        EXPECT_EQ(f.findChild<QWidget*>(QLatin1String(name)), control) << name;
+}
+
 TEST_F(FormWindow, ReadmeButtonFollowsTheDocumentInTheCurrentFolder)
 {
     Folder.Write(QStringLiteral("Kurslyn.ini"), "");

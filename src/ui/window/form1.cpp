@@ -157,6 +157,24 @@ void TForm1::BuildControls()
     BuildOptions();
     BuildStatus();
     BuildStaleWatch();
+    NameControls();
+}
+
+// Every control by a name that tests and accessibility tools find it by.
+void TForm1::NameControls()
+{
+    const std::pair<QObject*, const char*> named[] = {
+        {Panel1, "Panel1"}, {Label1, "Label1"}, {Label11, "Label11"}, {Label2, "Label2"}, {Label3, "Label3"},
+        {GPSImg, "GPSImg"}, {BtnFullScreen, "BtnFullScreen"}, {CBRandom, "CBRandom"},
+        {BtnStartStop, "BtnStartStop"}, {BtnResetMaxSpeed, "BtnResetMaxSpeed"}, {BtnTest360, "BtnTest360"},
+        {PBar1, "PBar1"}, {Memo1Lb, "Memo1Lb"}, {Memo1, "Memo1"}, {Memo2Lb, "Memo2Lb"}, {Memo2, "Memo2"},
+        {ComboBoxPorts, "ComboBoxPorts"}, {BtnRefreshCOM, "BtnRefreshCOM"}, {ComboBoxBaud, "ComboBoxBaud"},
+        {CBSkibsUrAktivt, "CBSkibsUrAktivt"}, {BtnSoundTest, "BtnSoundTest"}, {MemoINI, "MemoINI"},
+        {RGNorthIndicator, "RGNorthIndicator"}, {RGCompassUp, "RGCompassUp"}, {RGColors, "RGColors"},
+        {RGDirections, "RGDirections"}, {LbLocal, "LbLocal"}, {RGTopSpeedLimit, "RGTopSpeedLimit"},
+        {RGSpeedUnit, "RGSpeedUnit"}, {BtnReadmeFile, "BtnReadmeFile"}, {StatusBar1, "StatusBar1"}, {LbStale, "LbStale"},
+    };
+    for (const auto& [control, name] : named) control->setObjectName(QLatin1String(name));
 }
 
 // The speed, maximum, course and mode labels, the GPS image and the buttons beside them.

@@ -349,6 +349,7 @@ private:
     void BuildOptions();
     void BuildStatus();
     void BuildStaleWatch();
+    void NameControls();
     void WireEvents();
     void WireBell();
     BellPlayer* ShipBell = nullptr;
