@@ -59,7 +59,7 @@ QString Receive(const QString& path, const std::function<bool(const QString&)>& 
 {
     TComPort port;
     QString text;
-    port.OnRxChar = [&] { text += port.ReadAnsiString(); };
+    QObject::connect(&port, &TComPort::Received, [&] { text += port.ReadAnsiString(); });
     port.SetDeviceName(path);
     port.SetActive(true);
     QElapsedTimer clock;

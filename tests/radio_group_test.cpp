@@ -14,7 +14,7 @@ namespace {
 struct Watched {
     Watched() : Group(QStringLiteral("Speed unit:"), {QStringLiteral("Knots"), QStringLiteral("Kmh"), QStringLiteral("Mph")})
     {
-        Group.OnClick = [this] { Seen.push_back(Group.ItemIndex()); };
+        QObject::connect(&Group, &TRadioGroup::Clicked, [this] { Seen.push_back(Group.ItemIndex()); });
     }
     QList<QRadioButton*> Buttons() const { return Group.findChildren<QRadioButton*>(); }
     // The index the buttons show: the one checked button, -1 for none, -2 for several.
@@ -141,10 +141,11 @@ TEST(RadioGroup, HandlerThatSelectsAgainSeesEachChange)
     Watched w;
     w.Group.SetItemIndex(0);
     w.Seen.clear();
-    w.Group.OnClick = [&w] {
+    QObject::disconnect(&w.Group, &TRadioGroup::Clicked, nullptr, nullptr);
+    QObject::connect(&w.Group, &TRadioGroup::Clicked, [&w] {
         w.Seen.push_back(w.Group.ItemIndex());
         if (w.Group.ItemIndex() == 2) w.Group.SetItemIndex(1);
-    };
+    });
     w.Group.SetItemIndex(2);
     EXPECT_EQ(w.Group.ItemIndex(), 1);
     EXPECT_EQ(w.CheckedIndex(), 1);

@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QMetaMethod>
 #include <QSerialPort>
 #include <QSerialPortInfo>
 #include <QTimer>
@@ -150,12 +151,12 @@ QString TComPort::ReadAnsiString()
 void TComPort::InjectReceived(const QByteArray& bytes)
 {
     Injected += bytes;
-    if (OnRxChar) OnRxChar();
+    emit Received();
 }
 
 void TComPort::HandleReadyRead()
 {
-    if (OnRxChar) OnRxChar();
+    emit Received();
 }
 
 void TComPort::HandleError(int error)
@@ -200,13 +201,13 @@ void TComPort::LookForDevice()
         // A device just plugged in gets its rights a moment after it appears: the next look tries again.
         return;
     }
-    if (OnReopen) RunGuarded(OnReopen);
+    RunGuarded([this] { emit Reopened(); });
 }
 
 void TComPort::Tell(const QString& message)
 {
-    if (OnError)
-        RunGuarded([&] { OnError(message); });
+    if (isSignalConnected(QMetaMethod::fromSignal(&TComPort::Failed)))
+        RunGuarded([&] { emit Failed(message); });
     else
         ErrorReport::Show(message);
 }
@@ -220,11 +221,9 @@ void TComPort::OpenLink()
     link->SetSecondLength(SecondMs);
     link->SetStaleSeconds(StaleSeconds);
     link->SetHostLookup(HostLookup);
-    link->OnReceived = [this] { HandleReadyRead(); };
-    link->OnStateChange = [this] {
-        if (OnStateChange) RunGuarded(OnStateChange);
-    };
-    link->OnFailure = [this](const QString& message) { Tell(message); };
+    connect(link.get(), &TNetLink::DataArrived, this, &TComPort::HandleReadyRead);
+    connect(link.get(), &TNetLink::StateChanged, this, [this] { RunGuarded([this] { emit StateChanged(); }); });
+    connect(link.get(), &TNetLink::Failure, this, &TComPort::Tell);
     link->Open();
     Link = link.release();
     Link->setParent(this);
@@ -234,9 +233,7 @@ void TComPort::CloseLink()
 {
     if (!Link) return;
     // It may be inside one of its own events: it goes when that has ended, and says nothing more.
-    Link->OnReceived = nullptr;
-    Link->OnStateChange = nullptr;
-    Link->OnFailure = nullptr;
+    Link->disconnect(this);
     Link->Close();
     Link->deleteLater();
     Link = nullptr;

@@ -70,19 +70,6 @@ public:
     // it another name ends the wait.
     bool AwaitingDevice() const;
 
-    // The received-characters event, run on the main thread.
-    std::function<void()> OnRxChar;
-    // Runs after the port closed itself because its device went away (receiver
-    // pulled out, other end of a pseudo-terminal closed), and once when a network
-    // source's first connection failed and it goes on trying; the message says why. When no one listens, the message goes
-    // to the error display.
-    std::function<void(const QString& message)> OnError;
-    // Runs when a network source's state changes (connected, a second of the wait
-    // before reconnecting has passed, data arrived for the first time, a second of a
-    // told silence has passed).
-    std::function<void()> OnStateChange;
-    // Runs after the port opened again by itself when its device came back.
-    std::function<void()> OnReopen;
 
     // Appends the system's serial port names to the list (does not clear it).
     static void EnumComDevicesFromRegistry(QStringList& list);
@@ -102,6 +89,21 @@ public:
     void InjectReceived(const QByteArray& bytes);
     // Number of bytes read so far (from the device and injected).
     qint64 TotalBytesRead() const { return BytesRead; }
+
+signals:
+    // Characters were received (on the main thread).
+    void Received();
+    // The port closed itself because its device went away (receiver pulled out, other
+    // end of a pseudo-terminal closed), or a network source's first connection failed
+    // and it goes on trying; the message says why. When no one listens, the message
+    // goes to the error display. The receivers run inside the error guard.
+    void Failed(const QString& message);
+    // A network source's state changed (connected, a second of the wait before
+    // reconnecting has passed, data arrived for the first time, a second of a told
+    // silence has passed).
+    void StateChanged();
+    // The port opened again by itself when its device came back.
+    void Reopened();
 
 private:
     void HandleReadyRead();

@@ -45,7 +45,7 @@ void TNetLink::Deliver(const QByteArray& bytes)
     QuietSince = Now();
     WatchSilence();
     if (changes) Changed();
-    if (OnReceived) OnReceived();
+    emit DataArrived();
 }
 
 void TNetLink::SetStaleSeconds(int seconds)
@@ -79,7 +79,7 @@ void TNetLink::WatchSilence()
 
 void TNetLink::Changed()
 {
-    if (OnStateChange) OnStateChange();
+    emit StateChanged();
 }
 
 void TNetLink::Failed(const QString& message)
@@ -87,7 +87,7 @@ void TNetLink::Failed(const QString& message)
     // Told from the event loop, not from inside the socket's own signal: the message box
     // runs events of its own, among them the next attempt on the same socket.
     QTimer::singleShot(0, this, [this, message] {
-        if (OnFailure) OnFailure(message);
+        emit Failure(message);
     });
 }
 

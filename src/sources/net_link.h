@@ -21,6 +21,7 @@ class QTcpSocket;
 class QUdpSocket;
 
 class TNetLink : public QObject {
+    Q_OBJECT
 public:
     explicit TNetLink(const TNetAddress& address);
     // The link for the address's kind of source.
@@ -28,7 +29,7 @@ public:
 
     // Starts listening or connecting. Raises EPlatformError when the source cannot be
     // used at all (a UDP port held by another program); a connection that fails later
-    // is told through OnFailure.
+    // is told through Failure.
     virtual void Open() = 0;
     virtual void Close() = 0;
     // From Open until Close, also while waiting to reconnect.
@@ -54,11 +55,12 @@ public:
     // knows a name only later.
     void SetHostLookup(std::function<QString(const QString& host)> lookup) { Lookup = std::move(lookup); }
 
-    std::function<void()> OnReceived;
-    std::function<void()> OnStateChange;
+signals:
+    void DataArrived();
+    void StateChanged();
     // A failure the user hears of once: the first attempt to connect failed and the
     // link goes on trying.
-    std::function<void(const QString& message)> OnFailure;
+    void Failure(const QString& message);
 
 protected:
     void Deliver(const QByteArray& bytes);

@@ -69,7 +69,7 @@ void TRadioGroup::SetItemIndex(int index)
     const bool changed = index != Index;
     Index = index;
     for (size_t i = 0; i < Buttons.size(); ++i) Buttons[i]->setChecked(static_cast<int>(i) == Index);
-    if (changed && OnClick) OnClick();
+    if (changed) emit Clicked();
 }
 
 QStringList TRadioGroup::Items() const

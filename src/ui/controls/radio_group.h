@@ -28,7 +28,9 @@ public:
     QString Caption() const { return title(); }
     void SetCaption(const QString& caption) { setTitle(caption); }
 
-    std::function<void()> OnClick;
+signals:
+    // The selection changed, by a click, a key or code (not when set to the item it is).
+    void Clicked();
 
 protected:
     // The arrow keys move the selection through the items.

@@ -271,15 +271,14 @@ void TForm1::WatchPortTyping()
 
 void TForm1::WatchPortLoss()
 {
-    if (ComPort->OnError) return;
-    ComPort->OnError = [this](const QString& message) { ComPortLost(message); };
+    connect(ComPort, &TComPort::Failed, this, &TForm1::ComPortLost);
     // Only the status bar follows a network source's state: typing in the box goes on.
-    ComPort->OnStateChange = [this] { ShowPortInfo(); };
+    connect(ComPort, &TComPort::StateChanged, this, &TForm1::ShowPortInfo);
     // A receiver plugged in again: shown open, its rate searched anew when that is the choice.
-    ComPort->OnReopen = [this] {
+    connect(ComPort, &TComPort::Reopened, this, [this] {
         ShowPortState();
         RestartBaudSearch();
-    };
+    });
 }
 
 void TForm1::ComPortLost(const QString& message)

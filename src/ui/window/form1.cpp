@@ -333,21 +333,18 @@ void TForm1::WireEvents()
     connect(BaudSearchTimer, &QTimer::timeout, this, [this] { RunGuarded([this] { BaudSearchTimeout(); }); });
 
     auto group = [this](TRadioGroup* g, void (TForm1::*handler)()) {
-        g->OnClick = [this, handler] { RunGuarded([&] { (this->*handler)(); }); };
+        connect(g, &TRadioGroup::Clicked, this, [this, handler] { RunGuarded([&] { (this->*handler)(); }); });
     };
     group(RGColors, &TForm1::RGColorsClick);
     // The panel follows the chosen scheme at once: dark as soon as a night scheme is chosen.
-    RGColors->OnClick = [this, stored = RGColors->OnClick] {
-        stored();
-        RunGuarded([this] { ShowPanelScheme(); });
-    };
+    group(RGColors, &TForm1::ShowPanelScheme);
     group(RGCompassUp, &TForm1::RGCompassUpClick);
     group(RGNorthIndicator, &TForm1::RGNorthIndicatorClick);
     group(RGDirections, &TForm1::RGDirectionsClick);
     group(RGSpeedUnit, &TForm1::RGSpeedUnitClick);
     group(RGTopSpeedLimit, &TForm1::RGTopSpeedLimitClick);
 
-    ComPort->OnRxChar = [this] { RunGuarded([this] { ComPortRxChar(); }); };
+    connect(ComPort, &TComPort::Received, this, [this] { RunGuarded([this] { ComPortRxChar(); }); });
     WatchPortLoss();
     GPSImg->installEventFilter(this);
     AddPanelKeys(*this);
