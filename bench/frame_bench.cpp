@@ -79,8 +79,8 @@ void BM_DrawInstrument(benchmark::State& state)
     Form->WindowCanvas().SetAntialiasing(smooth);
     int course = 0;
     for (auto _ : state) {
-        Form->COGstr = QString::number(course);
-        Form->DrawInstrument(QStringLiteral("6.4"), Form->COGstr, Latitude, Longitude, QStringLiteral("16:35:00"));
+        Form->Shown.Course = QString::number(course);
+        Form->DrawInstrument(QStringLiteral("6.4"), Form->Shown.Course, Latitude, Longitude, QStringLiteral("16:35:00"));
         course = (course + 7) % 360;
     }
     Form->WindowCanvas().SetAntialiasing(true);
@@ -112,7 +112,7 @@ void BM_DrawInstrumentAllNew(benchmark::State& state)
     int n = 0;
     for (auto _ : state) {
         const FrameTexts t = AllNew(++n);
-        Form->COGstr = t.Cog;
+        Form->Shown.Course = t.Cog;
         Form->DrawInstrument(t.Sog, t.Cog, t.Latitude, t.Longitude, t.Time);
     }
     state.SetLabel(QStringLiteral("%1x%2 smoothed, every text new, drawn and shown")
@@ -129,7 +129,7 @@ void BM_DrawnWhole(benchmark::State& state)
     int n = 0;
     for (auto _ : state) {
         const FrameTexts t = AllNew(++n);
-        Form->COGstr = t.Cog;
+        Form->Shown.Course = t.Cog;
         FrameValue frame = WindowFrame(*Form);
         frame.Sog = t.Sog, frame.Cog = t.Cog, frame.Latitude = t.Latitude, frame.Longitude = t.Longitude, frame.Time = t.Time;
         DrawFrame(Form->WindowCanvas(), frame);

@@ -25,7 +25,7 @@ protected:
     {
         Form->RGCompassUp->SetItemIndex(compassUp);
         Form->RGNorthIndicator->SetItemIndex(indicator);
-        Form->COGstr = cogText;
+        Form->Shown.Course = cogText;
         auto& rec = RecordOn(*Form);
         Form->DrawCompass(1524, 396, 323, 309, P, course);
         return rec.Ops;
@@ -179,7 +179,7 @@ TEST_F(CompassTest, TickPensOfSmallBaseWidths)
 
 TEST_F(CompassTest, ArrowShrinksToAPointOnATinyCompass)
 {
-    Form->COGstr = QStringLiteral("123");
+    Form->Shown.Course = QStringLiteral("123");
     for (int size : {0, 5, 13}) {
         auto& rec = RecordOn(*Form);
         Form->DrawCourseArrow(50, 60, size, 1, 123);

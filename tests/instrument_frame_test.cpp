@@ -42,7 +42,7 @@ protected:
     }
     std::vector<TCanvasOp> Frame(const QString& sog, const QString& cog, const QString& time = QStringLiteral("12:00:00"))
     {
-        Form->COGstr = cog;
+        Form->Shown.Course = cog;
         auto& rec = RecordOn(*Form);
         Form->DrawInstrument(sog, cog, QStringLiteral("55\u00B025.00000") + QChar(31) + QStringLiteral("N"),
                              QStringLiteral("010\u00B040.00000") + QChar(31) + QStringLiteral("E"), time);
@@ -344,7 +344,7 @@ TEST_F(RenderedFrameTest, SchemesNorthUpAndCourseUp)
         {0, 0, {1812, 396}}, {6, 0, {1812, 396}}, {3, 1, {1524, 108}}, {7, 1, {1524, 108}}};
     for (const auto& c : cases) {
         Enter(c.scheme, c.up);
-        Form->COGstr = QStringLiteral("90");
+        Form->Shown.Course = QStringLiteral("90");
         Form->MaxSpeed = 12;
         Form->DrawInstrument(QStringLiteral("8.0"), QStringLiteral("90"), QStringLiteral("55\u00B025.00000") + QChar(31) + QStringLiteral("N"),
                              QStringLiteral("010\u00B040.00000") + QChar(31) + QStringLiteral("E"), QStringLiteral("12:00:00"));
@@ -367,8 +367,8 @@ TEST_F(RenderedFrameTest, TheFrameIsOnTheScreenWhenDrawingReturns)
     Enter(3, 0);
     PaintCounter counter(*Form);
     const auto draw = [this](int second) {
-        Form->COGstr = QStringLiteral("45");
-        Form->DrawInstrument(QStringLiteral("3.0"), Form->COGstr, QString(), QString(),
+        Form->Shown.Course = QStringLiteral("45");
+        Form->DrawInstrument(QStringLiteral("3.0"), Form->Shown.Course, QString(), QString(),
                              QStringLiteral("12:00:0%1").arg(second));
     };
     for (int i = 1; i <= 3; ++i) {
@@ -397,7 +397,7 @@ TEST_F(RenderedFrameTest, EveryAcceptedFixDrawsAWholeFrame)
         t.start();
         while (At(1000, 30) == marker && t.elapsed() < 5000) ProcessEvents(5);
         ASSERT_NE(At(1000, 30), marker) << "no frame for " << fix.speed.toStdString();
-        EXPECT_EQ(Form->SOGstr, QString::fromLatin1(fix.speed));
+        EXPECT_EQ(Form->Shown.Speed, QString::fromLatin1(fix.speed));
         EXPECT_EQ(At(70, fix.barTop), ToQColor(Form->Colours.SOG)) << fix.speed.toStdString();
         EXPECT_EQ(At(70, fix.barTop - 1), ToQColor(Form->Colours.TOP)) << fix.speed.toStdString();
     }

@@ -313,8 +313,8 @@ TEST_F(ToolsTest, SweepShowsEveryFrameFromATenthOfAKnotToTheTopSpeedWithTheMaxim
     EXPECT_TRUE(f.ComPort->Active());
     EXPECT_EQ(f.BtnStartStop->text(), f.Texts[PanelText::ClosePort]);
     EXPECT_EQ(f.MaxSpeed, 0.0);
-    EXPECT_EQ(f.SOGstr, QStringLiteral("20.0"));
-    EXPECT_EQ(f.COGstr, QStringLiteral("360"));
+    EXPECT_EQ(f.Shown.Speed, QStringLiteral("20.0"));
+    EXPECT_EQ(f.Shown.Course, QStringLiteral("360"));
     const size_t lastShown = FrameHash(f.FrameImage);
     // A normal build draws no glyph lines under the instrument (their start, left of the
     // position texts, stays free).
@@ -387,15 +387,15 @@ TEST_F(ToolsTest, SweepWithTheInputStoppedOpensThePortAndASentenceSentMeanwhileI
     EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
     EXPECT_TRUE(f.ComPort->Active());
     EXPECT_EQ(f.BtnStartStop->text(), f.Texts[PanelText::ClosePort]);
-    EXPECT_EQ(f.SOGstr, QStringLiteral("8.0"));
-    EXPECT_EQ(f.COGstr, QStringLiteral("360"));
+    EXPECT_EQ(f.Shown.Speed, QStringLiteral("8.0"));
+    EXPECT_EQ(f.Shown.Course, QStringLiteral("360"));
     // Nothing was taken in while the sweep ran; afterwards the waiting sentence is.
     EXPECT_EQ(linesAtTheEnd, f.Memo2->LineCount());
     const QString line = QString::fromLatin1(during);
     for (int i = 0; i < 500 && f.Memo2->Line(f.Memo2->LineCount() - 1) != line; ++i) ProcessEvents(10);
     EXPECT_EQ(f.Memo2->Line(f.Memo2->LineCount() - 1), line);
-    EXPECT_EQ(f.SOGstr, QStringLiteral("3.3"));
-    EXPECT_EQ(f.COGstr, QStringLiteral("33"));
+    EXPECT_EQ(f.Shown.Speed, QStringLiteral("3.3"));
+    EXPECT_EQ(f.Shown.Course, QStringLiteral("33"));
 }
 
 TEST_F(ToolsTest, AKeyOrClickDuringTheSweepLeavesTheInstrumentOnlyAfterTheLastFrame)
@@ -428,7 +428,7 @@ TEST_F(ToolsTest, AKeyOrClickDuringTheSweepLeavesTheInstrumentOnlyAfterTheLastFr
         // The sweep ran to its end with the instrument shown.
         EXPECT_GE(framesAfterInput, 330);
         EXPECT_TRUE(f.InstrumentScreen);
-        EXPECT_EQ(f.COGstr, QStringLiteral("360"));
+        EXPECT_EQ(f.Shown.Course, QStringLiteral("360"));
         // Then the waiting input is handled: it leaves the instrument.
         ProcessEvents(50);
         EXPECT_FALSE(f.InstrumentScreen);
@@ -455,7 +455,7 @@ TEST_F(ToolsTest, ASweepWhosePortCannotBeOpenedAgainShowsTheErrorAndStaysOnThePa
     f.BtnStartStop->click();
     ASSERT_TRUE(f.ComPort->Active());
     Deliver(2, "A", "2.5", "77.0");
-    EXPECT_EQ(f.SOGstr, QStringLiteral("2.5"));
+    EXPECT_EQ(f.Shown.Speed, QStringLiteral("2.5"));
 }
 
 // ---- Random speed and course -----------------------------------------------------------------
@@ -466,7 +466,7 @@ TEST_F(ToolsTest, RandomValuesOnThePanelStayWithinTheirRangesAndOnlyValidFixesGe
     f.CBRandom->setChecked(true);
     // A void fix shows nothing, random or not.
     Deliver(1, "V", "5.0", "90.0");
-    EXPECT_TRUE(f.SOGstr.isEmpty());
+    EXPECT_TRUE(f.Shown.Speed.isEmpty());
     EXPECT_TRUE(f.Label1->text().isEmpty());
 
     const QRegularExpression speedForm(QStringLiteral("^[0-9]\\.[0-9]$"));
@@ -475,17 +475,17 @@ TEST_F(ToolsTest, RandomValuesOnThePanelStayWithinTheirRangesAndOnlyValidFixesGe
     for (int i = 0; i < 150; ++i) {
         // Standing still as often as moving: the random course replaces "---" too.
         Deliver(2 + i, "A", i % 2 ? "6.2" : "0.0", "123.4");
-        ASSERT_TRUE(speedForm.match(f.SOGstr).hasMatch()) << f.SOGstr.toStdString();
-        wholes.insert(f.SOGstr[0].digitValue());
-        tenths.insert(f.SOGstr[2].digitValue());
-        ASSERT_TRUE(IsIntText(f.COGstr)) << f.COGstr.toStdString();
-        const int course = TextToInt(f.COGstr);
+        ASSERT_TRUE(speedForm.match(f.Shown.Speed).hasMatch()) << f.Shown.Speed.toStdString();
+        wholes.insert(f.Shown.Speed[0].digitValue());
+        tenths.insert(f.Shown.Speed[2].digitValue());
+        ASSERT_TRUE(IsIntText(f.Shown.Course)) << f.Shown.Course.toStdString();
+        const int course = TextToInt(f.Shown.Course);
         ASSERT_GE(course, 0);
         ASSERT_LE(course, 360);
         courses.insert(course);
-        EXPECT_EQ(f.Label1->text(), f.SOGstr + QStringLiteral(" ") + f.SpeedUnitStr);
-        EXPECT_EQ(f.Label2->text(), f.COGstr + QStringLiteral("\u00B0"));
-        highest = std::max(highest, TextToReal(f.SOGstr));
+        EXPECT_EQ(f.Label1->text(), f.Shown.Speed + QStringLiteral(" ") + f.SpeedUnitStr);
+        EXPECT_EQ(f.Label2->text(), f.Shown.Course + QStringLiteral("\u00B0"));
+        highest = std::max(highest, TextToReal(f.Shown.Speed));
     }
     // Over many draws every digit turns up in both places, and the course spreads out.
     EXPECT_EQ(wholes.size(), 10u);
@@ -521,15 +521,15 @@ TEST_F(ToolsTest, RandomSpeedOnTheInstrumentStaysWithinNineTenthsOfTheTopRounded
         double highest = 0;
         for (int i = 0; i < 150; ++i) {
             Deliver(serial++, "A", i % 2 ? "3.0" : "0.0", "10.0");
-            ASSERT_TRUE(speedForm.match(f.SOGstr).hasMatch()) << f.SOGstr.toStdString();
-            const double speed = TextToReal(f.SOGstr);
+            ASSERT_TRUE(speedForm.match(f.Shown.Speed).hasMatch()) << f.Shown.Speed.toStdString();
+            const double speed = TextToReal(f.Shown.Speed);
             ASSERT_GE(speed, 0.0);
-            ASSERT_LE(speed, c.g + 0.9) << f.SOGstr.toStdString();
+            ASSERT_LE(speed, c.g + 0.9) << f.Shown.Speed.toStdString();
             wholes.insert(int(speed));
-            tenths.insert(f.SOGstr.back().digitValue());
-            ASSERT_TRUE(IsIntText(f.COGstr)) << f.COGstr.toStdString();
-            ASSERT_GE(TextToInt(f.COGstr), 0);
-            ASSERT_LE(TextToInt(f.COGstr), 360);
+            tenths.insert(f.Shown.Speed.back().digitValue());
+            ASSERT_TRUE(IsIntText(f.Shown.Course)) << f.Shown.Course.toStdString();
+            ASSERT_GE(TextToInt(f.Shown.Course), 0);
+            ASSERT_LE(TextToInt(f.Shown.Course), 360);
             highest = std::max(highest, speed);
         }
         EXPECT_EQ(tenths.size(), 10u);

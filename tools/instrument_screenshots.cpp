@@ -122,11 +122,11 @@ int main(int argc, char** argv)
         if (!form.InstrumentScreen) return 1;
         form.WindowCanvas().SetAntialiasing(!aliased);
         Wait(300);
-        form.COGstr = QString::fromLatin1(s.cog);
-        form.SOGstr = QString::fromLatin1(s.sog);
+        form.Shown.Course = QString::fromLatin1(s.cog);
+        form.Shown.Speed = QString::fromLatin1(s.sog);
         form.MaxSpeed = s.max;
         form.StaleMarkStr = s.staleMark ? QString::fromLatin1(s.staleMark) : QString();
-        form.DrawInstrument(form.SOGstr, form.COGstr, QStringLiteral("55\u00B040.12345") + QChar(31) + QStringLiteral("N"),
+        form.DrawInstrument(form.Shown.Speed, form.Shown.Course, QStringLiteral("55\u00B040.12345") + QChar(31) + QStringLiteral("N"),
                             QStringLiteral("012\u00B034.56789") + QChar(31) + QStringLiteral("E"), QStringLiteral("16:35:00"));
         Wait(300);
         if (!SaveWindow(form, out + QLatin1Char('/') + QString::fromLatin1(s.file))) return 1;
@@ -147,8 +147,8 @@ int main(int argc, char** argv)
         QImage halves[2];
         for (int smooth = 0; smooth < 2; ++smooth) {
             form.WindowCanvas().SetAntialiasing(smooth == 1);
-            form.COGstr = QStringLiteral("127");
-            form.DrawInstrument(QStringLiteral("6.4"), form.COGstr, QStringLiteral("55°40.12345") + QChar(31) + QStringLiteral("N"),
+            form.Shown.Course = QStringLiteral("127");
+            form.DrawInstrument(QStringLiteral("6.4"), form.Shown.Course, QStringLiteral("55°40.12345") + QChar(31) + QStringLiteral("N"),
                                 QStringLiteral("012°34.56789") + QChar(31) + QStringLiteral("E"), QStringLiteral("16:35:00"));
             halves[smooth] = form.FrameImage.copy(part).scaled(part.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation);
         }

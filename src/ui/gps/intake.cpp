@@ -49,24 +49,14 @@ void ShowLogs(TForm1& f)
     f.ShowLogCounts();
 }
 
-void Show(TForm1& f, const TReadout& shown)
-{
-    f.SOGstr = shown.Speed;
-    f.COGstr = shown.Course;
-    f.CHECKSUMstr = shown.Mode;
-    f.LATITUDEstr = shown.Latitude;
-    f.LONGITUDEstr = shown.Longitude;
-    f.SOGreal = shown.SpeedValue;
-}
-
 void ShowOnPanel(TForm1& f)
 {
     if (f.CBRandom->isChecked()) {
-        f.SOGstr = IntToText(RandomBetween(0, 9)) + QLatin1Char('.') + IntToText(RandomBetween(0, 9));
-        f.COGstr = IntToText(RandomBetween(0, 360));
+        f.Shown.Speed = IntToText(RandomBetween(0, 9)) + QLatin1Char('.') + IntToText(RandomBetween(0, 9));
+        f.Shown.Course = IntToText(RandomBetween(0, 360));
     }
-    f.MaxSpeed = KeptMaximum(f.MaxSpeed, f.SOGstr);
-    const TPanelCaptions captions = PanelCaptions(f.SOGstr, f.COGstr, f.CHECKSUMstr, f.MaxSpeed, ReadoutOptions(f));
+    f.MaxSpeed = KeptMaximum(f.MaxSpeed, f.Shown.Speed);
+    const TPanelCaptions captions = PanelCaptions(f.Shown.Speed, f.Shown.Course, f.Shown.Mode, f.MaxSpeed, ReadoutOptions(f));
     SetLabel(f.Label1, captions.Speed);
     SetLabel(f.Label2, captions.Course);
     SetLabel(f.Label3, captions.Mode);
@@ -79,19 +69,19 @@ void RandomInstrumentValues(TForm1& f)
     const int highest = RoundHalfEven(static_cast<long double>(f.TopSpeedLimit) * 0.9L);
     const int whole = RandomBetween(0, highest);
     const int tenths = RandomBetween(0, 9);
-    f.SOGstr = RealToText(1, whole + tenths / 10.0);
-    f.COGstr = IntToText(RandomBetween(0, 360));
+    f.Shown.Speed = RealToText(1, whole + tenths / 10.0);
+    f.Shown.Course = IntToText(RandomBetween(0, 360));
 }
 
 // The fixed picture of the documentation's screenshots.
 void DemoValues(TForm1& f)
 {
-    f.SOGreal = 4.2;
-    f.SOGstr = RealToText(1, 4.2);
-    f.COGstr = QStringLiteral("240");
+    f.Shown.SpeedValue = 4.2;
+    f.Shown.Speed = RealToText(1, 4.2);
+    f.Shown.Course = QStringLiteral("240");
     f.MaxSpeed = 5.8;
-    f.LATITUDEstr = LatitudeText(QStringLiteral("5525.00000"), QStringLiteral("N"));
-    f.LONGITUDEstr = LongitudeText(QStringLiteral("01040.00000"), QStringLiteral("E"));
+    f.Shown.Latitude = LatitudeText(QStringLiteral("5525.00000"), QStringLiteral("N"));
+    f.Shown.Longitude = LongitudeText(QStringLiteral("01040.00000"), QStringLiteral("E"));
     f.TimeStr = QStringLiteral("16:35:00");
 }
 
@@ -104,9 +94,9 @@ void ShowOnInstrument(TForm1& f)
         RandomInstrumentValues(f);
         if (ScreenshotMode) DemoValues(f);
     }
-    f.MaxSpeed = KeptMaximum(f.MaxSpeed, f.SOGstr);
+    f.MaxSpeed = KeptMaximum(f.MaxSpeed, f.Shown.Speed);
     if (RandomColorMode) f.RandomizeColors();
-    f.DrawInstrument(f.SOGstr, f.COGstr, f.LATITUDEstr, f.LONGITUDEstr, f.TimeStr);
+    f.DrawInstrument(f.Shown.Speed, f.Shown.Course, f.Shown.Latitude, f.Shown.Longitude, f.TimeStr);
     f.Bell().TimeShown(f.TimeStr);
     if (ScreenshotMode) f.SaveScreenshot();
 }
@@ -120,7 +110,7 @@ void ShowNewestFix(TForm1& f, const QList<TRmcFix>& taken)
         if (fix.Valid()) valid << ReadoutOf(fix, f.SpeedUnitFactorReal);
     if (valid.isEmpty()) return;
     for (qsizetype i = 0; i + 1 < valid.size(); ++i) f.MaxSpeed = KeptMaximum(f.MaxSpeed, valid[i].Speed);
-    Show(f, valid.last());
+    f.Shown = valid.last();
     if (f.InstrumentScreen)
         ShowOnInstrument(f);
     else

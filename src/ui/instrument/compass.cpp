@@ -32,7 +32,7 @@ void TForm1::DrawCompass(int centreX, int centreY, int needleLength, int radius,
                                course,
                                RGCompassUp->ItemIndex() == 1,
                                RGNorthIndicator->ItemIndex() == 1,
-                               CourseKnown(COGstr),
+                               CourseKnown(Shown.Course),
                                Colours.ROSE,
                                Colours.NORTH,
                                Colours.COG,
@@ -42,7 +42,7 @@ void TForm1::DrawCompass(int centreX, int centreY, int needleLength, int radius,
 
 void TForm1::DrawCourseArrow(int centreX, int centreY, int size, int penWidth, int angle)
 {
-    if (!CourseKnown(COGstr)) return;
+    if (!CourseKnown(Shown.Course)) return;
     if (RGCompassUp->ItemIndex() == 1) angle = 0;
     ::DrawCourseArrow(WindowCanvas(), QPoint(centreX, centreY), size, penWidth, angle, Colours.COG);
 }

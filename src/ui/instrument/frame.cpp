@@ -18,7 +18,7 @@ FrameValue WindowFrame(const TForm1& f)
     frame.Width = f.width(), frame.Height = f.height();
     frame.MaxSpeed = f.MaxSpeed;
     frame.TopSpeed = ChosenTopSpeed(f);
-    frame.CourseArrow = CourseKnown(f.COGstr);
+    frame.CourseArrow = CourseKnown(f.Shown.Course);
     frame.Layout = f.Layout;
     frame.Colours = f.Colours;
     frame.Directions = f.CDstr;

@@ -154,7 +154,7 @@ void TForm1::LoadStaleWords()
 void TForm1::RedrawInstrument()
 {
     TimeStr = TimeOfDay().toString(QStringLiteral("HH:mm:ss"));
-    DrawInstrument(SOGstr, COGstr, LATITUDEstr, LONGITUDEstr, TimeStr);
+    DrawInstrument(Shown.Speed, Shown.Course, Shown.Latitude, Shown.Longitude, TimeStr);
 }
 
 void TForm1::ShowInstrumentMessage(const QString& message)

@@ -7,6 +7,7 @@
 #include "core/fix_watchdog.h"
 #include "core/layout.h"
 #include "core/panel_texts.h"
+#include "core/readout.h"
 #include "core/schemes.h"
 #include "core/sentence_log.h"
 
@@ -113,8 +114,8 @@ public:
     PanelTexts Texts = EnglishPanelTexts();
 
     // ---- Received values ---------------------------------------------------
-    QString STATUSstr, SOGstr, COGstr, CHECKSUMstr, LATITUDEstr, LONGITUDEstr;
-    double SOGreal = 0.0;
+    QString STATUSstr; // of the last fix, valid or void
+    TReadout Shown;    // the newest valid fix as shown
     double MaxSpeed = 0.0;
     QString TimeStr;
     // The raw and filtered logs of received text, which Memo1 and Memo2 show.
