@@ -9,6 +9,7 @@
 #include "support/test_support.h"
 
 #include "sources/comport.h"
+#include "sources/receiver.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -595,7 +596,7 @@ TEST_F(ShipBellTest, ABellTimePassingWhileTheDataIsStaleStrikes)
     Form->resize(1280, 720);
     Form->ComputeLayout();
     Form->InstrumentScreen = true;
-    Form->FixWatchdog.FixTaken(0); // the last fix, and since then no port: stale at once
+    Form->Receiver().Watchdog().FixTaken(0); // the last fix, and since then no port: stale at once
     for (int s = 1; s <= 14; ++s) {
         clock = s * 1000;
         time = time.addSecs(1);

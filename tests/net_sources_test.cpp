@@ -6,6 +6,7 @@
 
 #include "app/startup.h"
 #include "sources/comport.h"
+#include "sources/receiver.h"
 #include "ui/controls/memo.h"
 
 #include <QComboBox>
@@ -213,7 +214,7 @@ TEST_F(NetSourceTest, ALineWithoutEndFromTheServerIsBoundedAndTold)
     server.Send(QByteArray(100000, 'x'));
     ASSERT_TRUE(StatusSays(QStringLiteral("a line of more than 65536 characters without an end arrived"))) << Status().toStdString();
     // The log keeps to its bound as it does for a serial port.
-    EXPECT_LE(Form->GpsLog.Raw.Length(), TSentenceLog::RawCharacterLimit);
+    EXPECT_LE(Form->Receiver().Log().Raw.Length(), TSentenceLog::RawCharacterLimit);
     server.Send("\r\n" + Fix(1, "4.0") + "\r\n");
     EXPECT_TRUE(Shows(QStringLiteral("4.0 Knots")));
     EXPECT_TRUE(Errors.Messages.isEmpty()) << NoErrors().toStdString();

@@ -11,6 +11,7 @@
 #include "core/nmea.h"
 #include "platform/canvas.h"
 #include "sources/comport.h"
+#include "sources/receiver.h"
 #include "platform/error_report.h"
 #include "ui/controls/memo.h"
 #include "platform/pseudo_terminal.h"
@@ -95,7 +96,7 @@ int main(int argc, char** argv)
     form.CBSkibsUrAktivt->setChecked(true);
     form.BellIconStr = QStringLiteral("$");
     // The pictures show the marks they ask for, not the age of the silent pseudo-terminal.
-    form.FixWatchdog.SetThreshold(0);
+    form.Receiver().Watchdog().SetThreshold(0);
 
     const Shot shots[] = {
         {"instrument-day-north-up.png", 0, 0, 0, nullptr, "6.4", "127", 7.9},

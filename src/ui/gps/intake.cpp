@@ -9,6 +9,7 @@
 #include "core/basis.h"
 #include "core/readout.h"
 #include "sources/comport.h"
+#include "sources/receiver.h"
 #include "ui/controls/memo.h"
 
 #include <QCheckBox>
@@ -17,7 +18,6 @@
 #include <QPushButton>
 #include <QTime>
 
-#include <algorithm>
 
 static_assert(TSentenceLog::LineLimit == LogLineLimit, "the progress bar reaches the logs' bound");
 
@@ -119,23 +119,14 @@ void ShowNewestFix(TForm1& f, const QList<TRmcFix>& taken)
 
 } // namespace
 
-void TForm1::ComPortRxChar()
+void TForm1::ComPortRxChar(const QString& received, const QList<TRmcFix>& taken)
 {
-    const QString received = ComPort->ReadAnsiString();
-    const QList<TRmcFix> taken = GpsLog.Feed(received);
     ShowLogs(*this);
     if (!taken.isEmpty()) {
         OfferInstrument(*this);
         STATUSstr = taken.last().Status; // a void fix changes nothing else
     }
-    // The watchdog first: a valid fix ends the stale state before its frame is drawn.
-    const qint64 now = Now();
-    if (!WatchedPortOpen) ShowFreshness(); // the port is open: the watchdog hears it first
-    if (!received.isEmpty()) FixWatchdog.BytesArrived(now);
-    if (SentenceSpotter.Feed(received.toLatin1())) FixWatchdog.SentenceRead(now);
-    // A repeated line is not shown again, but its fix is as fresh as a new one.
-    const bool validFix = std::any_of(taken.begin(), taken.end(), [](const TRmcFix& fix) { return fix.Valid(); });
-    if (validFix || GpsLog.ValidRepeatHeard()) FixWatchdog.FixTaken(now);
+    // The freshness first: a valid fix ends the stale state before its frame is drawn.
     ShowFreshness();
     ShowNewestFix(*this, taken);
     BaudSearchHeard(received);

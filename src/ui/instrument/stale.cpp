@@ -4,6 +4,8 @@
 // until the next change the watchdog tells of.
 #include "ui/window/form1.h"
 
+#include "sources/receiver.h"
+
 #include "ui/bell/bell_player.h"
 
 #include "core/basis.h"
@@ -46,7 +48,7 @@ void ShowStaleStatus(TForm1& f, const QString& text)
 // or the next second of the shown age); while nothing can change it stays idle.
 void ArmStaleTimer(TForm1& f, qint64 now)
 {
-    const std::optional<qint64> next = f.FixWatchdog.NextChange(now);
+    const std::optional<qint64> next = f.Receiver().Watchdog().NextChange(now);
     if (!next) {
         f.StaleTimer->stop();
         return;
@@ -96,16 +98,9 @@ void TForm1::WatchPort() { ShowFreshness(); }
 void TForm1::ShowFreshness()
 {
     const qint64 now = Now();
-    // The port's state as it is now, however it was opened or closed.
-    if (ComPort->Active() != WatchedPortOpen) {
-        WatchedPortOpen = ComPort->Active();
-        if (WatchedPortOpen)
-            FixWatchdog.PortOpened(now);
-        else
-            FixWatchdog.PortClosed(now);
-    }
-    const StaleCause cause = FixWatchdog.Cause(now);
-    const qint64 age = FixWatchdog.Age(now);
+    Intake->HearPortState();
+    const StaleCause cause = Intake->Watchdog().Cause(now);
+    const qint64 age = Intake->Watchdog().Age(now);
     DimPanel(*this, cause != StaleCause::None);
     ShowStaleStatus(*this, StaleStatusText(cause, age, LangStaleWords));
     ShowStaleOnInstrument(*this, StaleMarkText(cause, age, LangStaleWords));
@@ -119,7 +114,7 @@ QString TForm1::PortStateKey() const
     const bool flags[] = {ComPort->Active(), ComPort->DeviceGone(), ComPort->AwaitingDevice()};
     QString key = ComPort->DeviceName() + QLatin1Char('|');
     for (bool b : flags) key += QLatin1Char(b ? '1' : '0');
-    return key + QLatin1Char('|') + QString::number(int(FixWatchdog.Cause(Now())));
+    return key + QLatin1Char('|') + QString::number(int(Intake->Watchdog().Cause(Now())));
 }
 
 void TForm1::ShowNotice(const QString& text, const QString& state)

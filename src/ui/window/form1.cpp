@@ -4,6 +4,7 @@
 #include "core/options.h"
 #include "platform/canvas.h"
 #include "sources/comport.h"
+#include "sources/receiver.h"
 #include "platform/error_report.h"
 #include "platform/inifile.h"
 #include "platform/media_player.h"
@@ -132,6 +133,10 @@ QString TForm1::LanguageFile() { return FilePlacesInForce().LanguageFile; }
 
 void TForm1::BuildControls()
 {
+    ComPort = new TComPort(this);
+    ComPort->SetDeviceName(QStringLiteral("COM2"));
+    Intake = new TReceiver(*ComPort, [this] { return Now(); }, this);
+
     setWindowTitle(QStringLiteral("Form1"));
     setFont(CalibriFont(16));
     setAutoFillBackground(true);
@@ -219,11 +224,11 @@ void TForm1::BuildLogs()
 
     Memo1Lb = Place(new QLabel(QStringLiteral("Memo1Lb"), Panel1), 16, 144, 200, 19);
     Memo1 = Place(new TMemo(Panel1), 16, 192, 537, 201);
-    Memo1->ShowLog(&GpsLog.Raw);
+    Memo1->ShowLog(&Intake->Log().Raw);
     Memo1->SetText(QStringLiteral("Memo1"));
     Memo2Lb = Place(new QLabel(QStringLiteral("Memo2Lb"), Panel1), 16, 399, 300, 19);
     Memo2 = Place(new TMemo(Panel1), 16, 424, 537, 209);
-    Memo2->ShowLog(&GpsLog.Filtered);
+    Memo2->ShowLog(&Intake->Log().Filtered);
     Memo2->SetText(QStringLiteral("Memo2"));
     for (TMemo* m : {Memo1, Memo2}) {
         m->setTabChangesFocus(true); // the keyboard walks on past the logs
@@ -301,50 +306,48 @@ void TForm1::BuildStatus()
     StatusBar1->setAttribute(Qt::WA_NoMousePropagation);
     StatusBar1->showMessage(QStringLiteral("SimpleText"));
 
-    ComPort = new TComPort(this);
-    ComPort->SetDeviceName(QStringLiteral("COM2"));
     BaudSearchTimer = new QTimer(this);
     BaudSearchTimer->setSingleShot(true);
 }
 
 void TForm1::WireEvents()
 {
-    auto on = [this](QPushButton* b, void (TForm1::*handler)()) {
-        connect(b, &QPushButton::clicked, this, [this, handler] { RunGuarded([&] { (this->*handler)(); }); });
+    // Each handler runs inside the error guard.
+    const auto guarded = [this](void (TForm1::*handler)()) {
+        return [this, handler] { RunGuarded([&] { (this->*handler)(); }); };
     };
-    on(BtnFullScreen, &TForm1::BtnFullScreenClick);
-    on(BtnStartStop, &TForm1::BtnStartStopClick);
-    on(BtnResetMaxSpeed, &TForm1::BtnResetMaxSpeedClick);
-    on(BtnTest360, &TForm1::BtnTest360Click);
-    on(BtnRefreshCOM, &TForm1::BtnRefreshCOMClick);
-    on(BtnSoundTest, &TForm1::BtnSoundTestClick);
-    on(BtnReadmeFile, &TForm1::BtnReadmeFileClick);
+    const std::pair<QPushButton*, void (TForm1::*)()> buttons[] = {
+        {BtnFullScreen, &TForm1::BtnFullScreenClick}, {BtnStartStop, &TForm1::BtnStartStopClick},
+        {BtnResetMaxSpeed, &TForm1::BtnResetMaxSpeedClick}, {BtnTest360, &TForm1::BtnTest360Click},
+        {BtnRefreshCOM, &TForm1::BtnRefreshCOMClick}, {BtnSoundTest, &TForm1::BtnSoundTestClick},
+        {BtnReadmeFile, &TForm1::BtnReadmeFileClick},
+    };
+    for (const auto& [button, handler] : buttons) connect(button, &QPushButton::clicked, this, guarded(handler));
 
     // The bell box's handler runs on a click and whenever code changes its state.
-    connect(CBSkibsUrAktivt, &QCheckBox::toggled, this, [this] { RunGuarded([this] { CBSkibsUrAktivtClick(); }); });
+    connect(CBSkibsUrAktivt, &QCheckBox::toggled, this, guarded(&TForm1::CBSkibsUrAktivtClick));
 
     // A pick from the list opens its port at once; typed text only when Enter confirms it,
     // so that a half-typed name never stops the running port. Text set by code opens nothing.
-    connect(ComboBoxPorts, &QComboBox::activated, this, [this] { RunGuarded([this] { ComboBoxPortsChange(); }); });
-    connect(ComboBoxPorts->lineEdit(), &QLineEdit::returnPressed, this, [this] { RunGuarded([this] { ComboBoxPortsChange(); }); });
+    connect(ComboBoxPorts, &QComboBox::activated, this, guarded(&TForm1::ComboBoxPortsChange));
+    connect(ComboBoxPorts->lineEdit(), &QLineEdit::returnPressed, this, guarded(&TForm1::ComboBoxPortsChange));
     WatchPortTyping();
     // Only a user's pick stores a rate; loading the settings selects one from code.
-    connect(ComboBoxBaud, &QComboBox::activated, this, [this] { RunGuarded([this] { ComboBoxBaudChange(); }); });
-    connect(BaudSearchTimer, &QTimer::timeout, this, [this] { RunGuarded([this] { BaudSearchTimeout(); }); });
+    connect(ComboBoxBaud, &QComboBox::activated, this, guarded(&TForm1::ComboBoxBaudChange));
+    connect(BaudSearchTimer, &QTimer::timeout, this, guarded(&TForm1::BaudSearchTimeout));
 
-    auto group = [this](TRadioGroup* g, void (TForm1::*handler)()) {
-        connect(g, &TRadioGroup::Clicked, this, [this, handler] { RunGuarded([&] { (this->*handler)(); }); });
-    };
-    group(RGColors, &TForm1::RGColorsClick);
     // The panel follows the chosen scheme at once: dark as soon as a night scheme is chosen.
-    group(RGColors, &TForm1::ShowPanelScheme);
-    group(RGCompassUp, &TForm1::RGCompassUpClick);
-    group(RGNorthIndicator, &TForm1::RGNorthIndicatorClick);
-    group(RGDirections, &TForm1::RGDirectionsClick);
-    group(RGSpeedUnit, &TForm1::RGSpeedUnitClick);
-    group(RGTopSpeedLimit, &TForm1::RGTopSpeedLimitClick);
+    const std::pair<TRadioGroup*, void (TForm1::*)()> groups[] = {
+        {RGColors, &TForm1::RGColorsClick},         {RGColors, &TForm1::ShowPanelScheme},
+        {RGCompassUp, &TForm1::RGCompassUpClick},   {RGNorthIndicator, &TForm1::RGNorthIndicatorClick},
+        {RGDirections, &TForm1::RGDirectionsClick}, {RGSpeedUnit, &TForm1::RGSpeedUnitClick},
+        {RGTopSpeedLimit, &TForm1::RGTopSpeedLimitClick},
+    };
+    for (const auto& [group, handler] : groups) connect(group, &TRadioGroup::Clicked, this, guarded(handler));
 
-    connect(ComPort, &TComPort::Received, this, [this] { RunGuarded([this] { ComPortRxChar(); }); });
+    connect(Intake, &TReceiver::Received, this, [this](const QString& received, const QList<TRmcFix>& taken) {
+        RunGuarded([&] { ComPortRxChar(received, taken); });
+    });
     WatchPortLoss();
     GPSImg->installEventFilter(this);
     AddPanelKeys(*this);
@@ -461,9 +464,9 @@ void TForm1::FormCreate()
     // A write cut short by a kill leaves a temporary beside the settings file; it goes first.
     RemoveStaleSaveTemporaries(SettingsFile());
     // Before the stored port opens: the age at which its data counts as stale.
-    FixWatchdog.SetThreshold(ReadStaleSeconds(SettingsFile()));
+    Intake->Watchdog().SetThreshold(ReadStaleSeconds(SettingsFile()));
     // A network source tells its silence, and leaves a silent connection, by the same time.
-    ComPort->SetStaleSeconds(FixWatchdog.ThresholdSeconds());
+    ComPort->SetStaleSeconds(Intake->Watchdog().ThresholdSeconds());
     // Last, as it may change what was set above: the stored port, options and colours.
     LoadSettings();
     if (ScreenshotMode) MarkScreenshotBuild(*this);

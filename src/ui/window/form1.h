@@ -32,6 +32,7 @@ class QTimer;
 class TCanvas;
 class FrameCache;
 class TComPort;
+class TReceiver;
 class BellPlayer;
 class TMemo;
 class TRadioGroup;
@@ -118,8 +119,8 @@ public:
     TReadout Shown;    // the newest valid fix as shown
     double MaxSpeed = 0.0;
     QString TimeStr;
-    // The raw and filtered logs of received text, which Memo1 and Memo2 show.
-    TSentenceLog GpsLog;
+    // What the port's characters become: the logs Memo1 and Memo2 show, the fixes and the data's freshness.
+    TReceiver& Receiver() { return *Intake; }
 
     // ---- Baud rate -----------------------------------------------------------
     int BaudSetting = DefaultBaud; // the chosen rate, or AutomaticBaud
@@ -146,7 +147,6 @@ public:
 
     // ---- Stale data and messages on the instrument -------------------------------------
     // How old the shown fix is and why; fed by the intake and the port's state.
-    TFixWatchdog FixWatchdog;
     // The program's monotonic clock in milliseconds and the time of day of the frames:
     // the system's, unless a test drives them.
     std::function<qint64()> MonotonicClock;
@@ -155,12 +155,10 @@ public:
     QLabel* LbStale = nullptr;    // on the status bar: the cause and the age, only while stale
     QTimer* StaleTimer = nullptr; // single shot at the next change the watchdog tells; idle while fresh
     QString StaleMarkStr;         // the mark of the last stale frame; empty while the frame is fresh
-    bool WatchedPortOpen = false; // the port's state as the watchdog last heard it
     // A notice on the status bar holds while the state it was given in holds: the state
     // then, or empty while the status bar shows the port's state itself.
     QString NoticeState;
     QString InstrumentMessageState; // the state when the last message came to the instrument
-    TSentenceSpotter SentenceSpotter; // tells the watchdog of readable sentences of any kind
     bool PanelDimmed = false;
     // A message shown on the instrument until a key or for a few seconds, and the
     // messages of this visit, which the status bar tells when the panel returns.
@@ -188,7 +186,8 @@ public:
     void AlignPanel();
 
     // ---- Sentence intake (gps) ---------------------------------------------------
-    void ComPortRxChar();
+    // What a read brought, shown: the logs, the freshness, the newest fix; the baud search hears it.
+    void ComPortRxChar(const QString& received, const QList<TRmcFix>& taken);
     void BtnResetMaxSpeedClick();
     // The counts above the two logs and the progress bar, from the logs as they are.
     void ShowLogCounts();
@@ -354,5 +353,6 @@ private:
     void WireEvents();
     void WireBell();
     BellPlayer* ShipBell = nullptr;
+    TReceiver* Intake = nullptr;
 };
 
