@@ -57,13 +57,11 @@ struct Intake {
 // As the window does with the fixes of one read.
 void ShowNewestFix(Intake& in, const QList<TRmcFix>& taken)
 {
-    QList<TReadout> valid;
-    for (const TRmcFix& fix : taken)
-        if (fix.Valid()) valid << ReadoutOf(fix, in.Options.SpeedFactor);
-    if (valid.isEmpty()) return;
     PanelState& p = in.Panel;
-    for (const TReadout& r : valid) p.Maximum = KeptMaximum(p.Maximum, r.Speed);
-    p.Shown = valid.last();
+    const std::optional<TNewestFix> newest = NewestFix(taken, in.Options.SpeedFactor, p.Maximum);
+    if (!newest) return;
+    p.Shown = newest->Shown;
+    p.Maximum = KeptMaximum(newest->Maximum, p.Shown.Speed); // as the panel counts the one it shows
     p.Captions = PanelCaptions(p.Shown.Speed, p.Shown.Course, p.Shown.Mode, p.Maximum, in.Options);
 }
 

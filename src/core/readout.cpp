@@ -70,3 +70,14 @@ TPanelCaptions PanelCaptions(const QString& speed, const QString& course, const 
 {
     return {speed + QLatin1Char(' ') + options.SpeedUnit, course + DegreeSign, mode, MaxCaption(maximum, options.MaxWord)};
 }
+
+std::optional<TNewestFix> NewestFix(const QList<TRmcFix>& taken, double speedFactor, double maximum)
+{
+    std::optional<TNewestFix> newest;
+    for (const TRmcFix& fix : taken) {
+        if (!fix.Valid()) continue;
+        if (newest) maximum = KeptMaximum(maximum, newest->Shown.Speed);
+        newest = TNewestFix{ReadoutOf(fix, speedFactor), maximum};
+    }
+    return newest;
+}

@@ -4,7 +4,10 @@
 
 #include "core/nmea.h"
 
+#include <QList>
 #include <QString>
+
+#include <optional>
 
 // The speed unit's factor from knots and its name, and the word behind the maximum.
 struct TReadoutOptions {
@@ -32,6 +35,15 @@ QString LongitudeText(const QString& longitude, const QString& eastWest);
 // The maximum follows the shown (rounded) speed; an equal speed counts as well, a
 // speed not known ("---") does not count.
 double KeptMaximum(double maximum, const QString& shownSpeed);
+
+// What the fixes of one read show: the newest valid one, and the maximum with every
+// valid fix before it counted (the newest counts where it is shown). Nothing when the
+// read brought no valid fix.
+struct TNewestFix {
+    TReadout Shown;
+    double Maximum = 0.0;
+};
+std::optional<TNewestFix> NewestFix(const QList<TRmcFix>& taken, double speedFactor, double maximum);
 
 // The captions of the panel's speed, course, mode and maximum labels.
 struct TPanelCaptions {

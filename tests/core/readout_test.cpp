@@ -115,4 +115,33 @@ TEST(Readout, PanelCaptions)
     EXPECT_EQ(MaxCaption(0.0, QStringLiteral("maks")), QStringLiteral("0.0 maks"));
 }
 
+// Of one read's fixes the newest valid one is shown; every valid one before it counts
+// for the maximum, voids do not, and a read without a valid fix shows nothing.
+TEST(Readout, TheNewestValidFixOfAReadIsShown)
+{
+    const auto voided = [](TRmcFix f) { return f.Status = QStringLiteral("V"), f; };
+    const struct {
+        const char* legend;
+        QList<TRmcFix> taken;
+        double maximumBefore;
+        const char* shown; // nullptr: nothing shown
+        double maximum;
+    } cases[] = {
+        {"nothing taken", {}, 4.0, nullptr, 4.0},
+        {"only a void fix", {voided(Fix("12.0", "10"))}, 4.0, nullptr, 4.0},
+        {"one fix: counted where it is shown", {Fix("9.0", "10")}, 4.0, "9.0", 4.0},
+        {"the ones before count", {Fix("3.0", "10"), Fix("9.0", "10"), Fix("5.0", "10")}, 4.0, "5.0", 9.0},
+        {"a void one does not", {Fix("3.0", "10"), voided(Fix("12.0", "10")), Fix("5.0", "10")}, 4.0, "5.0", 4.0},
+        {"the newest valid one, behind a void", {Fix("6.0", "10"), voided(Fix("12.0", "10"))}, 4.0, "6.0", 4.0},
+        {"a speed not known does not count", {Fix("", "10"), Fix("2.0", "10")}, 4.0, "2.0", 4.0},
+    };
+    for (const auto& c : cases) {
+        const std::optional<TNewestFix> newest = NewestFix(c.taken, 1.0, c.maximumBefore);
+        ASSERT_EQ(newest.has_value(), c.shown != nullptr) << c.legend;
+        if (!newest) continue;
+        EXPECT_EQ(newest->Shown.Speed, QLatin1String(c.shown)) << c.legend;
+        EXPECT_DOUBLE_EQ(newest->Maximum, c.maximum) << c.legend;
+    }
+}
+
 } // namespace

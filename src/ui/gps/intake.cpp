@@ -105,12 +105,10 @@ void ShowOnInstrument(TForm1& f)
 // frame on the instrument however many arrived together.
 void ShowNewestFix(TForm1& f, const QList<TRmcFix>& taken)
 {
-    QList<TReadout> valid;
-    for (const TRmcFix& fix : taken)
-        if (fix.Valid()) valid << ReadoutOf(fix, f.SpeedUnitFactorReal);
-    if (valid.isEmpty()) return;
-    for (qsizetype i = 0; i + 1 < valid.size(); ++i) f.MaxSpeed = KeptMaximum(f.MaxSpeed, valid[i].Speed);
-    f.Shown = valid.last();
+    const std::optional<TNewestFix> newest = NewestFix(taken, f.SpeedUnitFactorReal, f.MaxSpeed);
+    if (!newest) return;
+    f.MaxSpeed = newest->Maximum;
+    f.Shown = newest->Shown;
     if (f.InstrumentScreen)
         ShowOnInstrument(f);
     else
