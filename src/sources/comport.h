@@ -44,7 +44,7 @@ public:
     // Opening (8 data bits, no parity, one stop bit, no flow control) raises
     // EPlatformError with the system's message and stays closed. A network source
     // raises it for a bad address or a UDP port it cannot listen on; a connection
-    // that fails later is told through OnError.
+    // that fails later is told through Failed.
     void SetActive(bool active);
     // What an active network source is doing ("connected", "reconnecting in 4 s",
     // "listening, no data yet", "listening, no data for 0:20" ...); empty for a serial port.

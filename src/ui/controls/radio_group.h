@@ -1,4 +1,4 @@
-// A group box of radio buttons with an item index. OnClick runs whenever the
+// A group box of radio buttons with an item index. Clicked is told whenever the
 // selection changes, from a user's click or from code, and not when the group is
 // set to the item already selected or when only an item's text changes.
 #pragma once
