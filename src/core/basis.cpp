@@ -323,3 +323,10 @@ int RoundHalfEven(long double value)
     if (r <= static_cast<long double>(INT_MIN)) return INT_MIN;
     return static_cast<int>(r);
 }
+
+QString UpperAZ(QString text)
+{
+    for (QChar& c : text)
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z')) c = QChar(c.unicode() - 'a' + 'A');
+    return text;
+}

@@ -7,6 +7,9 @@
 #include <QStringList>
 
 void TrimSpaces(QString& text);
+// Letters a to z upper-cased, every other character as it is: how keywords, port
+// names and section headers are compared without regard to case.
+QString UpperAZ(QString text);
 // The text without the blanks at its ends, as a view into it.
 QStringView WithoutSpaces(QStringView text);
 void RemoveChar(QString& text, QChar ch);

@@ -117,12 +117,6 @@ void ReadBaud(const SettingsReader& file, Options& o)
 
 } // namespace
 
-QString UpperAZ(QString text)
-{
-    for (QChar& c : text)
-        if (c >= QLatin1Char('a') && c <= QLatin1Char('z')) c = QChar(c.unicode() - 'a' + 'A');
-    return text;
-}
 
 int FindSpeedUnit(const QString& keyword)
 {

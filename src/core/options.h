@@ -75,10 +75,6 @@ struct Options {
     bool operator==(const Options&) const = default;
 };
 
-// Letters a to z upper-cased, every other character as it is: how keywords and port
-// names are compared without regard to case.
-QString UpperAZ(QString text);
-
 // What COMPORT/NUMBER stores for a chosen source, read back by PortOfSetting. A system
 // port is stored as its name without the system's prefix ("ttyUSB0" and "/dev/ttyUSB0"
 // as "USB0"); any other device as its whole path as written, so that a name under

@@ -18,14 +18,6 @@ const char* const EnglishKeyTexts[PanelTexts::KeyCount] = {
     "TopSpeed limit:", "Speed unit:", "Knots", "Kmh", "Mph", "&Open README pdf",                        // 35 - 40
 };
 
-// Letters a to z upper-cased; every other character stays as it is.
-QString UpperAZ(QString text)
-{
-    for (QChar& c : text)
-        if (c >= QLatin1Char('a') && c <= QLatin1Char('z')) c = QChar(c.unicode() - 'a' + 'A');
-    return text;
-}
-
 } // namespace
 
 PanelTexts EnglishPanelTexts()
