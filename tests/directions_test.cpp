@@ -1,6 +1,7 @@
 // Direction names: English, or local names from the settings file with "#" codes.
 #include "support/test_support.h"
 
+#include "core/directions.h"
 #include "ui/controls/radio_group.h"
 
 #include <QLabel>
@@ -37,7 +38,7 @@ TEST_F(DirectionsTest, DecodeCharCodes)
         {"SV", QStringLiteral("SV")}, {"#9", QStringLiteral("\t")}, {"##65", QStringLiteral("A")},
         {"#197", QStringLiteral("\u00C5")}, {"a#32b", QStringLiteral("a b")},
     };
-    for (const auto& c : cases) EXPECT_EQ(TForm1::DecodeCharCodes(QString::fromLatin1(c.in)), c.out) << c.in;
+    for (const auto& c : cases) EXPECT_EQ(DecodeCharCodes(QString::fromLatin1(c.in)), c.out) << c.in;
 }
 
 TEST_F(DirectionsTest, EnglishNamesWriteNothing)

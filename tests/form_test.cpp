@@ -31,7 +31,7 @@ TEST_F(FormWindow, CreationSetsCaptionSizePlaceAndStartValues)
     ASSERT_TRUE(ScreenSet);
     Folder.Write(QStringLiteral("Kurslyn.ini"), "");
     TForm1& f = MakeForm();
-    EXPECT_EQ(f.Caption(), TitleText + QStringLiteral(" [ENGLISH]"));
+    EXPECT_EQ(f.windowTitle(), TitleText + QStringLiteral(" [ENGLISH]"));
     EXPECT_TRUE(TitleText.startsWith(QStringLiteral("Kurslyn ver2.2 12.06.2022 ")));
     EXPECT_EQ(f.width(), PanelWidth);
     EXPECT_EQ(f.height(), PanelHeight);

@@ -1,6 +1,7 @@
 // The colour schemes, the tone functions and the random colours.
 #include "support/test_support.h"
 
+#include "core/schemes.h"
 #include "ui/controls/memo.h"
 #include "ui/controls/radio_group.h"
 
@@ -40,22 +41,22 @@ TEST_F(ColorsTest, PercentagesBecomeChannelsRoundedHalfToEven)
                                                       {50, 128}, {75, 191},  {80, 204},  {100, 255}, {101, 255},
                                                       {250, 255}};
     for (const auto& c : cases) {
-        EXPECT_EQ(TForm1::PercentRGB(c.percent, 0, 0), Rgb(c.channel, 0, 0)) << c.percent;
-        EXPECT_EQ(TForm1::PercentRGB(0, c.percent, 0), Rgb(0, c.channel, 0)) << c.percent;
-        EXPECT_EQ(TForm1::PercentRGB(0, 0, c.percent), Rgb(0, 0, c.channel)) << c.percent;
+        EXPECT_EQ(PercentRGB(c.percent, 0, 0), Rgb(c.channel, 0, 0)) << c.percent;
+        EXPECT_EQ(PercentRGB(0, c.percent, 0), Rgb(0, c.channel, 0)) << c.percent;
+        EXPECT_EQ(PercentRGB(0, 0, c.percent), Rgb(0, 0, c.channel)) << c.percent;
     }
-    EXPECT_EQ(TForm1::GreyTone(50), Rgb(128, 128, 128));
+    EXPECT_EQ(GreyTone(50), Rgb(128, 128, 128));
 }
 
 TEST_F(ColorsTest, NightTones)
 {
     const struct { int p, v; } levels[] = {{20, 51}, {25, 64}, {33, 84}, {50, 128}, {75, 191}};
     for (const auto& l : levels) {
-        EXPECT_EQ(TForm1::RedTone(l.p), Rgb(l.v, 0, 0));
-        EXPECT_EQ(TForm1::GreenTone(l.p), Rgb(0, l.v, 0));
-        EXPECT_EQ(TForm1::CyanTone(l.p), Rgb(0, l.v, l.v));
-        EXPECT_EQ(TForm1::MagentaTone(l.p), Rgb(l.v, 0, l.v));
-        EXPECT_EQ(TForm1::GreyTone(l.p), Rgb(l.v, l.v, l.v));
+        EXPECT_EQ(RedTone(l.p), Rgb(l.v, 0, 0));
+        EXPECT_EQ(GreenTone(l.p), Rgb(0, l.v, 0));
+        EXPECT_EQ(CyanTone(l.p), Rgb(0, l.v, l.v));
+        EXPECT_EQ(MagentaTone(l.p), Rgb(l.v, 0, l.v));
+        EXPECT_EQ(GreyTone(l.p), Rgb(l.v, l.v, l.v));
     }
 }
 
@@ -72,10 +73,10 @@ TEST_F(ColorsTest, TheElevenSchemes)
         {K, Rgb(255, 255, 100), Rgb(100, 255, 255), Rgb(255, 50, 50), Rgb(204, 204, 204), Rgb(152, 115, 0), Rgb(64, 64, 64), Rgb(220, 220, 220), Rgb(144, 0, 0)},
         {K, W, W, Rgb(200, 0, 0), Rgb(204, 204, 204), Rgb(160, 160, 160), Rgb(64, 64, 64), Rgb(220, 220, 220), Rgb(144, 0, 0)},
         {K, W, W, Rgb(255, 0, 0), W, W, Rgb(64, 64, 64), W, W},
-        night(&TForm1::RedTone),
-        night(&TForm1::GreenTone),
-        night(&TForm1::CyanTone),
-        night(&TForm1::MagentaTone),
+        night(&RedTone),
+        night(&GreenTone),
+        night(&CyanTone),
+        night(&MagentaTone),
     };
     // Each scheme after one with different colours everywhere, so that no field can keep an old value.
     for (int i = 0; i < 10; ++i) {
@@ -183,7 +184,7 @@ TEST_F(ColorsTest, RandomColoursDrawTwentySevenTimesBackgroundFirst)
         EXPECT_EQ(got, expected) << seed;
     }
     for (int i = 0; i < 200; ++i) {
-        const TColor c = TForm1::RandomRGB(40, 60);
+        const TColor c = RandomRGB(40, 60);
         for (int shift : {0, 8, 16}) {
             EXPECT_GE(int(c >> shift & 0xFF), 40);
             EXPECT_LE(int(c >> shift & 0xFF), 60);

@@ -6,7 +6,10 @@
 #include "support/paint_counter.h"
 #include "support/test_support.h"
 
+#include "core/directions.h"
+#include "core/frame.h"
 #include "core/nmea.h"
+#include "core/stroke_font.h"
 #include "ui/instrument/layout.h"
 #include "sources/comport.h"
 #include "ui/controls/radio_group.h"
@@ -51,7 +54,7 @@ protected:
     std::vector<TCanvasOp> Glyphs(int x, int y, const QString& text, TColor colour, int h, int v)
     {
         TRecordingCanvas c;
-        Form->DrawGlyphText(x, y, text, colour, h, v, &c);
+        DrawGlyphText(c, x, y, text, colour, h, v);
         return c.Ops;
     }
     // The strokes (no filled shapes) of one colour.
@@ -78,10 +81,10 @@ TEST_F(FrameTest, DirectionSectors)
         {"293", "NW"}, {"337", "NW"}, {"338", "N"},  {"360", "N"},  {"361", ""},   {"-1", ""},   {"---", "N"},
         {"", "N"},     {"  5", "N"},  {" 45", "NE"}, {"abc", "N"},  {"99999", ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(Form->CourseToDirection(QString::fromLatin1(c.cog)), QString::fromLatin1(c.name)) << c.cog;
+    for (const auto& c : cases) EXPECT_EQ(CourseToDirection(QString::fromLatin1(c.cog), Form->CDstr), QString::fromLatin1(c.name)) << c.cog;
     // Local names are those of the table at the time of drawing.
     Form->CDstr[2] = QStringLiteral("\u00D8");
-    EXPECT_EQ(Form->CourseToDirection(QStringLiteral("90")), QStringLiteral("\u00D8"));
+    EXPECT_EQ(CourseToDirection(QStringLiteral("90"), Form->CDstr), QStringLiteral("\u00D8"));
 }
 
 TEST_F(FrameTest, Reciprocals)
@@ -90,7 +93,7 @@ TEST_F(FrameTest, Reciprocals)
         {"0", "180"}, {"5", "185"}, {"  5", "185"}, {" 45", "225"}, {"179", "359"}, {"180", "0"}, {"360", "180"},
         {"400", "220"}, {"-5", "175"}, {"---", "180"}, {"", "180"}, {"2147483647", "2147483467"},
     };
-    for (const auto& c : cases) EXPECT_EQ(TForm1::OppositeCourse(QString::fromLatin1(c.cog)), QString::fromLatin1(c.opposite)) << c.cog;
+    for (const auto& c : cases) EXPECT_EQ(OppositeCourse(QString::fromLatin1(c.cog)), QString::fromLatin1(c.opposite)) << c.cog;
 }
 
 TEST_F(FrameTest, CourseFiguresDirectionAndReciprocal)
@@ -264,8 +267,8 @@ TEST_F(FrameTest, SpeedsWithMorePlacesThanTheLayoutStayClearOfTheCompass)
                 // As many places as the layout made room for (or fewer): the figures as they always were.
                 const SpeedFiguresGeometry g = c.places ? SpeedFiguresLayout(screen.width(), screen.height(), c.places)
                                                         : SpeedFiguresGeometry{Form->Layout.SOGx, Form->Layout.SOGy, Form->Layout.SOGhsize, Form->Layout.SOGvsize};
-                auto& expected = RecordOn(*Form);
-                Form->DrawDecimalText(g.X, g.Y, QString::fromLatin1(c.speed), Sog, g.HSize, g.VSize);
+                TRecordingCanvas expected;
+                DrawDecimalText(expected, g.X, g.Y, QString::fromLatin1(c.speed), Sog, g.HSize, g.VSize);
                 EXPECT_TRUE(SameOps(figures, expected.Ops)) << name;
 
                 std::vector<TCanvasOp> compass;
@@ -283,8 +286,8 @@ TEST_F(FrameTest, RoundedTextSizeAndPlace)
 {
     const struct { int h, v, size, dx, dy; } cases[] = {{3, 4, 48, 6, 16}, {6, 6, 72, 9, 24}, {4, 4, 48, 6, 16}, {5, 4, 48, 6, 16}, {1, 0, 0, 0, 0}};
     for (const auto& c : cases) {
-        auto& rec = RecordOn(*Form);
-        Form->DrawRoundedText(100, 200, QStringLiteral("NO"), 0x0000FF, c.h, c.v);
+        TRecordingCanvas rec;
+        DrawRoundedText(rec, 100, 200, QStringLiteral("NO"), 0x0000FF, c.h, c.v);
         ASSERT_EQ(rec.Ops.size(), 1u);
         EXPECT_EQ(rec.Ops[0].FontSize, c.size) << c.h << "/" << c.v;
         EXPECT_EQ(rec.Ops[0].Points[0], QPoint(100 - c.dx, 200 - c.dy)) << c.h << "/" << c.v;

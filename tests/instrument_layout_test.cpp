@@ -197,7 +197,7 @@ TEST_F(ScreenTest, EnteringCoversTheScreenAndLeavingRestoresThePanel)
     EXPECT_EQ(QRect(Form->FLeft, Form->FTop, Form->FWidth, Form->FHeight), Inner);
     EXPECT_EQ(Form->focusWidget(), Form.get()) << "the keys go to the window, not to a hidden control";
     // The scheme is applied and the layout computed for the screen.
-    EXPECT_EQ(Form->Colours.SOG, TForm1::RedTone(50));
+    EXPECT_EQ(Form->Colours.SOG, RedTone(50));
     EXPECT_EQ(Form->Layout.SOGx, 326);
     EXPECT_EQ(Form->Layout.COMPx, 1524);
     // Only the background so far.

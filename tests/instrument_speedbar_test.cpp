@@ -2,7 +2,11 @@
 #include "support/instrument_support.h"
 #include "support/test_support.h"
 
+#include "core/frame.h"
+#include "core/speed_bar.h"
+#include "core/stroke_font.h"
 #include "ui/controls/radio_group.h"
+#include "ui/instrument/window_values.h"
 
 namespace {
 
@@ -13,17 +17,14 @@ protected:
     void SetUp() override
     {
         MakeForm();
-        Form->resize(1920, 1080);
-        Form->Layout.SBARb = 140, Form->Layout.SBARhsize = 7, Form->Layout.SBARvsize = 7;
-        Form->Colours.TOP = Top, Form->Colours.SOG = Sog, Form->Colours.BG = Background;
         Form->TopSpeedLimitSetting = {8, 16, 32};
         Form->RGTopSpeedLimit->SetItemIndex(1);
     }
     // The operations of one decimal text drawn alone.
     std::vector<TCanvasOp> Text(int x, int y, const QString& text, TColor colour)
     {
-        auto& rec = RecordOn(*Form);
-        Form->DrawDecimalText(x, y, text, colour, 7, 7);
+        TRecordingCanvas rec;
+        DrawDecimalText(rec, x, y, text, colour, 7, 7);
         return rec.Ops;
     }
     static TCanvasOp Rect(int x1, int y1, int x2, int y2, TColor colour)
@@ -37,11 +38,15 @@ protected:
         op.BrushStyle = TBrushStyle::bsSolid;
         return op;
     }
+    // The bar of the window's chosen top of the scale.
+    SpeedBarValue Value(double speed, double max) const
+    {
+        return {speed, max, ChosenTopSpeed(*Form), 1080, 140, 7, 7, Top, Sog, Background};
+    }
     std::vector<TCanvasOp> Bar(double speed, double max)
     {
-        Form->MaxSpeed = max;
-        auto& rec = RecordOn(*Form);
-        Form->DrawSpeedBar(speed);
+        TRecordingCanvas rec;
+        DrawSpeedBar(rec, Value(speed, max));
         return rec.Ops;
     }
 };
@@ -109,12 +114,11 @@ TEST_F(SpeedBarTest, ScaleWithoutATopDrawsNoBar)
 
 TEST_F(SpeedBarTest, PaintedBarEndsAtItsHeight)
 {
-    Form->MaxSpeed = 12;
-    Form->ClearInstrument();
-    Form->DrawSpeedBar(8);
-    Form->WindowCanvas().EndPaint();
-    const QImage& img = Form->FrameImage;
-    ASSERT_EQ(img.size(), QSize(1920, 1080));
+    QImage img(1920, 1080, QImage::Format_RGB32);
+    TCanvas canvas(&img);
+    ClearBackground(canvas, img.width(), img.height(), Background, false);
+    DrawSpeedBar(canvas, Value(8, 12));
+    canvas.EndPaint();
     const QColor sog = ToQColor(Sog), top = ToQColor(Top), bg = ToQColor(Background);
     const struct { int x, y; QColor colour; const char* what; } pixels[] = {
         {70, 1079, sog, "bar at the bottom"}, {70, 596, sog, "first row of the bar"}, {70, 595, top, "scale above the bar"},

@@ -116,7 +116,7 @@ TEST_F(LanguageTest, WithoutFileTheEnglishTextsStay)
     TForm1& f = Start(std::nullopt);
     EXPECT_TRUE(Errors.Messages.isEmpty());
     EXPECT_EQ(f.Texts.Language, QStringLiteral("ENGLISH"));
-    EXPECT_EQ(f.Caption(), Caption("ENGLISH"));
+    EXPECT_EQ(f.windowTitle(), Caption("ENGLISH"));
     ExpectEnglish(f);
     EXPECT_EQ(f.BtnStartStop->text(), QStringLiteral("Open GPS port"));
     EXPECT_EQ(f.ComboBoxPorts->currentText(), QStringLiteral("Select COM port"));
@@ -128,7 +128,7 @@ TEST_F(LanguageTest, EveryKeySetsItsText)
     TForm1& f = Start("[LOCALIZATION]\r\nLANGUAGE=Proof\r\n\r\n" + Section("[PROOF]"), "[INSTRUMENT]\nSPEEDUNIT=KMH\n");
     EXPECT_TRUE(Errors.Messages.isEmpty());
     EXPECT_EQ(f.Texts.Language, QStringLiteral("PROOF"));
-    EXPECT_EQ(f.Caption(), Caption("PROOF"));
+    EXPECT_EQ(f.windowTitle(), Caption("PROOF"));
     for (int k = 1; k <= 40; ++k) EXPECT_EQ(KeyTargets()[k - 1](f), SectionText(k)) << "key " << k;
     EXPECT_EQ(f.RGSpeedUnit->Items(), (QStringList{SectionText(37), SectionText(38), SectionText(39)}));
     // Texts put together by the window and the settings.
@@ -177,7 +177,7 @@ TEST_F(LanguageTest, WhichTranslationIsUsed)
         TForm1& f = Start(c.file);
         EXPECT_TRUE(Errors.Messages.isEmpty());
         EXPECT_EQ(f.Texts.Language, QString::fromUtf8(c.languageStr));
-        EXPECT_EQ(f.Caption(), Caption(c.languageStr));
+        EXPECT_EQ(f.windowTitle(), Caption(c.languageStr));
         if (c.translated) {
             for (int k = 1; k <= 40; ++k) EXPECT_EQ(KeyTargets()[k - 1](f), SectionText(k)) << "key " << k;
         } else {
@@ -287,7 +287,7 @@ TEST_F(ShippedLanguagesTest, EveryTranslationIsCompleteWithDistinctAccessKeys)
         edited.replace("LANGUAGE=ENGLISH", QByteArray("LANGUAGE=") + t.name);
         TForm1& f = Start(edited, "[INSTRUMENT]\nSPEEDUNIT=KNOTS\n");
         EXPECT_EQ(f.Texts.Language, QLatin1String(t.name));
-        EXPECT_EQ(f.Caption(), Caption(t.name));
+        EXPECT_EQ(f.windowTitle(), Caption(t.name));
         for (int k = 1; k <= 40; ++k) {
             const QString stored = IniReadString(TForm1::LanguageFile(), QLatin1String(t.name), Key(k), QStringLiteral("<absent>"));
             EXPECT_FALSE(stored.isEmpty() || stored == QStringLiteral("<absent>")) << "key " << k;

@@ -242,12 +242,12 @@ TEST_F(WindowGeometryTest, TheTitleNamesTheProgramOnce)
     if (!Installed("xprop")) GTEST_SKIP() << "xprop is not installed (./setup.sh test installs it)";
     NameApplication();
     // The title is handed to the window system again, as when the language changes.
-    const QString caption = Form->Caption();
-    Form->SetCaption(QString());
-    Form->SetCaption(caption);
+    const QString caption = Form->windowTitle();
+    Form->setWindowTitle(QString());
+    Form->setWindowTitle(caption);
     ProcessEvents(50);
     const QString title = TitleSeenByTheWindowManager(*Form);
-    EXPECT_EQ(title.toStdString(), Form->Caption().toStdString());
+    EXPECT_EQ(title.toStdString(), Form->windowTitle().toStdString());
 }
 
 } // namespace

@@ -43,13 +43,6 @@ void SetOwnColour(QWidget* w, QPalette::ColorRole role, TColor colour)
 
 } // namespace
 
-TColor TForm1::PercentRGB(int R, int G, int B) { return ::PercentRGB(R, G, B); }
-TColor TForm1::GreyTone(int p) { return ::GreyTone(p); }
-TColor TForm1::RedTone(int p) { return ::RedTone(p); }
-TColor TForm1::GreenTone(int p) { return ::GreenTone(p); }
-TColor TForm1::CyanTone(int p) { return ::CyanTone(p); }
-TColor TForm1::MagentaTone(int p) { return ::MagentaTone(p); }
-TColor TForm1::RandomRGB(int Lo, int Hi) { return ::RandomRGB(Lo, Hi); }
 
 void TForm1::ApplyColorScheme()
 {

@@ -54,17 +54,3 @@ void TForm1::ClearInstrument()
     ClearBackground(WindowCanvas(), width(), height(), Colours.BG, ScreenshotMode);
 }
 
-QString TForm1::CourseToDirection(const QString& cogText) const
-{
-    return ::CourseToDirection(cogText, CDstr);
-}
-
-QString TForm1::OppositeCourse(const QString& cogText)
-{
-    return ::OppositeCourse(cogText);
-}
-
-void TForm1::DrawRoundedText(int x, int y, const QString& text, TColor colour, int hsize, int vsize)
-{
-    ::DrawRoundedText(WindowCanvas(), x, y, text, colour, hsize, vsize);
-}

@@ -25,7 +25,3 @@ void TForm1::SetDirectionNames()
     LbLocal->setText(names.join(QLatin1Char(',')));
 }
 
-QString TForm1::DecodeCharCodes(const QString& text)
-{
-    return ::DecodeCharCodes(text);
-}

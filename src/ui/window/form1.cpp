@@ -447,7 +447,7 @@ void TForm1::FormCreate()
     std::fesetround(FE_TONEAREST);
     LoadLanguage();
     LoadStaleWords();
-    SetCaption(TitleText + QStringLiteral(" [") + Texts.Language + QStringLiteral("]"));
+    setWindowTitle(TitleText + QStringLiteral(" [") + Texts.Language + QStringLiteral("]"));
     ListPorts(*this);
     AlignPanel();
     ClearReadings(*this);

@@ -180,8 +180,6 @@ public:
     // ---- Window (app) ------------------------------------------------------------
     void FormCreate();
     void FormClose();
-    void SetCaption(const QString& caption) { setWindowTitle(caption); }
-    QString Caption() const { return windowTitle(); }
     // Panel1 fills the client area above the status bar (runs on every resize).
     void AlignPanel();
 
@@ -227,13 +225,7 @@ public:
     // ": 4800 baud" and what the search is doing, for the status bar; empty without a rate.
     QString BaudRateText() const;
 
-    // ---- Stroke font (instrument) --------------------------------------------------
-    void GlyphMoveTo(TCanvas* canvas, int X, int Y, int gx, int gy, int HSize, int VSize);
-    void GlyphLineTo(TCanvas* canvas, int X, int Y, int gx, int gy, int HSize, int VSize);
-    void DrawGlyph(int X, int Y, QChar Ch, TColor Color, int HSize, int VSize, TCanvas* canvas, int& Advance);
-    void DrawGlyphText(int X, int Y, const QString& Text, TColor Color, int HSize, int VSize, TCanvas* canvas);
-    void DrawDecimalText(int X, int Y, const QString& Text, TColor Color, int HSize, int VSize);
-    // Instrument screen and layout
+    // ---- Instrument screen and layout ---------------------------------------------
     // The window canvas: paints into FrameImage, kept at the window's size (made on first use).
     TCanvas& WindowCanvas();
     void EnterInstrumentScreen();
@@ -248,21 +240,6 @@ public:
     // the desktop's otherwise; runs when the scheme is chosen and when the panel returns.
     void ShowPanelScheme();
     void RandomizeColors();
-    static TColor PercentRGB(int R, int G, int B);
-    static TColor GreyTone(int p);
-    static TColor RedTone(int p);
-    static TColor GreenTone(int p);
-    static TColor CyanTone(int p);
-    static TColor MagentaTone(int p);
-    static TColor RandomRGB(int Lo, int Hi);
-    // Compass rose and north indicator
-    static QPoint RotatePoint(QPoint point, double angle);
-    void RotatedMoveTo(int centreX, int offsetX, int centreY, int offsetY, double angle);
-    void RotatedLineTo(int centreX, int offsetX, int centreY, int offsetY, double angle);
-    void DrawCompass(int centreX, int centreY, int needleLength, int radius, int penWidth, int course);
-    void DrawCourseArrow(int centreX, int centreY, int size, int penWidth, int angle);
-    // Speed bar
-    void DrawSpeedBar(double speed);
     // Stale data: the port's state fed to the watchdog (ShowPortState runs it), and what
     // the watchdog tells shown on the panel, on the instrument and in the timer.
     qint64 Now() const;
@@ -283,9 +260,6 @@ public:
     // Instrument frame
     void DrawInstrument(const QString& sogText, const QString& cogText, const QString& latitudeText,
                         const QString& longitudeText, const QString& timeText);
-    QString CourseToDirection(const QString& cogText) const;
-    static QString OppositeCourse(const QString& cogText);
-    void DrawRoundedText(int x, int y, const QString& text, TColor colour, int hsize, int vsize);
 
     // ---- Ship's bell (bell) ----------------------------------------------------------
     void BtnSoundTestClick();
@@ -306,7 +280,6 @@ public:
     void LoadLanguage();
     void ShowPanelTexts();
     void SetDirectionNames();
-    static QString DecodeCharCodes(const QString& text);
     void RGColorsClick();
     void RGCompassUpClick();
     void RGNorthIndicatorClick();

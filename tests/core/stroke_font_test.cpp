@@ -1,22 +1,24 @@
 // The stroke font: glyph strokes and their mapping to the canvas, pen widths,
 // advances, character steps and the smaller decimals of number texts.
-#include "support/instrument_support.h"
-#include "support/test_support.h"
+#include "core/stroke_font.h"
+#include "support/canvas_ops.h"
+
+#include <QImage>
+
+#include <algorithm>
 
 namespace {
 
-class FontTest : public FormTest {
+class FontTest : public ::testing::Test {
 protected:
     // The operations of one glyph drawn alone at (X, Y); its advance in *advance.
     std::vector<TCanvasOp> Glyph(QChar ch, int X, int Y, int h, int v, int* advance = nullptr)
     {
         TRecordingCanvas c;
-        int adv = 0;
-        Form->DrawGlyph(X, Y, ch, 0x123456, h, v, &c, adv);
+        const int adv = DrawGlyph(c, X, Y, ch, 0x123456, h, v);
         if (advance) *advance = adv;
         return c.Ops;
     }
-    void SetUp() override { MakeForm(); }
 };
 
 TEST_F(FontTest, PenWidthIsTwoAndAHalfTimesHSizeRoundedHalfToEven)
@@ -24,8 +26,7 @@ TEST_F(FontTest, PenWidthIsTwoAndAHalfTimesHSizeRoundedHalfToEven)
     const struct { int hsize, width; } cases[] = {{1, 2}, {2, 5}, {3, 8}, {5, 12}, {7, 18}, {17, 42}, {25, 62}, {41, 102}};
     for (const auto& c : cases) {
         TRecordingCanvas canvas;
-        int advance = 0;
-        Form->DrawGlyph(0, 0, QLatin1Char('H'), 0x0000FF, c.hsize, 3, &canvas, advance);
+        int advance = DrawGlyph(canvas, 0, 0, QLatin1Char('H'), 0x0000FF, c.hsize, 3);
         EXPECT_EQ(canvas.PenWidth(), c.width) << "HSize " << c.hsize;
         for (const LineOp& l : LinesOf(canvas.Ops)) EXPECT_EQ(l.Width, c.width) << "HSize " << c.hsize;
         EXPECT_EQ(canvas.PenColor(), 0x0000FFu);
@@ -89,8 +90,7 @@ TEST_F(FontTest, ZeroHasANarrowCentreDotThatTheLetterOLacks)
     const struct { int hsize, normal, narrow; } widths[] = {{2, 5, 3}, {4, 10, 7}, {6, 15, 10}, {41, 102, 67}};
     for (const auto& w : widths) {
         TRecordingCanvas c;
-        int adv = 0;
-        Form->DrawGlyph(0, 0, QLatin1Char('0'), 0, w.hsize, w.hsize, &c, adv);
+        DrawGlyph(c, 0, 0, QLatin1Char('0'), 0, w.hsize, w.hsize);
         EXPECT_EQ(c.Ops.back().PenWidth, w.narrow) << "HSize " << w.hsize;
         EXPECT_EQ(c.PenWidth(), w.normal) << "the width is restored after the dot";
     }
@@ -110,19 +110,16 @@ TEST_F(FontTest, RingOfAAndDegreeSignUseTheNarrowPens)
 }
 
 // Glyph origins of a text: each glyph's operations are those of the glyph drawn alone at that origin.
-::testing::AssertionResult TextIsGlyphsAt(FontTest& t, TForm1& form, const QString& text, int X, int Y, int h, int v,
-                                          const std::vector<int>& xs)
+::testing::AssertionResult TextIsGlyphsAt(const QString& text, int X, int Y, int h, int v, const std::vector<int>& xs)
 {
     TRecordingCanvas c;
-    form.DrawGlyphText(X, Y, text, 0x123456, h, v, &c);
+    DrawGlyphText(c, X, Y, text, 0x123456, h, v);
     std::vector<TCanvasOp> expected;
     for (int i = 0; i < text.size(); ++i) {
         TRecordingCanvas one;
-        int adv = 0;
-        form.DrawGlyph(xs[i], Y, text[i], 0x123456, h, v, &one, adv);
+        DrawGlyph(one, xs[i], Y, text[i], 0x123456, h, v);
         expected.insert(expected.end(), one.Ops.begin(), one.Ops.end());
     }
-    (void)t;
     return SameOps(c.Ops, expected);
 }
 
@@ -134,11 +131,11 @@ TEST_F(FontTest, GlyphTextStepsByAdvancePlusPenAndGap)
     for (int i = 0; i < 11; ++i) xs.push_back(500 + 63 * i);
     xs.push_back(500 + 693);
     xs.push_back(500 + 714);
-    EXPECT_TRUE(TextIsGlyphsAt(*this, *Form, latitude, 500, 40, 6, 6, xs));
+    EXPECT_TRUE(TextIsGlyphsAt(latitude, 500, 40, 6, 6, xs));
 
     // Wide glyphs: M (8) steps Round(12.5 * h), W (10) Round(14.5 * h), a blank Round(10.5 * h).
-    EXPECT_TRUE(TextIsGlyphsAt(*this, *Form, QStringLiteral("MW A"), 0, 0, 3, 3, {0, 38, 82, 114}));
-    EXPECT_TRUE(TextIsGlyphsAt(*this, *Form, QStringLiteral("MW A"), 0, 0, 5, 2, {0, 62, 134, 186}));
+    EXPECT_TRUE(TextIsGlyphsAt(QStringLiteral("MW A"), 0, 0, 3, 3, {0, 38, 82, 114}));
+    EXPECT_TRUE(TextIsGlyphsAt(QStringLiteral("MW A"), 0, 0, 5, 2, {0, 62, 134, 186}));
 }
 
 TEST_F(FontTest, EmptyTextLeavesTheCanvasAsItWas)
@@ -147,7 +144,7 @@ TEST_F(FontTest, EmptyTextLeavesTheCanvasAsItWas)
     c.SetPenWidth(3);
     c.SetPenColor(0xABCDEF);
     c.SetBrushStyle(TBrushStyle::bsClear);
-    Form->DrawGlyphText(5, 5, QString(), 0x111111, 9, 9, &c);
+    DrawGlyphText(c, 5, 5, QString(), 0x111111, 9, 9);
     EXPECT_TRUE(c.Ops.empty());
     EXPECT_EQ(c.PenWidth(), 3);
     EXPECT_EQ(c.PenColor(), 0xABCDEFu);
@@ -173,31 +170,30 @@ TEST_F(FontTest, DecimalTextDrawsTheDecimalsSmallerAndLower)
     };
     const int X = 300, Y = 120;
     for (const DecimalCase& c : cases) {
-        auto& rec = RecordOn(*Form);
+        TRecordingCanvas rec;
         const QString text = QString::fromLatin1(c.text);
-        Form->DrawDecimalText(X, Y, text, 0x00FF00, c.hsize, c.vsize);
+        DrawDecimalText(rec, X, Y, text, 0x00FF00, c.hsize, c.vsize);
         std::vector<TCanvasOp> expected;
         for (const auto& ch : c.chars) {
             TRecordingCanvas one;
-            int adv = 0;
-            Form->DrawGlyph(X + ch.dx, Y + ch.dy, text[ch.index], 0x00FF00, ch.h, ch.v, &one, adv);
+            DrawGlyph(one, X + ch.dx, Y + ch.dy, text[ch.index], 0x00FF00, ch.h, ch.v);
             expected.insert(expected.end(), one.Ops.begin(), one.Ops.end());
         }
         EXPECT_TRUE(SameOps(rec.Ops, expected)) << c.text << " " << c.hsize << "/" << c.vsize;
-        EXPECT_EQ(Form->Canvas->PenWidth(), 1) << c.text;
+        EXPECT_EQ(rec.PenWidth(), 1) << c.text;
     }
     // The 5 of 12.5 at 41/46 is drawn with Round(62.5) = 62.
-    auto& rec = RecordOn(*Form);
-    Form->DrawDecimalText(0, 0, QStringLiteral("12.5"), 0, 41, 46);
+    TRecordingCanvas rec;
+    DrawDecimalText(rec, 0, 0, QStringLiteral("12.5"), 0, 41, 46);
     EXPECT_EQ(LinesOf(rec.Ops).front().Width, 102);
     EXPECT_EQ(LinesOf(rec.Ops).back().Width, 62);
 }
 
 TEST_F(FontTest, EmptyDecimalTextStillEndsWithPenWidthOne)
 {
-    auto& rec = RecordOn(*Form);
+    TRecordingCanvas rec;
     rec.SetPenWidth(9);
-    Form->DrawDecimalText(10, 10, QString(), 0, 20, 20);
+    DrawDecimalText(rec, 10, 10, QString(), 0, 20, 20);
     EXPECT_TRUE(rec.Ops.empty());
     EXPECT_EQ(rec.PenWidth(), 1);
 }
@@ -209,7 +205,7 @@ TEST_F(FontTest, GlyphsPaintTheirStrokesOnTheImage)
     QImage image(200, 200, QImage::Format_RGB32);
     image.fill(Qt::black);
     TCanvas canvas(&image);
-    Form->DrawGlyphText(20, 20, QStringLiteral("1"), 0x00FFFF, 10, 15, &canvas); // yellow
+    DrawGlyphText(canvas, 20, 20, QStringLiteral("1"), 0x00FFFF, 10, 15); // yellow
     canvas.EndPaint();
     EXPECT_EQ(image.pixelColor(50, 100), QColor(255, 255, 0)); // x 20 + 3 * 10, half way down
     EXPECT_EQ(image.pixelColor(75, 100), QColor(0, 0, 0));
@@ -234,8 +230,8 @@ TEST_F(FontTest, RepeatedGlyphsPaintAsTheirStrokes)
             TRecordingCanvas b(&stroked);
             a.SetAntialiasing(c.smooth);
             b.SetAntialiasing(c.smooth);
-            Form->DrawGlyphText(c.at.x(), c.at.y(), text, c.colour, c.h, c.v, &a);
-            Form->DrawGlyphText(c.at.x(), c.at.y(), text, c.colour, c.h, c.v, &b);
+            DrawGlyphText(a, c.at.x(), c.at.y(), text, c.colour, c.h, c.v);
+            DrawGlyphText(b, c.at.x(), c.at.y(), text, c.colour, c.h, c.v);
             EXPECT_EQ(a.PenPos(), b.PenPos());
             EXPECT_EQ(a.PenWidth(), b.PenWidth());
             a.EndPaint();

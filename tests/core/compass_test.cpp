@@ -1,9 +1,8 @@
 // The compass: ticks, rim, north arrow or needle with its letter N, course arrow and
 // hub, north-up and course-up, against the known drawing of the 1920 x 1080 screen.
-#include "support/instrument_support.h"
-#include "support/test_support.h"
-
-#include "ui/controls/radio_group.h"
+#include "core/compass.h"
+#include "core/directions.h"
+#include "support/canvas_ops.h"
 
 #include <cmath>
 #include <map>
@@ -12,22 +11,15 @@ namespace {
 
 constexpr TColor Rose = 0x101010, North = 0x0000C0, Course = 0x00C000, Background = 0x202020;
 
-class CompassTest : public FormTest {
+class CompassTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        MakeForm();
-        Form->resize(1920, 1080);
-        Form->Colours.ROSE = Rose, Form->Colours.NORTH = North, Form->Colours.COG = Course, Form->Colours.BG = Background;
-    }
     // Draws the compass of the 1920 x 1080 layout and returns what was drawn.
-    std::vector<TCanvasOp> Draw(int compassUp, int indicator, int course, const QString& cogText, int P = 7)
+    static std::vector<TCanvasOp> Draw(int compassUp, int indicator, int course, const QString& cogText, int P = 7)
     {
-        Form->RGCompassUp->SetItemIndex(compassUp);
-        Form->RGNorthIndicator->SetItemIndex(indicator);
-        Form->Shown.Course = cogText;
-        auto& rec = RecordOn(*Form);
-        Form->DrawCompass(1524, 396, 323, 309, P, course);
+        const CompassValue compass{QPoint(1524, 396), 323,  309,   P,    course, compassUp == 1, indicator == 1,
+                                   CourseKnown(cogText), Rose, North, Course, Background};
+        TRecordingCanvas rec;
+        DrawCompass(rec, compass);
         return rec.Ops;
     }
     static std::vector<LineOp> LinesIn(const std::vector<TCanvasOp>& ops, TColor colour)
@@ -179,16 +171,15 @@ TEST_F(CompassTest, TickPensOfSmallBaseWidths)
 
 TEST_F(CompassTest, ArrowShrinksToAPointOnATinyCompass)
 {
-    Form->Shown.Course = QStringLiteral("123");
     for (int size : {0, 5, 13}) {
-        auto& rec = RecordOn(*Form);
-        Form->DrawCourseArrow(50, 60, size, 1, 123);
+        TRecordingCanvas rec;
+        DrawCourseArrow(rec, QPoint(50, 60), size, 1, 123, Course);
         const auto polygons = OpsOf(rec.Ops, TCanvasOpKind::Polygon);
         ASSERT_EQ(polygons.size(), 1u);
         for (const QPoint& p : polygons[0].Points) EXPECT_EQ(p, QPoint(50, 60)) << "size " << size;
     }
-    auto& rec = RecordOn(*Form);
-    Form->DrawCourseArrow(50, 60, 14, 1, 180); // k = 1, pointing down
+    TRecordingCanvas rec;
+    DrawCourseArrow(rec, QPoint(50, 60), 14, 1, 180, Course); // k = 1, pointing down
     EXPECT_EQ(OpsOf(rec.Ops, TCanvasOpKind::Polygon)[0].Points[0], QPoint(50, 87));
 }
 
@@ -199,7 +190,7 @@ TEST_F(CompassTest, RotatePointTurnsClockwiseOnTheScreen)
         {{0, -100}, 360, {0, -100}}, {{0, -100}, 45, {71, -71}}, {{10, 0}, -90, {0, -10}},
         {{3, 4}, 0, {3, 4}},
     };
-    for (const auto& c : cases) EXPECT_EQ(TForm1::RotatePoint(c.in, c.angle), c.out) << c.angle;
+    for (const auto& c : cases) EXPECT_EQ(RotatePoint(c.in, c.angle), c.out) << c.angle;
 }
 
 TEST_F(CompassTest, OddCoursesDrawWithoutTrouble)
