@@ -4,6 +4,7 @@
 //   ./frame_bench            (runs on the offscreen platform with a 3840 x 2160 screen)
 //   QT_QPA_PLATFORM=xcb xvfb-run -s "-screen 0 3840x2160x24" ./frame_bench   (a real X server)
 #include "ui/window/form1.h"
+#include "ui/instrument/instrument_view.h"
 #include "core/basis.h"
 #include "core/frame.h"
 #include "core/nmea.h"
@@ -49,44 +50,46 @@ const QString Longitude = QStringLiteral("012\u00B034.56789") + QChar(31) + QStr
 void BM_PlainFill(benchmark::State& state)
 {
     Size(int(state.range(0)), int(state.range(1)));
-    Form->WindowCanvas().EndPaint();
+    Form->Instrument().EndPaint();
     int colour = 0;
     for (auto _ : state) {
-        Form->FrameImage.fill(QColor(colour & 0xFF, 0, 0));
+        Form->Instrument().Clear(static_cast<TColor>(colour & 0xFF), false);
+        Form->Instrument().EndPaint();
         ++colour;
         Form->repaint();
     }
-    state.SetLabel(QStringLiteral("%1x%2 fill and show").arg(Form->FrameImage.width()).arg(Form->FrameImage.height()).toStdString());
+    state.SetLabel(QStringLiteral("%1x%2 cleared and shown").arg(Form->Instrument().Image().width()).arg(Form->Instrument().Image().height()).toStdString());
 }
 
 void BM_FillOnly(benchmark::State& state)
 {
     Size(int(state.range(0)), int(state.range(1)));
-    Form->WindowCanvas().EndPaint();
+    Form->Instrument().EndPaint();
     int colour = 0;
     for (auto _ : state) {
-        Form->FrameImage.fill(QColor(colour & 0xFF, 0, 0));
+        Form->Instrument().Clear(static_cast<TColor>(colour & 0xFF), false);
+        Form->Instrument().EndPaint();
         ++colour;
-        benchmark::DoNotOptimize(Form->FrameImage.constBits());
+        benchmark::DoNotOptimize(Form->Instrument().Image().constBits());
     }
-    state.SetLabel(QStringLiteral("%1x%2 fill of the image alone").arg(Form->FrameImage.width()).arg(Form->FrameImage.height()).toStdString());
+    state.SetLabel(QStringLiteral("%1x%2 cleared, the image alone").arg(Form->Instrument().Image().width()).arg(Form->Instrument().Image().height()).toStdString());
 }
 
 void BM_DrawInstrument(benchmark::State& state)
 {
     Size(int(state.range(0)), int(state.range(1)));
     const bool smooth = state.range(2) != 0;
-    Form->WindowCanvas().SetAntialiasing(smooth);
+    Form->Instrument().Canvas(Form->Colours.BG).SetAntialiasing(smooth);
     int course = 0;
     for (auto _ : state) {
         Form->Shown.Course = QString::number(course);
         Form->DrawInstrument(QStringLiteral("6.4"), Form->Shown.Course, Latitude, Longitude, QStringLiteral("16:35:00"));
         course = (course + 7) % 360;
     }
-    Form->WindowCanvas().SetAntialiasing(true);
+    Form->Instrument().Canvas(Form->Colours.BG).SetAntialiasing(true);
     state.SetLabel(QStringLiteral("%1x%2 %3, drawn and shown")
-                       .arg(Form->FrameImage.width())
-                       .arg(Form->FrameImage.height())
+                       .arg(Form->Instrument().Image().width())
+                       .arg(Form->Instrument().Image().height())
                        .arg(smooth ? QStringLiteral("smoothed") : QStringLiteral("hard edges"))
                        .toStdString());
 }
@@ -116,8 +119,8 @@ void BM_DrawInstrumentAllNew(benchmark::State& state)
         Form->DrawInstrument(t.Sog, t.Cog, t.Latitude, t.Longitude, t.Time);
     }
     state.SetLabel(QStringLiteral("%1x%2 smoothed, every text new, drawn and shown")
-                       .arg(Form->FrameImage.width())
-                       .arg(Form->FrameImage.height())
+                       .arg(Form->Instrument().Image().width())
+                       .arg(Form->Instrument().Image().height())
                        .toStdString());
 }
 
@@ -132,13 +135,13 @@ void BM_DrawnWhole(benchmark::State& state)
         Form->Shown.Course = t.Cog;
         FrameValue frame = WindowFrame(*Form);
         frame.Sog = t.Sog, frame.Cog = t.Cog, frame.Latitude = t.Latitude, frame.Longitude = t.Longitude, frame.Time = t.Time;
-        DrawFrame(Form->WindowCanvas(), frame);
-        Form->WindowCanvas().EndPaint();
+        DrawFrame(Form->Instrument().Canvas(Form->Colours.BG), frame);
+        Form->Instrument().EndPaint();
         Form->repaint();
     }
     state.SetLabel(QStringLiteral("%1x%2 smoothed, every text new, drawn whole and shown whole")
-                       .arg(Form->FrameImage.width())
-                       .arg(Form->FrameImage.height())
+                       .arg(Form->Instrument().Image().width())
+                       .arg(Form->Instrument().Image().height())
                        .toStdString());
 }
 

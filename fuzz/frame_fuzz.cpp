@@ -10,6 +10,7 @@
 //           bits 6-7 names: English, local Danish, local in the system font, from the text
 //   byte 1  bit 0 bell on, bit 1 bell icon, bits 2-3 window size, bits 4-5 top of the scale
 #include "fuzz_support.h"
+#include "ui/instrument/instrument_view.h"
 
 #include "core/basis.h"
 #include "ui/controls/radio_group.h"
@@ -75,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     w.MaxSpeed = std::max(0.0, TextToReal(texts[0]));
 
     w.DrawInstrument(texts[0], texts[1], texts[2], texts[3], texts[4]);
-    Require(w.FrameImage.size() == w.size(), QStringLiteral("the frame does not fill the window"));
+    Require(w.Instrument().Image().size() == w.size(), QStringLiteral("the frame does not fill the window"));
     RunPendingEvents();
     return 0;
 }

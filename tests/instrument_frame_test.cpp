@@ -303,7 +303,7 @@ TEST_F(FrameTest, OddTextsAndScreensDrawWithoutTrouble)
         Form->ComputeLayout();
         for (const auto& t : texts) {
             Frame(QString::fromLatin1(t[0]), QString::fromLatin1(t[1]));
-            EXPECT_EQ(Form->FrameImage.size(), Form->size());
+            EXPECT_EQ(Form->Instrument().Image().size(), Form->size());
         }
     }
 }
@@ -335,9 +335,22 @@ protected:
         Form->EnterInstrumentScreen();
         ProcessEvents();
         ASSERT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join(QLatin1Char('\n')).toStdString();
-        ASSERT_EQ(Form->FrameImage.size(), QSize(1920, 1080));
+        ASSERT_EQ(Form->Instrument().Image().size(), QSize(1920, 1080));
     }
-    QColor At(int x, int y) const { return Form->FrameImage.pixelColor(x, y); }
+    QColor At(int x, int y) const { return Form->Instrument().Image().pixelColor(x, y); }
+    // One pixel of the picture in a colour of its own, painted as the frames are.
+    void MarkPixel(int x, int y, QColor colour)
+    {
+        TCanvas& c = Form->Instrument().Canvas(Form->Colours.BG);
+        c.SetAntialiasing(false);
+        c.SetPenWidth(1);
+        c.SetPenColor(static_cast<TColor>(colour.red() | colour.green() << 8 | colour.blue() << 16));
+        c.MoveTo(x, y);
+        c.LineTo(x + 1, y);
+        c.SetAntialiasing(true);
+        c.EndPaint();
+        ASSERT_EQ(At(x, y), colour);
+    }
     GpsReceiver Receiver;
 };
 
@@ -393,7 +406,7 @@ TEST_F(RenderedFrameTest, EveryAcceptedFixDrawsAWholeFrame)
     const QColor marker(1, 2, 3);
     int time = 120000;
     for (const auto& fix : fixes) {
-        Form->FrameImage.setPixelColor(1000, 30, marker); // gone when a new frame is drawn
+        MarkPixel(1000, 30, marker); // gone when a new frame is drawn
         Receiver.Write(NmeaSentence("GPRMC," + QByteArray::number(time++) + ",A,5525.0000,N,01040.0000,E," + fix.speed + "," +
                            fix.course + ",151226,,,A"));
         QElapsedTimer t;

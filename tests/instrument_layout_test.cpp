@@ -201,10 +201,10 @@ TEST_F(ScreenTest, EnteringCoversTheScreenAndLeavingRestoresThePanel)
     EXPECT_EQ(Form->Layout.SOGx, 326);
     EXPECT_EQ(Form->Layout.COMPx, 1524);
     // Only the background so far.
-    ASSERT_EQ(Form->FrameImage.size(), QSize(1920, 1080));
-    EXPECT_EQ(Form->FrameImage.pixelColor(960, 540), QColor(0, 0, 0));
-    EXPECT_EQ(Form->FrameImage.pixelColor(0, 0), QColor(0, 0, 0));
-    EXPECT_EQ(Form->FrameImage.pixelColor(1919, 1079), QColor(0, 0, 0));
+    ASSERT_EQ(Form->Instrument().Image().size(), QSize(1920, 1080));
+    EXPECT_EQ(Form->Instrument().Image().pixelColor(960, 540), QColor(0, 0, 0));
+    EXPECT_EQ(Form->Instrument().Image().pixelColor(0, 0), QColor(0, 0, 0));
+    EXPECT_EQ(Form->Instrument().Image().pixelColor(1919, 1079), QColor(0, 0, 0));
 
     Form->ScreenshotSaved = true;
     Form->Bell().SetLastBell(3);

@@ -80,9 +80,9 @@ protected:
         Form->EnterInstrumentScreen();
         ProcessEvents();
         ASSERT_TRUE(Form->InstrumentScreen);
-        ASSERT_EQ(Form->FrameImage.size(), QSize(1920, 1080));
+        ASSERT_EQ(Form->Instrument().Image().size(), QSize(1920, 1080));
     }
-    QColor Pixel(int x, int y) const { return Form->FrameImage.pixelColor(x, y); }
+    QColor Pixel(int x, int y) const { return Form->Instrument().Image().pixelColor(x, y); }
     bool AnyPixel(const QRect& r, const QColor& c) const
     {
         for (int y = r.top(); y <= r.bottom(); ++y)
@@ -291,7 +291,7 @@ TEST_F(StaleTest, PixelsOfTheMarkAndTheDimmedFiguresInDayAndNightSchemes)
             int top[3] = {0, 0, 0};
             for (TColor c : {k.BG, k.SOG, k.COG, k.NORTH, k.ROSE, k.POS, k.TOP, k.TIME, k.BELL})
                 for (int i = 0; i < 3; ++i) top[i] = std::max(top[i], int((c >> (8 * i)) & 0xFF));
-            const QImage image = Form->FrameImage;
+            const QImage image = Form->Instrument().Image();
             bool bright = false;
             for (int y = 0; y < image.height() && !bright; y += 2)
                 for (int x = 0; x < image.width() && !bright; x += 2) {

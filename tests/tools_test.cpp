@@ -1,6 +1,7 @@
 // The tools: the 0-360 sweep, random speed and course, screenshots and the
 // documentation button, driven through the window with a receiver on a pseudo-terminal.
 #include "support/gps_receiver.h"
+#include "ui/instrument/instrument_view.h"
 #include "support/paint_counter.h"
 #include "support/test_support.h"
 #include "support/tools_images.h"
@@ -67,8 +68,8 @@ public:
     explicit ScreenFrames(TForm1& form) : Form(form), Paints(form)
     {
         Paints.OnPaint = [this] {
-            if (!Form.InstrumentScreen || Form.FrameImage.isNull()) return;
-            const size_t h = FrameHash(Form.FrameImage);
+            if (!Form.InstrumentScreen || Form.Instrument().Image().isNull()) return;
+            const size_t h = FrameHash(Form.Instrument().Image());
             if (Hashes.empty() || Hashes.back() != h) Hashes.push_back(h);
             if (OnPaint) OnPaint(int(Hashes.size()));
         };
@@ -220,7 +221,7 @@ TEST_F(ToolsTest, ScreenshotIsAJpegOfTheWindowWhosePixelsMatchTheInstrumentFrame
     ASSERT_TRUE(f.InstrumentScreen) << Errors.Messages.join('\n').toStdString();
     Deliver(2, "A", "6.4", "245.0");
     ProcessEvents(20);
-    const QImage frame = f.FrameImage.copy();
+    const QImage frame = f.Instrument().Image().copy();
     ASSERT_EQ(frame.size(), f.size());
 
     f.NextScreenshotBmpNumber = 1;
@@ -239,8 +240,8 @@ TEST_F(ToolsTest, ScreenshotIsAJpegOfTheWindowWhosePixelsMatchTheInstrumentFrame
 
     // The tolerance tells frames apart: another course and speed is not the same picture.
     Deliver(3, "A", "1.2", "12.0");
-    const ImageDifference other = CompareImages(saved, f.FrameImage);
-    EXPECT_FALSE(SamePictureWithinJpegTolerance(saved, f.FrameImage)) << "mean " << other.Mean << " block " << other.MaxBlock;
+    const ImageDifference other = CompareImages(saved, f.Instrument().Image());
+    EXPECT_FALSE(SamePictureWithinJpegTolerance(saved, f.Instrument().Image())) << "mean " << other.Mean << " block " << other.MaxBlock;
 }
 
 TEST_F(ToolsTest, AScreenshotThatCannotBeSavedIsReportedAndTriedAgainWithTheSameNumber)
@@ -315,11 +316,11 @@ TEST_F(ToolsTest, SweepShowsEveryFrameFromATenthOfAKnotToTheTopSpeedWithTheMaxim
     EXPECT_EQ(f.MaxSpeed, 0.0);
     EXPECT_EQ(f.Shown.Speed, QStringLiteral("20.0"));
     EXPECT_EQ(f.Shown.Course, QStringLiteral("360"));
-    const size_t lastShown = FrameHash(f.FrameImage);
+    const size_t lastShown = FrameHash(f.Instrument().Image());
     // A normal build draws no glyph lines under the instrument (their start, left of the
     // position texts, stays free).
     for (double at : {0.6, 0.7})
-        EXPECT_EQ(BlackPixels(f.FrameImage, QRect(0, qRound(f.FrameImage.height() * at), f.Layout.POSx - 2, 30)), 0) << at;
+        EXPECT_EQ(BlackPixels(f.Instrument().Image(), QRect(0, qRound(f.Instrument().Image().height() * at), f.Layout.POSx - 2, 30)), 0) << at;
 
     // Frames of the sweep, drawn again on their own with the texts and the maximum they
     // must have had: each is found among the frames seen, in the order of the sweep.
@@ -337,7 +338,7 @@ TEST_F(ToolsTest, SweepShowsEveryFrameFromATenthOfAKnotToTheTopSpeedWithTheMaxim
     for (const Case& c : cases) {
         f.MaxSpeed = c.max;
         f.DrawInstrument(QString::fromLatin1(c.sog), QString::fromLatin1(c.cog), SweepLat, SweepLon, QStringLiteral("12:34:56"));
-        references.push_back(FrameHash(f.FrameImage));
+        references.push_back(FrameHash(f.Instrument().Image()));
     }
     int previous = -1;
     for (size_t i = 0; i < std::size(cases); ++i) {
@@ -355,10 +356,10 @@ TEST_F(ToolsTest, SweepShowsEveryFrameFromATenthOfAKnotToTheTopSpeedWithTheMaxim
     // or the first with the speed of the second, are other pictures.
     f.MaxSpeed = 20.0;
     f.DrawInstrument(QStringLiteral("20.0"), QStringLiteral("360"), SweepLat, SweepLon, QStringLiteral("12:34:56"));
-    EXPECT_NE(FrameHash(f.FrameImage), references.back());
+    EXPECT_NE(FrameHash(f.Instrument().Image()), references.back());
     f.MaxSpeed = 0.0;
     f.DrawInstrument(QStringLiteral("0.2"), QStringLiteral("1"), SweepLat, SweepLon, QStringLiteral("12:34:56"));
-    EXPECT_NE(FrameHash(f.FrameImage), references.front());
+    EXPECT_NE(FrameHash(f.Instrument().Image()), references.front());
 }
 
 TEST_F(ToolsTest, SweepWithTheInputStoppedOpensThePortAndASentenceSentMeanwhileIsHandledAfterIt)

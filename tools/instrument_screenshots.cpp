@@ -16,6 +16,7 @@
 #include "ui/controls/memo.h"
 #include "platform/pseudo_terminal.h"
 #include "ui/controls/radio_group.h"
+#include "ui/instrument/instrument_view.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -121,7 +122,7 @@ int main(int argc, char** argv)
         RunGuarded([&] { form.SetDirectionNames(); });
         RunGuarded([&] { form.BtnFullScreenClick(); });
         if (!form.InstrumentScreen) return 1;
-        form.WindowCanvas().SetAntialiasing(!aliased);
+        form.Instrument().Canvas(form.Colours.BG).SetAntialiasing(!aliased);
         Wait(300);
         form.Shown.Course = QString::fromLatin1(s.cog);
         form.Shown.Speed = QString::fromLatin1(s.sog);
@@ -147,11 +148,11 @@ int main(int argc, char** argv)
         const QRect part(1180, 20, 480, 320);
         QImage halves[2];
         for (int smooth = 0; smooth < 2; ++smooth) {
-            form.WindowCanvas().SetAntialiasing(smooth == 1);
+            form.Instrument().Canvas(form.Colours.BG).SetAntialiasing(smooth == 1);
             form.Shown.Course = QStringLiteral("127");
             form.DrawInstrument(QStringLiteral("6.4"), form.Shown.Course, QStringLiteral("55°40.12345") + QChar(31) + QStringLiteral("N"),
                                 QStringLiteral("012°34.56789") + QChar(31) + QStringLiteral("E"), QStringLiteral("16:35:00"));
-            halves[smooth] = form.FrameImage.copy(part).scaled(part.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+            halves[smooth] = form.Instrument().Image().copy(part).scaled(part.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation);
         }
         QImage both(halves[0].width() * 2 + 16, halves[0].height(), QImage::Format_RGB32);
         both.fill(QColor(128, 128, 128));

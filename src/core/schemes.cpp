@@ -92,3 +92,5 @@ InstrumentColours RandomColours()
                              RandomRGB(0, 255), RandomRGB(0, 255), RandomRGB(0, 255), RandomRGB(0, 255),
                              RandomRGB(0, 255)};
 }
+
+QColor ToQColor(TColor c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }

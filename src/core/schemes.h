@@ -3,10 +3,14 @@
 // settings file.
 #pragma once
 
+#include <QColor>
+
 #include <cstdint>
 #include <optional>
 
 using TColor = std::uint32_t; // red + 256 * green + 65536 * blue, as the window's
+// The same colour as Qt gives it.
+QColor ToQColor(TColor c);
 
 // The nine colours of one frame, in the order the settings and the scheme table use.
 struct InstrumentColours {

@@ -26,7 +26,7 @@ TEST_F(FontTest, PenWidthIsTwoAndAHalfTimesHSizeRoundedHalfToEven)
     const struct { int hsize, width; } cases[] = {{1, 2}, {2, 5}, {3, 8}, {5, 12}, {7, 18}, {17, 42}, {25, 62}, {41, 102}};
     for (const auto& c : cases) {
         TRecordingCanvas canvas;
-        int advance = DrawGlyph(canvas, 0, 0, QLatin1Char('H'), 0x0000FF, c.hsize, 3);
+        DrawGlyph(canvas, 0, 0, QLatin1Char('H'), 0x0000FF, c.hsize, 3);
         EXPECT_EQ(canvas.PenWidth(), c.width) << "HSize " << c.hsize;
         for (const LineOp& l : LinesOf(canvas.Ops)) EXPECT_EQ(l.Width, c.width) << "HSize " << c.hsize;
         EXPECT_EQ(canvas.PenColor(), 0x0000FFu);

@@ -3,6 +3,7 @@
 // the glyph lines under every frame; random colours on every frame of the intake.
 // Driven through the window with a receiver on a pseudo-terminal.
 #include "support/gps_receiver.h"
+#include "ui/instrument/instrument_view.h"
 #include "support/test_support.h"
 #include "support/tools_images.h"
 
@@ -93,7 +94,7 @@ TEST_F(DemoBuild, ThreeVisitsWriteThreeNumberedPicturesOfTheirFirstFramesOnly)
         EXPECT_EQ(f.NextScreenshotBmpNumber, visit + 1);
 
         // The picture is the first frame: a JPEG of the window's size, pixel for pixel.
-        const QImage firstFrame = f.FrameImage.copy();
+        const QImage firstFrame = f.Instrument().Image().copy();
         QImageReader reader(QDir::current().filePath(expected[visit - 1]));
         EXPECT_EQ(reader.format(), QByteArray("jpeg"));
         const QImage saved = reader.read();
@@ -166,7 +167,7 @@ TEST_F(DemoBuild, AGreyFrameRunsAlongTheEdgeExactlyWhenTheBackgroundIsWhite)
         // The sweep draws in the scheme's own colours (frames of the intake get random ones).
         f.BtnTest360->click();
         ASSERT_TRUE(f.InstrumentScreen);
-        const QImage& frame = f.FrameImage;
+        const QImage& frame = f.Instrument().Image();
         const QColor edge = c.grey ? QColor(128, 128, 128) : ToQColor(f.Colours.BG);
         const QPoint points[] = {{frame.width() / 2, 1}, {frame.width() - 2, frame.height() / 2}, {frame.width() / 3, 2}};
         for (const QPoint& p : points) EXPECT_EQ(frame.pixelColor(p), edge) << p.x() << "," << p.y();
@@ -176,7 +177,7 @@ TEST_F(DemoBuild, AGreyFrameRunsAlongTheEdgeExactlyWhenTheBackgroundIsWhite)
         // A frame of the intake has a random background of at most half brightness: never white.
         Deliver();
         EXPECT_NE(f.Colours.BG, clWhite);
-        EXPECT_EQ(f.FrameImage.pixelColor(f.FrameImage.width() / 2, 1), ToQColor(f.Colours.BG));
+        EXPECT_EQ(f.Instrument().Image().pixelColor(f.Instrument().Image().width() / 2, 1), ToQColor(f.Colours.BG));
         Leave();
     }
     EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
@@ -206,7 +207,7 @@ TEST_F(DemoBuild, EveryFrameOfTheIntakeGetsRandomColoursUntilTheSchemeIsAppliedA
         backgrounds.insert(f.Colours.BG);
         speeds.insert(f.Colours.SOG);
         // The frame is painted in the colours just drawn.
-        ASSERT_EQ(f.FrameImage.pixelColor(f.FrameImage.width() / 2, 1), ToQColor(f.Colours.BG));
+        ASSERT_EQ(f.Instrument().Image().pixelColor(f.Instrument().Image().width() / 2, 1), ToQColor(f.Colours.BG));
     }
     EXPECT_GT(backgrounds.size(), 30u);
     EXPECT_GT(speeds.size(), 30u);
@@ -226,7 +227,7 @@ TEST_F(DemoBuild, EveryFrameEndsWithTheTwoGlyphLinesInBlack)
     Deliver();
     f.BtnTest360->click();
     ASSERT_TRUE(f.InstrumentScreen);
-    const QImage& frame = f.FrameImage;
+    const QImage& frame = f.Instrument().Image();
     for (double at : {0.6, 0.7}) {
         SCOPED_TRACE(at);
         const int top = qRound(frame.height() * at);

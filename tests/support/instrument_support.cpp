@@ -5,6 +5,6 @@ TRecordingCanvas& RecordOn(TForm1& form)
 {
     auto canvas = std::make_unique<TRecordingCanvas>();
     TRecordingCanvas& ref = *canvas;
-    form.Canvas = std::move(canvas);
+    form.Instrument().UseCanvas(std::move(canvas));
     return ref;
 }

@@ -3,9 +3,10 @@
 #pragma once
 
 #include "ui/window/form1.h"
+#include "ui/instrument/instrument_view.h"
 #include "platform/canvas.h"
 #include "support/canvas_ops.h"
 #include "support/offscreen_screen.h"
 
-// Puts a recording canvas on the window (it records and paints into FrameImage).
+// Puts a recording canvas on the window (it records, and paints into the instrument's image).
 TRecordingCanvas& RecordOn(TForm1& form);

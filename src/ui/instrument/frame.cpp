@@ -1,6 +1,7 @@
 // The window's instrument frame: the window's state, read once, becomes a frame
 // value that the core draws; the frame is on the screen when drawing returns.
 #include "ui/window/form1.h"
+#include "ui/instrument/instrument_view.h"
 #include "ui/instrument/window_values.h"
 
 #include "core/basis.h"
@@ -41,16 +42,11 @@ void TForm1::DrawInstrument(const QString& sogText, const QString& cogText, cons
     FrameValue frame = WindowFrame(*this);
     frame.Sog = sogText, frame.Cog = cogText;
     frame.Latitude = latitudeText, frame.Longitude = longitudeText, frame.Time = timeText;
-    TCanvas& c = WindowCanvas();
-    if (!Frames) Frames = std::make_shared<FrameCache>();
-    Frames->Draw(c, frame);
-    c.EndPaint();
-    // Only what changed goes to the screen.
-    repaint(Frames->Changed());
+    View->Show(frame);
 }
 
 void TForm1::ClearInstrument()
 {
-    ClearBackground(WindowCanvas(), width(), height(), Colours.BG, ScreenshotMode);
+    View->Clear(Colours.BG, ScreenshotMode);
 }
 

@@ -1,6 +1,7 @@
 // The two modes of the window: the control panel and the full-screen instrument,
 // and the instrument geometry (the core's layout) written to the window's fields.
 #include "ui/window/form1.h"
+#include "ui/instrument/instrument_view.h"
 
 #include "ui/bell/bell_player.h"
 #include "ui/instrument/window_values.h"
@@ -47,19 +48,6 @@ void TellInstrumentMessages(TForm1& f)
 }
 
 } // namespace
-
-TCanvas& TForm1::WindowCanvas()
-{
-    if (!Canvas) Canvas = std::make_unique<TCanvas>();
-    const QSize size(std::max(1, width()), std::max(1, height()));
-    if (FrameImage.size() != size) {
-        Canvas->EndPaint();
-        FrameImage = QImage(size, QImage::Format_RGB32);
-        FrameImage.fill(ToQColor(Colours.BG));
-    }
-    if (Canvas->Target() != &FrameImage) Canvas->SetTarget(&FrameImage);
-    return *Canvas;
-}
 
 void TForm1::BtnFullScreenClick()
 {
@@ -117,7 +105,7 @@ void TForm1::EnterInstrumentScreen()
     ApplyColorScheme();
     ComputeLayout();
     ClearInstrument();
-    WindowCanvas().EndPaint();
+    View->EndPaint();
     update();
     // Data that is already old shows at once, with its mark, instead of a blank screen.
     StaleMarkStr.clear();
@@ -128,9 +116,8 @@ void TForm1::LeaveInstrumentScreen()
 {
     ScreenshotSaved = false;
     StatusBar1->show();
-    if (Canvas) Canvas->EndPaint();
     // The layer of the frames is kept only while they are drawn.
-    if (Frames) Frames->Clear();
+    View->Forget();
     if (windowState() & Qt::WindowFullScreen) setWindowState(windowState() & ~Qt::WindowFullScreen);
     SetFrameless(*this, false);
     // Back to the inner rectangle saved on entry: placing the outer frame instead moves

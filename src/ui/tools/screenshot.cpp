@@ -1,5 +1,6 @@
 // Screenshots of the instrument (screenshot builds) and the documentation button.
 #include "ui/window/form1.h"
+#include "ui/instrument/instrument_view.h"
 
 #include "core/basis.h"
 #include "platform/error_report.h"
@@ -42,8 +43,8 @@ void TForm1::SaveScreenshot()
     {
         QPainter p(&bitmap);
         p.setCompositionMode(QPainter::CompositionMode_Source);
-        if (InstrumentScreen && !FrameImage.isNull())
-            p.drawImage(0, 0, FrameImage);
+        if (InstrumentScreen && !View->Image().isNull())
+            p.drawImage(0, 0, View->Image());
         else
             p.drawPixmap(0, 0, grab());
     }

@@ -11,6 +11,7 @@
 #include "ui/bell/bell_player.h"
 #include "ui/controls/memo.h"
 #include "ui/controls/radio_group.h"
+#include "ui/instrument/instrument_view.h"
 #include "ui/settings/places.h"
 
 #include <QApplication>
@@ -36,7 +37,6 @@
 #include <cfenv>
 #include <functional>
 
-QColor ToQColor(TColor c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
 namespace {
 
@@ -136,6 +136,7 @@ void TForm1::BuildControls()
     ComPort = new TComPort(this);
     ComPort->SetDeviceName(QStringLiteral("COM2"));
     Intake = new TReceiver(*ComPort, [this] { return Now(); }, this);
+    View = new InstrumentView(this);
 
     setWindowTitle(QStringLiteral("Form1"));
     setFont(CalibriFont(16));
@@ -504,16 +505,8 @@ void TForm1::AlignPanel()
 void TForm1::paintEvent(QPaintEvent* event)
 {
     if (InstrumentScreen) {
-        // The frame image covers the window; any strip it does not reach is background.
         QPainter p(this);
-        const QColor background = ToQColor(Colours.BG);
-        if (FrameImage.isNull()) {
-            p.fillRect(rect(), background);
-            return;
-        }
-        for (const QRect& r : event->region()) DrawImageOnThisThread(p, r.topLeft(), FrameImage, r);
-        if (FrameImage.width() < width()) p.fillRect(FrameImage.width(), 0, width() - FrameImage.width(), height(), background);
-        if (FrameImage.height() < height()) p.fillRect(0, FrameImage.height(), width(), height() - FrameImage.height(), background);
+        View->Paint(p, event->region(), Colours.BG);
         return;
     }
     QWidget::paintEvent(event);

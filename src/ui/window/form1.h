@@ -30,7 +30,7 @@ class QPushButton;
 class QStatusBar;
 class QTimer;
 class TCanvas;
-class FrameCache;
+class InstrumentView;
 class TComPort;
 class TReceiver;
 class BellPlayer;
@@ -62,7 +62,6 @@ constexpr TColor clWhite = 0xFFFFFF;
 constexpr TColor cl3DLight = 0xE3E3E3; // the option groups and the settings view by day
 // The panel's readings while the data is stale: still readable, plainly not current.
 constexpr TColor StaleLabelColour = 0x9A9A9A;
-QColor ToQColor(TColor c);
 
 class TForm1 : public QWidget {
     Q_OBJECT
@@ -105,11 +104,8 @@ public:
     QStatusBar* StatusBar1 = nullptr;
     TComPort* ComPort = nullptr;
 
-    // The window's drawing surface in instrument mode: the frame image and its canvas.
-    QImage FrameImage;
-    std::unique_ptr<TCanvas> Canvas;
-    // What stays the same between frames, painted once (made on the first frame).
-    std::shared_ptr<FrameCache> Frames;
+    // The full-screen instrument's picture on this window.
+    InstrumentView& Instrument() { return *View; }
 
     // ---- Texts of the language -------------------------------------------
     PanelTexts Texts = EnglishPanelTexts();
@@ -226,8 +222,6 @@ public:
     QString BaudRateText() const;
 
     // ---- Instrument screen and layout ---------------------------------------------
-    // The window canvas: paints into FrameImage, kept at the window's size (made on first use).
-    TCanvas& WindowCanvas();
     void EnterInstrumentScreen();
     void LeaveInstrumentScreen();
     void ComputeLayout();
@@ -327,5 +321,6 @@ private:
     void WireBell();
     BellPlayer* ShipBell = nullptr;
     TReceiver* Intake = nullptr;
+    InstrumentView* View = nullptr;
 };
 
