@@ -580,7 +580,7 @@ class ReasonTest : public ::testing::TestWithParam<ReasonCase> {};
 
 TEST_P(ReasonTest, SystemReasonFollowsOnlyWhenThereIsOne)
 {
-    EXPECT_EQ(TComPort::WithReason(QStringLiteral("Cannot open the serial port \"ttyS0\" (/dev/ttyS0)"), GetParam().reason),
+    EXPECT_EQ(WithReason(QStringLiteral("Cannot open the serial port \"ttyS0\" (/dev/ttyS0)"), GetParam().reason),
               GetParam().expected);
 }
 

@@ -49,14 +49,6 @@ TComPort::~TComPort()
     if (Port && Port->isOpen()) Port->close();
 }
 
-QString TComPort::WithReason(const QString& text, const QString& reason)
-{
-    const QString why = reason.trimmed();
-    // Qt says "Unknown error" when the system gave no reason: there is nothing to add then.
-    if (why.isEmpty() || why == QIODevice::tr("Unknown error")) return text;
-    return text + QStringLiteral(": ") + why;
-}
-
 QString TComPort::Title() const
 {
     if (IsNetwork()) return QStringLiteral("\"%1\"").arg(Name);

@@ -61,10 +61,6 @@ public:
     // it another name ends the wait.
     bool AwaitingDevice() const;
 
-    // An error text with the system's reason after a colon, or alone when the
-    // system gave none (Qt's "Unknown error").
-    static QString WithReason(const QString& text, const QString& reason);
-
     // Bytes handed over as if they had arrived on the line: they are read by the
     // next ReadAnsiString, and the received-characters event runs at once.
     // For benchmarks and tests that need the intake without a device.
