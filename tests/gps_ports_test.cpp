@@ -371,7 +371,7 @@ TEST_F(PortsTest, ReceiverPluggedInAgainIsReopenedByItself)
 {
     const QString link = Folder.Path(QStringLiteral("receiver"));
     ASSERT_TRUE(QFile::link(Pty.SlavePath(), link));
-    Form->ComPort->SetReconnectSecond(50);
+    Form->ComPort->SetSecondLength(50);
     Choose(link);
     ASSERT_TRUE(Form->ComPort->Active());
 
@@ -404,7 +404,7 @@ TEST_F(PortsTest, WaitForAGoneReceiverEndsWithTheButtonOrAnotherChoice)
         {"the button", [&] { Form->BtnStartStop->click(); }, false},
         {"another port chosen", [&] { Choose(other.SlavePath()); }, true},
     };
-    Form->ComPort->SetReconnectSecond(20);
+    Form->ComPort->SetSecondLength(20);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.What);
         GpsReceiver gone(PseudoTerminal::CloseSlave);

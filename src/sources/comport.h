@@ -42,7 +42,7 @@ public:
     QString SourceState() const;
     // How long one second lasts for a network source's reconnect waits and silences, and
     // for the looks for a serial device that went away (from the next opening); tests shorten it.
-    void SetReconnectSecond(int milliseconds) { SecondMs = milliseconds; }
+    void SetSecondLength(int milliseconds) { SecondMs = milliseconds; }
     // The watchdog's stale time, from which a network source's limit of silence follows.
     void SetStaleSeconds(int seconds);
     // Where a network source looks up its host's name (see TNetLink::SetHostLookup); from
