@@ -5,7 +5,7 @@
 // Input: settings file \0 language file (without a zero byte, the shipped language file).
 #include "fuzz_support.h"
 
-#include "sources/comport.h"
+#include "sources/serial_names.h"
 #include "platform/error_report.h"
 #include "ui/controls/radio_group.h"
 
@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     TForm1& w = FuzzWindow();
     // One port in the list, and no device stands for it: loading it fails as a held port does.
     w.ComboBoxPorts->clear();
-    w.ComboBoxPorts->addItem(TComPort::PortPrefix() + QStringLiteral("Fuzz"));
+    w.ComboBoxPorts->addItem(SerialPortPrefix() + QStringLiteral("Fuzz"));
     return 0;
 }
 

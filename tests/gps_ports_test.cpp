@@ -4,6 +4,7 @@
 
 #include "app/startup.h"
 #include "sources/comport.h"
+#include "sources/serial_names.h"
 #include "ui/controls/memo.h"
 
 #include <QComboBox>
@@ -370,7 +371,7 @@ TEST_F(PortsTest, ReceiverPluggedInAgainIsReopenedByItself)
 {
     const QString link = Folder.Path(QStringLiteral("receiver"));
     ASSERT_TRUE(QFile::link(Pty.SlavePath(), link));
-    Form->ComPort->SetReconnectSecond(50);
+    Form->ComPort->SetSecondLength(50);
     Choose(link);
     ASSERT_TRUE(Form->ComPort->Active());
 
@@ -403,7 +404,7 @@ TEST_F(PortsTest, WaitForAGoneReceiverEndsWithTheButtonOrAnotherChoice)
         {"the button", [&] { Form->BtnStartStop->click(); }, false},
         {"another port chosen", [&] { Choose(other.SlavePath()); }, true},
     };
-    Form->ComPort->SetReconnectSecond(20);
+    Form->ComPort->SetSecondLength(20);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.What);
         GpsReceiver gone(PseudoTerminal::CloseSlave);
@@ -550,25 +551,22 @@ TEST(ComPort, PortInUseByAnotherProgramIsNamedSo)
 
 TEST(ComPort, PortNamesAndPathsLeadToDevices)
 {
-    EXPECT_EQ(TComPort::DevicePath(QStringLiteral("ttyUSB0")), QStringLiteral("/dev/ttyUSB0"));
-    EXPECT_EQ(TComPort::DevicePath(QStringLiteral("/dev/pts/7")), QStringLiteral("/dev/pts/7"));
-    EXPECT_EQ(TComPort::PortPrefix(), QStringLiteral("tty"));
+    EXPECT_EQ(DevicePath(QStringLiteral("ttyUSB0")), QStringLiteral("/dev/ttyUSB0"));
+    EXPECT_EQ(DevicePath(QStringLiteral("/dev/pts/7")), QStringLiteral("/dev/pts/7"));
+    EXPECT_EQ(SerialPortPrefix(), QStringLiteral("tty"));
 
-    QStringList list{QStringLiteral("kept")};
-    TComPort::EnumComDevicesFromRegistry(list);
-    EXPECT_EQ(list, QStringList{QStringLiteral("kept")} + SystemPorts());
+    EXPECT_EQ(SerialPortNames(), SystemPorts());
 
-    TDeviceInfo info;
-    EXPECT_FALSE(TComPort::DeviceInfo(QString(), info));
-    EXPECT_FALSE(TComPort::DeviceInfo(QStringLiteral("ttyKURSLYN9"), info));
+    EXPECT_FALSE(FindSerialDevice(QString()));
+    EXPECT_FALSE(FindSerialDevice(QStringLiteral("ttyKURSLYN9")));
     PseudoTerminal pty;
-    EXPECT_FALSE(TComPort::DeviceInfo(pty.SlavePath(), info));
+    EXPECT_FALSE(FindSerialDevice(pty.SlavePath()));
     for (const QSerialPortInfo& p : QSerialPortInfo::availablePorts()) {
         for (const QString& name : {p.portName(), p.systemLocation()}) {
-            TDeviceInfo found;
-            ASSERT_TRUE(TComPort::DeviceInfo(name, found)) << name.toStdString();
-            EXPECT_EQ(found.Name, p.portName());
-            EXPECT_TRUE(found.FriendlyName.contains(p.portName())) << found.FriendlyName.toStdString();
+            const std::optional<TDeviceInfo> found = FindSerialDevice(name);
+            ASSERT_TRUE(found) << name.toStdString();
+            EXPECT_EQ(found->Name, p.portName());
+            EXPECT_TRUE(found->FriendlyName.contains(p.portName())) << found->FriendlyName.toStdString();
         }
     }
 }
@@ -582,7 +580,7 @@ class ReasonTest : public ::testing::TestWithParam<ReasonCase> {};
 
 TEST_P(ReasonTest, SystemReasonFollowsOnlyWhenThereIsOne)
 {
-    EXPECT_EQ(TComPort::WithReason(QStringLiteral("Cannot open the serial port \"ttyS0\" (/dev/ttyS0)"), GetParam().reason),
+    EXPECT_EQ(WithReason(QStringLiteral("Cannot open the serial port \"ttyS0\" (/dev/ttyS0)"), GetParam().reason),
               GetParam().expected);
 }
 
@@ -604,7 +602,7 @@ class FriendlyNameTest : public ::testing::TestWithParam<FriendlyCase> {};
 
 TEST_P(FriendlyNameTest, BuiltFromWhatTheSystemTells)
 {
-    EXPECT_EQ(TComPort::FriendlyNameOf(QStringLiteral("ttyACM0"), GetParam().description, GetParam().manufacturer),
+    EXPECT_EQ(FriendlyNameOf(QStringLiteral("ttyACM0"), GetParam().description, GetParam().manufacturer),
               GetParam().expected);
 }
 

@@ -42,7 +42,7 @@ protected:
         Errors.Messages.clear();
         f.SpeedUnitFactorReal = 1.0;
         f.SpeedUnitStr = QStringLiteral("Knots");
-        f.ComPort->SetReconnectSecond(ShortSecond);
+        f.ComPort->SetSecondLength(ShortSecond);
     }
     // Opened as --port opens it.
     void Open(const QString& address) { ApplyStartupOptions(*Form, StartupOptions{address}); }

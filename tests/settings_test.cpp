@@ -5,6 +5,7 @@
 #include "support/test_support.h"
 
 #include "sources/comport.h"
+#include "sources/serial_names.h"
 #include "platform/inifile.h"
 #include "platform/media_player.h"
 #include "ui/controls/memo.h"
@@ -456,13 +457,13 @@ TEST_F(SettingsTest, StoredPortIsOpenedAndReceives)
     ASSERT_TRUE(pty.IsOpen());
     // The port named by the prefix alone ("NUMBER=" stores nothing after it) is /dev/tty,
     // which every system has; here it is the pseudo-terminal.
-    DeviceAlias alias(pty.SlavePath(), QStringLiteral("/dev/") + TComPort::PortPrefix());
+    DeviceAlias alias(pty.SlavePath(), QStringLiteral("/dev/") + SerialPortPrefix());
     if (!alias.Active()) GTEST_SKIP() << alias.Why.toStdString();
 
     const QByteArray ini = "[COMPORT]\nNUMBER=\n[INSTRUMENT]\nSPEEDUNIT=KMH\n";
     TForm1& f = Start(ini);
     f.ComboBoxPorts->clear();
-    f.ComboBoxPorts->addItems({"ttyS7", TComPort::PortPrefix().toUpper(), "ttyUSB3"});
+    f.ComboBoxPorts->addItems({"ttyS7", SerialPortPrefix().toUpper(), "ttyUSB3"});
     f.ComboBoxPorts->setCurrentIndex(-1);
     f.RGSpeedUnit->SetItemIndex(0);
     Folder.Write(QStringLiteral("Kurslyn.ini"), ini);
@@ -470,7 +471,7 @@ TEST_F(SettingsTest, StoredPortIsOpenedAndReceives)
     RunGuarded([&f] { f.LoadSettings(); });
     EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
     EXPECT_TRUE(f.ComPort->Active());
-    EXPECT_EQ(f.ComPort->DeviceName(), TComPort::PortPrefix());
+    EXPECT_EQ(f.ComPort->DeviceName(), SerialPortPrefix());
     EXPECT_EQ(f.ComPort->BaudRate(), 4800);
     EXPECT_EQ(f.ComboBoxPorts->currentIndex(), 1);
     EXPECT_EQ(f.RGSpeedUnit->ItemIndex(), 1) << "loading goes on after the port";

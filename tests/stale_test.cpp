@@ -198,7 +198,7 @@ TEST_F(StaleTest, ALossOnTheInstrumentIsNotToldWhenTheReceiverCameBackMeanwhile)
     const QString link = Folder.Path(QStringLiteral("receiver"));
     Start();
     ASSERT_TRUE(QFile::link(Receiver->SlavePath(), link));
-    Form->ComPort->SetReconnectSecond(50);
+    Form->ComPort->SetSecondLength(50);
     Form->OpenPort(link);
     Enter(6);
     Fix();

@@ -1,6 +1,7 @@
 #include "platform/error_report.h"
 
 #include <QApplication>
+#include <QIODevice>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
@@ -85,4 +86,12 @@ void RunGuarded(const std::function<void()>& handler)
     } catch (...) {
         ErrorReport::Show(QStringLiteral("Unknown error"));
     }
+}
+
+QString WithReason(const QString& text, const QString& reason)
+{
+    const QString why = reason.trimmed();
+    // Qt says "Unknown error" when the system gave no reason: there is nothing to add then.
+    if (why.isEmpty() || why == QIODevice::tr("Unknown error")) return text;
+    return text + QStringLiteral(": ") + why;
 }

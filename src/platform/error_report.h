@@ -28,5 +28,9 @@ void SetRoute(const void* owner, std::function<bool(const QString&)> route);
 void RemoveRoute(const void* owner);
 }
 
+// An error text with the system's reason after a colon, or alone when the system gave
+// none (Qt's "Unknown error").
+QString WithReason(const QString& text, const QString& reason);
+
 // Runs one event handler: an error it raises is shown with its message.
 void RunGuarded(const std::function<void()>& handler);

@@ -4,12 +4,12 @@
 #include "core/net_source.h"
 #include "platform/error_report.h"
 #include "sources/net_link.h"
+#include "sources/serial_names.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QMetaMethod>
 #include <QSerialPort>
-#include <QSerialPortInfo>
 #include <QTimer>
 
 #include <cerrno>
@@ -47,20 +47,6 @@ TComPort::~TComPort()
 {
     CloseLink();
     if (Port && Port->isOpen()) Port->close();
-}
-
-QString TComPort::DevicePath(const QString& name)
-{
-    if (name.startsWith(QLatin1Char('/'))) return name;
-    return QStringLiteral("/dev/") + name;
-}
-
-QString TComPort::WithReason(const QString& text, const QString& reason)
-{
-    const QString why = reason.trimmed();
-    // Qt says "Unknown error" when the system gave no reason: there is nothing to add then.
-    if (why.isEmpty() || why == QIODevice::tr("Unknown error")) return text;
-    return text + QStringLiteral(": ") + why;
 }
 
 QString TComPort::Title() const
@@ -246,33 +232,3 @@ void TComPort::SetStaleSeconds(int seconds)
 }
 
 QString TComPort::SourceState() const { return Link && Link->Running() ? Link->State() : QString(); }
-
-void TComPort::EnumComDevicesFromRegistry(QStringList& list)
-{
-    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) list << info.portName();
-}
-
-QString TComPort::FriendlyNameOf(const QString& portName, const QString& description, const QString& manufacturer)
-{
-    QString text = description.trimmed();
-    const QString maker = manufacturer.trimmed();
-    if (text.isEmpty())
-        text = maker;
-    else if (!maker.isEmpty() && !text.contains(maker, Qt::CaseInsensitive))
-        text = maker + QLatin1Char(' ') + text;
-    if (text.isEmpty()) return portName;
-    return text + QStringLiteral(" (") + portName + QLatin1Char(')');
-}
-
-bool TComPort::DeviceInfo(const QString& name, TDeviceInfo& info)
-{
-    if (name.isEmpty()) return false;
-    for (const QSerialPortInfo& p : QSerialPortInfo::availablePorts()) {
-        if (name == p.portName() || name == p.systemLocation()) {
-            info.Name = p.portName();
-            info.FriendlyName = FriendlyNameOf(p.portName(), p.description(), p.manufacturer());
-            return true;
-        }
-    }
-    return false;
-}

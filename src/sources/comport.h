@@ -1,4 +1,4 @@
-// The serial port component: port names from the system's list, opening by name,
+// The serial port component: opening by name (see serial_names.h for the names),
 // all waiting bytes read at once, and the received-characters event on the main thread.
 // A name with "://" stands for a network source (udp://, tcp://, gpsd://), read the same way.
 #pragma once
@@ -6,7 +6,6 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
-#include <QStringList>
 
 #include <functional>
 
@@ -14,19 +13,11 @@ class QSerialPort;
 class QTimer;
 class TNetLink;
 
-struct TDeviceInfo {
-    QString Name;         // the port's name, e.g. ttyUSB0
-    QString FriendlyName; // the system's description of the device
-};
-
 class TComPort : public QObject {
     Q_OBJECT
 public:
     explicit TComPort(QObject* parent = nullptr);
     ~TComPort() override;
-
-    // Serial names on this system share this prefix ("ttyUSB0"); settings store the rest.
-    static QString PortPrefix() { return QStringLiteral("tty"); }
 
     QString DeviceName() const { return Name; }
     // A name from the port list ("ttyUSB0", opened as /dev/ttyUSB0) or an absolute
@@ -51,7 +42,7 @@ public:
     QString SourceState() const;
     // How long one second lasts for a network source's reconnect waits and silences, and
     // for the looks for a serial device that went away (from the next opening); tests shorten it.
-    void SetReconnectSecond(int milliseconds) { SecondMs = milliseconds; }
+    void SetSecondLength(int milliseconds) { SecondMs = milliseconds; }
     // The watchdog's stale time, from which a network source's limit of silence follows.
     void SetStaleSeconds(int seconds);
     // Where a network source looks up its host's name (see TNetLink::SetHostLookup); from
@@ -69,19 +60,6 @@ public:
     // same name, or its /dev/serial/by-id link made anew). Closing the port or giving
     // it another name ends the wait.
     bool AwaitingDevice() const;
-
-
-    // Appends the system's serial port names to the list (does not clear it).
-    static void EnumComDevicesFromRegistry(QStringList& list);
-    // Finds the device whose name ("ttyUSB0") or path ("/dev/ttyUSB0") is given.
-    static bool DeviceInfo(const QString& name, TDeviceInfo& info);
-    // The display name built from what the system tells about a device.
-    static QString FriendlyNameOf(const QString& portName, const QString& description, const QString& manufacturer);
-    // The device file a port name stands for.
-    static QString DevicePath(const QString& name);
-    // An error text with the system's reason after a colon, or alone when the
-    // system gave none (Qt's "Unknown error").
-    static QString WithReason(const QString& text, const QString& reason);
 
     // Bytes handed over as if they had arrived on the line: they are read by the
     // next ReadAnsiString, and the received-characters event runs at once.

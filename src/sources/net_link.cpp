@@ -1,7 +1,6 @@
 #include "sources/net_link.h"
 
 #include "core/fix_watchdog.h"
-#include "sources/comport.h"
 #include "platform/error_report.h"
 
 #include <QHostAddress>
@@ -130,7 +129,7 @@ void TUdpLink::Open()
     const bool bound = Socket->bind(local, Addr.Port, QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint) &&
                        (!multicast || Socket->joinMulticastGroup(group));
     if (!bound) {
-        const QString message = TComPort::WithReason(QStringLiteral("Cannot listen for NMEA on UDP port %1 (%2)").arg(Addr.Port).arg(Addr.Text()),
+        const QString message = WithReason(QStringLiteral("Cannot listen for NMEA on UDP port %1 (%2)").arg(Addr.Port).arg(Addr.Text()),
                                                      Socket->errorString()) +
                                 ListenHint(Socket->error(), Addr);
         Close();

@@ -3,7 +3,7 @@
 // connection fails.
 #include "sources/net_link.h"
 
-#include "sources/comport.h"
+#include "platform/error_report.h"
 
 #include <QTcpSocket>
 
@@ -152,11 +152,11 @@ QString TTcpLink::FailureMessage(QAbstractSocket::SocketError error) const
 {
     // The name may become known later: a router aboard that is still starting.
     if (error == QAbstractSocket::HostNotFoundError)
-        return TComPort::WithReason(QStringLiteral("Cannot connect to %1: the host \"%2\" is not known").arg(Addr.Text(), Addr.Host),
+        return WithReason(QStringLiteral("Cannot connect to %1: the host \"%2\" is not known").arg(Addr.Text(), Addr.Host),
                                     Socket->errorString()) +
                QStringLiteral("\nCheck the name, or give the address in figures (such as 192.168.1.10). "
                               "Kurslyn tries again, in case the name becomes known (a router that is still starting).");
-    return TComPort::WithReason(QStringLiteral("Cannot connect to %1").arg(Addr.Text()), Socket->errorString()) +
+    return WithReason(QStringLiteral("Cannot connect to %1").arg(Addr.Text()), Socket->errorString()) +
            QStringLiteral("\nCheck that the server is running and that the address is right. "
                           "Kurslyn tries again, after a second at first, then less often.");
 }
@@ -191,7 +191,7 @@ void TGpsdLink::Arrived(const QByteArray& bytes)
 QString TGpsdLink::FailureMessage(QAbstractSocket::SocketError error) const
 {
     if (error != QAbstractSocket::ConnectionRefusedError) return TTcpLink::FailureMessage(error);
-    return TComPort::WithReason(QStringLiteral("gpsd is not running on %1").arg(Addr.HostAndPort()), Socket->errorString()) +
+    return WithReason(QStringLiteral("gpsd is not running on %1").arg(Addr.HostAndPort()), Socket->errorString()) +
            QStringLiteral("\nStart it with\n    sudo systemctl start gpsd\nor check the address. Kurslyn tries again until gpsd answers.");
 }
 

@@ -7,6 +7,7 @@
 #include "core/net_source.h"
 #include "core/options.h"
 #include "sources/comport.h"
+#include "sources/serial_names.h"
 #include "platform/error_report.h"
 #include "ui/controls/memo.h"
 
@@ -67,7 +68,7 @@ private:
 // The device file behind a name, links followed: "ttyS0", "/dev/ttyS0" and a link to it are one device.
 QString DeviceFile(const QString& name)
 {
-    const QString path = TComPort::DevicePath(name);
+    const QString path = DevicePath(name);
     const QString real = QFileInfo(path).canonicalFilePath();
     return real.isEmpty() ? path : real;
 }
@@ -96,7 +97,7 @@ int EntryOf(const QComboBox* box, const QString& name)
 }
 
 // What the settings keep of a chosen source (see PortSetting); a null text: nothing.
-QString StoredNumber(const QString& name) { return PortSetting(name, TComPort::PortPrefix()); }
+QString StoredNumber(const QString& name) { return PortSetting(name, SerialPortPrefix()); }
 
 // Opens the named port on a port of its own and closes it again; raises its error when
 // it cannot be opened. A connection is not tried that way, so that a server does not see
@@ -148,9 +149,7 @@ private:
 void TForm1::BtnRefreshCOMClick()
 {
     ComboBoxPorts->clear();
-    QStringList ports;
-    TComPort::EnumComDevicesFromRegistry(ports);
-    ComboBoxPorts->addItems(ports);
+    ComboBoxPorts->addItems(SerialPortNames());
     for (const auto& e : NetworkEntries) ComboBoxPorts->addItem(QLatin1String(e.Entry));
     // The chosen port stays selected, and listed even where the system does not list it.
     ShowPortState();
@@ -218,8 +217,8 @@ void TForm1::ShowPortInfo()
         return;
     }
     // A device the system does not list, such as a pseudo-terminal, is named by its path.
-    TDeviceInfo info;
-    const QString name = TComPort::DeviceInfo(ComPort->DeviceName(), info) ? info.FriendlyName : ComPort->DeviceName();
+    const std::optional<TDeviceInfo> device = FindSerialDevice(ComPort->DeviceName());
+    const QString name = device ? device->FriendlyName : ComPort->DeviceName();
     StatusBar1->showMessage(QLatin1Char(' ') + name + BaudRateText() + QLatin1Char(' '));
 }
 

@@ -7,7 +7,7 @@
 #include "core/basis.h"
 #include "core/net_source.h"
 #include "core/options.h"
-#include "sources/comport.h"
+#include "sources/serial_names.h"
 #include "platform/error_report.h"
 #include "platform/inifile.h"
 #include "platform/media_player.h"
@@ -41,7 +41,7 @@ bool ShowSettingsFile(TMemo* view)
 // its path ("/dev/serial/by-id/..."): those need no lookup in the list.
 void RestorePort(TForm1& f, const Options& o)
 {
-    const QString portName = PortOfSetting(o.PortNumber, TComPort::PortPrefix());
+    const QString portName = PortOfSetting(o.PortNumber, SerialPortPrefix());
     int position = -1;
     if (!PortSettingNamesItself(o.PortNumber)) f.FindPortIndex(portName, position);
     // A device that is not there now (unplugged) is left alone, as a port missing from the list.
