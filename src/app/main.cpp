@@ -12,7 +12,6 @@ int main(int argc, char* argv[])
     KeepMemoryLean();
     QApplication app(argc, argv);
     NameApplication();
-    SeedRandomFromClock();
     SettleFilePlaces();
 
     TForm1 form;

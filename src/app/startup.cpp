@@ -10,7 +10,6 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 
@@ -81,11 +80,6 @@ void NameApplication()
 {
     QCoreApplication::setApplicationName(QStringLiteral("Kurslyn"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KURSLYN_VERSION));
-}
-
-void SeedRandomFromClock()
-{
-    SeedRandom(static_cast<unsigned>(std::chrono::system_clock::now().time_since_epoch().count()));
 }
 
 // Large pictures come and go while the program runs for days: the kept layer of a

@@ -15,7 +15,6 @@ struct StartupOptions {
 // Returns an exit code when the program should end at once (help, version, bad
 // arguments), or -1 to go on.
 int ParseCommandLine(int argc, char* argv[], StartupOptions& options);
-void SeedRandomFromClock();
 // Has the allocator give large blocks back at once (see startup.cpp).
 void KeepMemoryLean();
 // The application's name and version. No display name is set: desktops would append

@@ -16,17 +16,9 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <random>
 #include <unistd.h>
 
 namespace {
-
-std::mt19937& Generator()
-{
-    static std::mt19937 gen(static_cast<unsigned>(
-        std::chrono::high_resolution_clock::now().time_since_epoch().count()));
-    return gen;
-}
 
 QString& AppFolderOverride()
 {
@@ -257,14 +249,17 @@ QStringList SplitFields(QString text, const QString& separators)
     return fields;
 }
 
-int RandomBetween(int low, int high)
+RandomSource::RandomSource()
+    : Generator(static_cast<unsigned>(std::chrono::system_clock::now().time_since_epoch().count()))
+{
+}
+
+int RandomSource::Between(int low, int high)
 {
     if (high < low) return low;
     std::uniform_int_distribution<long long> dist(low, high);
-    return static_cast<int>(dist(Generator()));
+    return static_cast<int>(dist(Generator));
 }
-
-void SeedRandom(unsigned seed) { Generator().seed(seed); }
 
 bool FileReadable(const QString& fileName)
 {

@@ -49,7 +49,7 @@ TColor TForm1::RedTone(int p) { return ::RedTone(p); }
 TColor TForm1::GreenTone(int p) { return ::GreenTone(p); }
 TColor TForm1::CyanTone(int p) { return ::CyanTone(p); }
 TColor TForm1::MagentaTone(int p) { return ::MagentaTone(p); }
-TColor TForm1::RandomRGB(int Lo, int Hi) { return ::RandomRGB(Lo, Hi); }
+TColor TForm1::RandomRGB(int Lo, int Hi) { return ::RandomRGB(RandomValues, Lo, Hi); }
 
 void TForm1::ApplyColorScheme()
 {
@@ -61,7 +61,7 @@ void TForm1::ApplyColorScheme()
 
 void TForm1::RandomizeColors()
 {
-    Colours = RandomColours();
+    Colours = RandomColours(RandomValues);
 }
 
 void TForm1::ShowPanelScheme()

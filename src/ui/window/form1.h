@@ -3,6 +3,7 @@
 // Its operations live in the folders of their subsystems.
 #pragma once
 
+#include "core/basis.h"
 #include "core/baud_search.h"
 #include "core/fix_watchdog.h"
 #include "core/layout.h"
@@ -248,13 +249,16 @@ public:
     // the desktop's otherwise; runs when the scheme is chosen and when the panel returns.
     void ShowPanelScheme();
     void RandomizeColors();
+    // The random values and colours of the test modes draw from it; seeded from the
+    // clock when the window is made (tests seed it themselves).
+    RandomSource& Random() { return RandomValues; }
     static TColor PercentRGB(int R, int G, int B);
     static TColor GreyTone(int p);
     static TColor RedTone(int p);
     static TColor GreenTone(int p);
     static TColor CyanTone(int p);
     static TColor MagentaTone(int p);
-    static TColor RandomRGB(int Lo, int Hi);
+    TColor RandomRGB(int Lo, int Hi);
     // Compass rose and north indicator
     static QPoint RotatePoint(QPoint point, double angle);
     void RotatedMoveTo(int centreX, int offsetX, int centreY, int offsetY, double angle);
@@ -354,5 +358,6 @@ private:
     void WireBell();
     BellPlayer* ShipBell = nullptr;
     TReceiver* Intake = nullptr;
+    RandomSource RandomValues;
 };
 
