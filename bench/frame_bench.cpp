@@ -194,7 +194,7 @@ int main(int argc, char** argv)
     if (!receiver.Ok()) return 1;
     Receiver = &receiver;
 
-    TForm1 form;
+    TForm1 form(PortableFilePlaces(tmp.path()));
     Form = &form;
     form.show();
     form.ComPort->SetDeviceName(receiver.SlavePath());

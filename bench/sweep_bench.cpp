@@ -31,7 +31,7 @@ struct Setup {
         QFile ini(Folder.filePath(QStringLiteral("Kurslyn.ini")));
         if (ini.open(QIODevice::WriteOnly)) ini.write("[SPEEDLIMITS]\r\nSPEEDLIMIT1=20\r\n[INSTRUMENT]\r\nTOPSPEEDLIMIT=20\r\n");
         ini.close();
-        Form = std::make_unique<TForm1>();
+        Form = std::make_unique<TForm1>(PortableFilePlaces(Folder.path()));
         Receiver.Attach(*Form);
         Form->show();
         QCoreApplication::processEvents();

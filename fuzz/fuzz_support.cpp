@@ -50,7 +50,7 @@ void StartFuzzing()
 
 TForm1& FuzzWindow()
 {
-    if (!Window) Window = new TForm1;
+    if (!Window) Window = new TForm1(PortableFilePlaces(Folder->path()));
     return *Window;
 }
 

@@ -12,9 +12,7 @@ int main(int argc, char* argv[])
     KeepMemoryLean();
     QApplication app(argc, argv);
     NameApplication();
-    SettleFilePlaces();
-
-    TForm1 form;
+    TForm1 form(SettleFilePlaces());
     MarkFirstPaintWhenAsked(form);
     form.show();
     ApplyStartupOptions(form, options);

@@ -3,7 +3,6 @@
 #include "ui/window/form1.h"
 #include "core/basis.h"
 #include "platform/error_report.h"
-#include "ui/settings/places.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -92,12 +91,12 @@ void KeepMemoryLean()
     mallopt(M_TRIM_THRESHOLD, 256 * 1024);
 }
 
-void SettleFilePlaces()
+FilePlaces SettleFilePlaces()
 {
     const FilePlaces places = PlacesOfThisProgram();
-    SetFilePlacesInForce(places);
     // A settings file that cannot be made is told by the panel, as a missing one is.
     PrepareUserSettings(places);
+    return places;
 }
 
 namespace {

@@ -42,9 +42,11 @@ QByteArray TempAppFolder::Read(const QString& name) const
 
 void FormTest::TearDown() { Form.reset(); }
 
-TForm1& FormTest::MakeForm()
+TForm1& FormTest::MakeForm() { return MakeForm(Folder.Places()); }
+
+TForm1& FormTest::MakeForm(const FilePlaces& places)
 {
-    Form = std::make_unique<TForm1>();
+    Form = std::make_unique<TForm1>(places);
     return *Form;
 }
 

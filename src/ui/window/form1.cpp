@@ -11,7 +11,6 @@
 #include "ui/bell/bell_player.h"
 #include "ui/controls/memo.h"
 #include "ui/controls/radio_group.h"
-#include "ui/settings/places.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -112,7 +111,7 @@ void AddPanelKeys(TForm1& f)
 
 } // namespace
 
-TForm1::TForm1(QWidget* parent) : QWidget(parent)
+TForm1::TForm1(FilePlaces places, QWidget* parent) : QWidget(parent), FilePlacesOfRun(std::move(places))
 {
     BuildControls();
     WireEvents();
@@ -127,9 +126,6 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
 }
 
 TForm1::~TForm1() { ErrorReport::RemoveRoute(this); }
-
-QString TForm1::SettingsFile() { return FilePlacesInForce().SettingsFile; }
-QString TForm1::LanguageFile() { return FilePlacesInForce().LanguageFile; }
 
 void TForm1::BuildControls()
 {
@@ -451,8 +447,7 @@ void TForm1::FormCreate()
     ListPorts(*this);
     AlignPanel();
     ClearReadings(*this);
-    const FilePlaces places = FilePlacesInForce();
-    if (!FileUsable(places.GuideFile, places.GuideShipped)) BtnReadmeFile->hide();
+    if (!FileUsable(Places().GuideFile, Places().GuideShipped)) BtnReadmeFile->hide();
     PlacePanel(*this);
     ClearLogViews(*this);
     // The first accepted sentence offers the instrument.

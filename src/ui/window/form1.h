@@ -5,6 +5,7 @@
 
 #include "core/basis.h"
 #include "core/baud_search.h"
+#include "core/file_places.h"
 #include "core/fix_watchdog.h"
 #include "core/layout.h"
 #include "core/panel_texts.h"
@@ -68,8 +69,9 @@ QColor ToQColor(TColor c);
 class TForm1 : public QWidget {
     Q_OBJECT
 public:
-    // Builds the controls, then runs FormCreate, as creating the window does.
-    explicit TForm1(QWidget* parent = nullptr);
+    // Builds the controls, then runs FormCreate, as creating the window does. Its files
+    // are where the places given say (decided once, when the program starts).
+    explicit TForm1(FilePlaces places, QWidget* parent = nullptr);
     ~TForm1() override;
 
     // ---- Controls -------------------------------------------------------
@@ -325,9 +327,10 @@ public:
     void OpenDocument(const QString& fileName);
     void BtnReadmeFileClick();
 
-    // The settings file and the language file in the program's folder.
-    static QString SettingsFile();
-    static QString LanguageFile();
+    // The places of this run's files: the settings file and the language file among them.
+    const FilePlaces& Places() const { return FilePlacesOfRun; }
+    QString SettingsFile() const { return FilePlacesOfRun.SettingsFile; }
+    QString LanguageFile() const { return FilePlacesOfRun.LanguageFile; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -359,5 +362,6 @@ private:
     BellPlayer* ShipBell = nullptr;
     TReceiver* Intake = nullptr;
     RandomSource RandomValues;
+    FilePlaces FilePlacesOfRun;
 };
 
