@@ -185,7 +185,6 @@ int main(int argc, char** argv)
     UseOffscreenScreenUnlessChosen(3840, 2160);
     QApplication app(argc, argv);
     QTemporaryDir tmp;
-    SetAppFolderForTesting(tmp.path());
     QFile::copy(QStringLiteral(KURSLYN_SOURCE_DIR "/data/Kurslyn.ini"), tmp.path() + QStringLiteral("/Kurslyn.ini"));
     QFile(tmp.path() + QStringLiteral("/Kurslyn.ini")).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     ErrorReport::SetDisplay([](const QString& m) { std::fprintf(stderr, "error: %s\n", qPrintable(m)); });

@@ -183,7 +183,6 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     Program program;
     The = &program;
-    SetAppFolderForTesting(program.Folder.path());
     QFile::copy(QStringLiteral(KURSLYN_SOURCE_DIR "/data/Kurslyn.ini"), program.Folder.path() + QStringLiteral("/Kurslyn.ini"));
     QFile(program.Folder.path() + QStringLiteral("/Kurslyn.ini")).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     ErrorReport::SetDisplay([](const QString& m) { std::fprintf(stderr, "error: %s\n", qPrintable(m)); });

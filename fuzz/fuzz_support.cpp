@@ -43,7 +43,6 @@ void StartFuzzing()
     // In the temporary folder (TMPDIR): scripts/fuzz.sh points it at its work folder.
     Folder = std::make_unique<QTemporaryDir>();
     if (!Folder->isValid()) OracleFailed(QStringLiteral("no temporary program folder"));
-    SetAppFolderForTesting(Folder->path());
     WriteProgramFile(QStringLiteral("Kurslyn.ini"), ShippedFile(QStringLiteral("Kurslyn.ini")));
     WriteProgramFile(QStringLiteral("Kurslyn-languages.txt"), ShippedFile(QStringLiteral("Kurslyn-languages.txt")));
 }

@@ -1,6 +1,7 @@
 // The helper unit: number texts, printing of reals, the field table, files.
 #include "support/test_support.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -195,11 +196,13 @@ TEST(Basis, FileReadableNeverCreatesOrChangesTheFile)
     EXPECT_FALSE(FileReadable(folder.Path(QStringLiteral("doc.pdf"))));
 }
 
-TEST(Basis, AppFolderEndsWithTheSeparator)
+TEST(Basis, AppFolderIsTheProgramsFolderEndingWithTheSeparator)
 {
-    EXPECT_TRUE(AppFolder().endsWith(QLatin1Char('/')));
-    TempAppFolder folder;
-    EXPECT_EQ(AppFolder(), folder.Path());
+    const QString folder = AppFolder();
+    EXPECT_TRUE(folder.endsWith(QLatin1Char('/')));
+    EXPECT_EQ(folder, QCoreApplication::applicationDirPath() + QLatin1Char('/'));
+    TempAppFolder elsewhere; // another current folder moves nothing
+    EXPECT_EQ(AppFolder(), folder);
 }
 
 } // namespace

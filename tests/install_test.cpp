@@ -82,18 +82,16 @@ protected:
         WriteFile(Path("usr/share/doc/kurslyn/Kurslyn-for-Windows-README.pdf"), "%PDF-1.4\n%%EOF\n", 0444);
         QDir().mkpath(Path("elsewhere"));
         QDir::setCurrent(Path("elsewhere"));
-        SetAppFolderForTesting(Path("usr/bin"));
     }
     void TearDown() override
     {
         Form.reset();
-        SetAppFolderForTesting(QString());
         QDir::setCurrent(OldCurrent);
     }
     QString Path(const char* relative) const { return Root.filePath(QString::fromUtf8(relative)); }
     TForm1& Start()
     {
-        Form = std::make_unique<TForm1>(SettleFilePlaces());
+        Form = std::make_unique<TForm1>(SettleFilePlaces(Path("usr/bin")));
         return *Form;
     }
 

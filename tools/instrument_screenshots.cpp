@@ -74,7 +74,6 @@ int main(int argc, char** argv)
 
     // A program folder of its own with the shipped settings, so the real one stays untouched.
     QTemporaryDir folder;
-    SetAppFolderForTesting(folder.path());
     QFile::copy(QStringLiteral(KURSLYN_SOURCE_DIR "/data/Kurslyn.ini"), folder.path() + QStringLiteral("/Kurslyn.ini"));
     QFile(folder.path() + QStringLiteral("/Kurslyn.ini")).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     ErrorReport::SetDisplay([](const QString& m) { std::fprintf(stderr, "error: %s\n", qPrintable(m)); });

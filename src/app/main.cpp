@@ -12,7 +12,7 @@ int main(int argc, char* argv[])
     KeepMemoryLean();
     QApplication app(argc, argv);
     NameApplication();
-    TForm1 form(SettleFilePlaces());
+    TForm1 form(SettleFilePlaces(AppFolder()));
     MarkFirstPaintWhenAsked(form);
     form.show();
     ApplyStartupOptions(form, options);

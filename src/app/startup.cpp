@@ -31,8 +31,8 @@ const char* const Usage =
     "  -V, --version output version information and exit\n"
     "\n";
 
-// The places this program would use, from what lies around it now.
-FilePlaces PlacesOfThisProgram() { return DecideFilePlaces(GatherFilePlaceFacts(AppFolder())); }
+// The places a program in that folder would use, from what lies around it now.
+FilePlaces PlacesOfProgramIn(const QString& programFolder) { return DecideFilePlaces(GatherFilePlaceFacts(programFolder)); }
 }
 
 int ParseCommandLine(int argc, char* argv[], StartupOptions& options)
@@ -41,7 +41,7 @@ int ParseCommandLine(int argc, char* argv[], StartupOptions& options)
         const char* a = argv[i];
         if (!std::strcmp(a, "--help") || !std::strcmp(a, "-h")) {
             std::fputs(Usage, stdout);
-            std::fputs(DescribeFilePlaces(PlacesOfThisProgram()).toLocal8Bit().constData(), stdout);
+            std::fputs(DescribeFilePlaces(PlacesOfProgramIn(AppFolder())).toLocal8Bit().constData(), stdout);
             return 0;
         }
         if (!std::strcmp(a, "--version") || !std::strcmp(a, "-V")) {
@@ -91,9 +91,9 @@ void KeepMemoryLean()
     mallopt(M_TRIM_THRESHOLD, 256 * 1024);
 }
 
-FilePlaces SettleFilePlaces()
+FilePlaces SettleFilePlaces(const QString& programFolder)
 {
-    const FilePlaces places = PlacesOfThisProgram();
+    const FilePlaces places = PlacesOfProgramIn(programFolder);
     // A settings file that cannot be made is told by the panel, as a missing one is.
     PrepareUserSettings(places);
     return places;

@@ -22,10 +22,10 @@ void KeepMemoryLean();
 // The application's name and version. No display name is set: desktops would append
 // it to the window's title, which already names the program.
 void NameApplication();
-// Decides where the files of this run live (before the window is made, which is given
-// them) and gives an installed program's user a settings file made from the shipped
-// defaults.
-FilePlaces SettleFilePlaces();
+// Decides where the files of this run of the program in programFolder live (before the
+// window is made, which is given them) and gives an installed program's user a settings
+// file made from the shipped defaults.
+FilePlaces SettleFilePlaces(const QString& programFolder);
 // When KURSLYN_MARK_FIRST_PAINT is set (by the start-up benchmark), writes
 // "first paint" and a line end to stdout once the window has been painted for the
 // first time. Nothing is watched when it is not set.

@@ -20,12 +20,6 @@
 
 namespace {
 
-QString& AppFolderOverride()
-{
-    static QString folder;
-    return folder;
-}
-
 bool IsDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
 // Reads an integer text. Returns true when the whole text is one; value gets the
@@ -279,16 +273,8 @@ bool FileReadable(const QString& fileName)
     return ok;
 }
 
-void SetAppFolderForTesting(const QString& folder)
-{
-    QString f = folder;
-    if (!f.isEmpty() && !f.endsWith(QLatin1Char('/'))) f += QLatin1Char('/');
-    AppFolderOverride() = f;
-}
-
 QString AppFolder()
 {
-    if (!AppFolderOverride().isEmpty()) return AppFolderOverride();
     QString dir;
     if (QCoreApplication::instance())
         dir = QCoreApplication::applicationDirPath();

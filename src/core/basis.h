@@ -48,9 +48,9 @@ private:
 };
 
 bool FileReadable(const QString& fileName);
+// The folder of the running program's executable, ending in '/'. The program asks once,
+// when it starts, and hands the places of its files on from there.
 QString AppFolder();
-// Tests point the program's folder elsewhere; an empty path restores the real one.
-void SetAppFolderForTesting(const QString& folder);
 
 void IniWriteString(const QString& file, const QString& section, const QString& key, const QString& value);
 QString IniReadString(const QString& file, const QString& section, const QString& key, const QString& defaultValue);

@@ -14,14 +14,12 @@ ErrorRecorder::~ErrorRecorder() { ErrorReport::SetDisplay({}); }
 TempAppFolder::TempAppFolder()
 {
     OldCurrent = QDir::currentPath();
-    SetAppFolderForTesting(Dir.path());
     QDir::setCurrent(Dir.path());
 }
 
 TempAppFolder::~TempAppFolder()
 {
     QDir::setCurrent(OldCurrent);
-    SetAppFolderForTesting(QString());
 }
 
 QString TempAppFolder::Path(const QString& name) const { return Dir.path() + QLatin1Char('/') + name; }

@@ -23,7 +23,7 @@ public:
     QStringList Messages;
 };
 
-// A temporary program folder (AppFolder points at it) that is also the current folder.
+// A temporary program folder (windows are given its places) that is also the current folder.
 class TempAppFolder {
 public:
     TempAppFolder();
