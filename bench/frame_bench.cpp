@@ -188,7 +188,6 @@ int main(int argc, char** argv)
     UseOffscreenScreenUnlessChosen(3840, 2160);
     QApplication app(argc, argv);
     QTemporaryDir tmp;
-    SetAppFolderForTesting(tmp.path());
     QFile::copy(QStringLiteral(KURSLYN_SOURCE_DIR "/data/Kurslyn.ini"), tmp.path() + QStringLiteral("/Kurslyn.ini"));
     QFile(tmp.path() + QStringLiteral("/Kurslyn.ini")).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     ErrorReport::SetDisplay([](const QString& m) { std::fprintf(stderr, "error: %s\n", qPrintable(m)); });
@@ -197,7 +196,7 @@ int main(int argc, char** argv)
     if (!receiver.Ok()) return 1;
     Receiver = &receiver;
 
-    TForm1 form;
+    TForm1 form(PortableFilePlaces(tmp.path()));
     Form = &form;
     form.show();
     form.ComPort->SetDeviceName(receiver.SlavePath());

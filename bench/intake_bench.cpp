@@ -47,9 +47,8 @@ QByteArray Stream(int seconds, int* sentences)
 struct Program {
     Program()
     {
-        SetAppFolderForTesting(Folder.path());
         ErrorReport::SetDisplay([](const QString&) {});
-        Form = std::make_unique<TForm1>();
+        Form = std::make_unique<TForm1>(PortableFilePlaces(Folder.path()));
         Form->SpeedUnitFactorReal = 1.0;
         Form->SpeedUnitStr = QStringLiteral("Knots");
     }

@@ -183,11 +183,10 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     Program program;
     The = &program;
-    SetAppFolderForTesting(program.Folder.path());
     QFile::copy(QStringLiteral(KURSLYN_SOURCE_DIR "/data/Kurslyn.ini"), program.Folder.path() + QStringLiteral("/Kurslyn.ini"));
     QFile(program.Folder.path() + QStringLiteral("/Kurslyn.ini")).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     ErrorReport::SetDisplay([](const QString& m) { std::fprintf(stderr, "error: %s\n", qPrintable(m)); });
-    program.Form = std::make_unique<TForm1>();
+    program.Form = std::make_unique<TForm1>(PortableFilePlaces(program.Folder.path()));
     TForm1& f = *program.Form;
     f.show();
     f.CBSkibsUrAktivt->setChecked(false);

@@ -26,12 +26,11 @@ struct Setup {
 
     Setup()
     {
-        SetAppFolderForTesting(Folder.path());
         QDir::setCurrent(Folder.path());
         QFile ini(Folder.filePath(QStringLiteral("Kurslyn.ini")));
         if (ini.open(QIODevice::WriteOnly)) ini.write("[SPEEDLIMITS]\r\nSPEEDLIMIT1=20\r\n[INSTRUMENT]\r\nTOPSPEEDLIMIT=20\r\n");
         ini.close();
-        Form = std::make_unique<TForm1>();
+        Form = std::make_unique<TForm1>(PortableFilePlaces(Folder.path()));
         Receiver.Attach(*Form);
         Form->show();
         QCoreApplication::processEvents();
@@ -39,7 +38,6 @@ struct Setup {
     ~Setup()
     {
         Form.reset();
-        SetAppFolderForTesting(QString());
     }
 };
 

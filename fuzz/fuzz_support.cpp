@@ -43,14 +43,13 @@ void StartFuzzing()
     // In the temporary folder (TMPDIR): scripts/fuzz.sh points it at its work folder.
     Folder = std::make_unique<QTemporaryDir>();
     if (!Folder->isValid()) OracleFailed(QStringLiteral("no temporary program folder"));
-    SetAppFolderForTesting(Folder->path());
     WriteProgramFile(QStringLiteral("Kurslyn.ini"), ShippedFile(QStringLiteral("Kurslyn.ini")));
     WriteProgramFile(QStringLiteral("Kurslyn-languages.txt"), ShippedFile(QStringLiteral("Kurslyn-languages.txt")));
 }
 
 TForm1& FuzzWindow()
 {
-    if (!Window) Window = new TForm1;
+    if (!Window) Window = new TForm1(PortableFilePlaces(Folder->path()));
     return *Window;
 }
 

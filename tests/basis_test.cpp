@@ -1,11 +1,13 @@
 // The helper unit: number texts, printing of reals, the field table, files.
 #include "support/test_support.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 
 #include <set>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -134,17 +136,34 @@ TEST(Basis, SplitFieldsStopsAt512)
     EXPECT_EQ(fields.last(), QStringLiteral("512"));
 }
 
-TEST(Basis, RandomBetweenCoversItsRangeOnly)
+TEST(Basis, RandomDrawsCoverTheirRangeOnly)
 {
+    RandomSource random;
     std::set<int> seen;
     for (int i = 0; i < 2000; ++i) {
-        const int v = RandomBetween(0, 9);
+        const int v = random.Between(0, 9);
         ASSERT_GE(v, 0);
         ASSERT_LE(v, 9);
         seen.insert(v);
     }
     EXPECT_EQ(seen.size(), 10u);
-    for (int i = 0; i < 50; ++i) EXPECT_EQ(RandomBetween(5, 5), 5);
+    for (int i = 0; i < 50; ++i) EXPECT_EQ(random.Between(5, 5), 5);
+    EXPECT_EQ(random.Between(7, 3), 7) << "a high below the low gives the low";
+}
+
+// Each owner draws its own sequence: one seed repeats it, and drawing from one source
+// takes nothing from another.
+TEST(Basis, RandomSourcesOfOneSeedDrawTheSameSequenceApart)
+{
+    RandomSource first(77), second(77), other(78);
+    std::vector<int> drawn, again, different;
+    for (int i = 0; i < 20; ++i) {
+        drawn.push_back(first.Between(0, 1000));
+        different.push_back(other.Between(0, 1000));
+    }
+    for (int i = 0; i < 20; ++i) again.push_back(second.Between(0, 1000));
+    EXPECT_EQ(drawn, again);
+    EXPECT_NE(drawn, different);
 }
 
 TEST(Basis, RoundingOfRealsToIntegersGoesToTheEvenNeighbour)
@@ -177,11 +196,13 @@ TEST(Basis, FileReadableNeverCreatesOrChangesTheFile)
     EXPECT_FALSE(FileReadable(folder.Path(QStringLiteral("doc.pdf"))));
 }
 
-TEST(Basis, AppFolderEndsWithTheSeparator)
+TEST(Basis, AppFolderIsTheProgramsFolderEndingWithTheSeparator)
 {
-    EXPECT_TRUE(AppFolder().endsWith(QLatin1Char('/')));
-    TempAppFolder folder;
-    EXPECT_EQ(AppFolder(), folder.Path());
+    const QString folder = AppFolder();
+    EXPECT_TRUE(folder.endsWith(QLatin1Char('/')));
+    EXPECT_EQ(folder, QCoreApplication::applicationDirPath() + QLatin1Char('/'));
+    TempAppFolder elsewhere; // another current folder moves nothing
+    EXPECT_EQ(AppFolder(), folder);
 }
 
 } // namespace

@@ -178,7 +178,7 @@ protected:
     }
     QString StoredShipBell() const
     {
-        return IniReadString(TForm1::SettingsFile(), QStringLiteral("BELLS"), QStringLiteral("SHIPBELL"), QStringLiteral("?"));
+        return IniReadString(SettingsFile(), QStringLiteral("BELLS"), QStringLiteral("SHIPBELL"), QStringLiteral("?"));
     }
 };
 
@@ -381,7 +381,7 @@ TEST_F(ShipBellTest, TheBoxStoresItsStateAndShowsTheSettingsAgain)
         EXPECT_EQ(memoLines, fileLines);
     }
     // The other keys of the section are left as they were.
-    EXPECT_EQ(IniReadString(TForm1::SettingsFile(), QStringLiteral("BELLS"), QStringLiteral("1BELLSOUNDFILE"), QString()),
+    EXPECT_EQ(IniReadString(SettingsFile(), QStringLiteral("BELLS"), QStringLiteral("1BELLSOUNDFILE"), QString()),
               QStringLiteral("single.wav"));
 }
 

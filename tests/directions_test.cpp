@@ -26,7 +26,7 @@ protected:
     QStringList Names() const { return QStringList(Form->CDstr.begin(), Form->CDstr.end()); }
     QString Stored() const
     {
-        return IniReadString(TForm1::SettingsFile(), QStringLiteral("INSTRUMENT"), QStringLiteral("DIRECTIONSLOCAL"), QStringLiteral("<none>"));
+        return IniReadString(SettingsFile(), QStringLiteral("INSTRUMENT"), QStringLiteral("DIRECTIONSLOCAL"), QStringLiteral("<none>"));
     }
 };
 

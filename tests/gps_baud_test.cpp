@@ -229,7 +229,7 @@ TEST_F(BaudTest, TheChoiceStandsClearOfTheOtherControlsInEveryLanguage)
         Folder.Write(QStringLiteral("Kurslyn-languages.txt"), file);
         const TForm1& f = Start("");
         const QString automatic = c.automatic ? QLatin1String(c.automatic)
-                                              : IniReadString(TForm1::LanguageFile(), QLatin1String(c.name), QStringLiteral("47"), QString());
+                                              : IniReadString(LanguageFile(), QLatin1String(c.name), QStringLiteral("47"), QString());
         EXPECT_FALSE(automatic.isEmpty());
         EXPECT_EQ(f.Texts[PanelText::Knots] == QStringLiteral("Knots"), QLatin1String(c.name) == QLatin1String("ENGLISH")) << "the translation is in use";
         QStringList items;

@@ -8,7 +8,6 @@
 #include "platform/media_player.h"
 #include "ui/controls/radio_group.h"
 #include "ui/bell/bell_player.h"
-#include "ui/settings/places.h"
 
 #include <QDirIterator>
 #include <QStatusBar>
@@ -83,20 +82,16 @@ protected:
         WriteFile(Path("usr/share/doc/kurslyn/Kurslyn-for-Windows-README.pdf"), "%PDF-1.4\n%%EOF\n", 0444);
         QDir().mkpath(Path("elsewhere"));
         QDir::setCurrent(Path("elsewhere"));
-        SetAppFolderForTesting(Path("usr/bin"));
     }
     void TearDown() override
     {
         Form.reset();
-        SetFilePlacesInForce(std::nullopt);
-        SetAppFolderForTesting(QString());
         QDir::setCurrent(OldCurrent);
     }
     QString Path(const char* relative) const { return Root.filePath(QString::fromUtf8(relative)); }
     TForm1& Start()
     {
-        SettleFilePlaces();
-        Form = std::make_unique<TForm1>();
+        Form = std::make_unique<TForm1>(SettleFilePlaces(Path("usr/bin")));
         return *Form;
     }
 
@@ -113,7 +108,7 @@ TEST_F(InstalledProgram, TheUsersSettingsAreMadeFromTheShippedOnesAndChoicesGoTh
 {
     TForm1& f = Start();
     const QString user = Path("home/cfg/kurslyn/Kurslyn.ini");
-    EXPECT_EQ(TForm1::SettingsFile(), user);
+    EXPECT_EQ(f.SettingsFile(), user);
     EXPECT_EQ(f.RGSpeedUnit->ItemIndex(), 1) << "the shipped defaults are loaded";
     EXPECT_EQ(ReadFile(user), Shipped);
     f.RGColors->SetItemIndex(3);
@@ -145,7 +140,7 @@ TEST_F(InstalledProgram, ShippedFilesAreFoundBesideTheBinFolderThoughTheUserCann
     EXPECT_EQ(f.Bell().DoubleStroke().FileName(), Path("usr/share/kurslyn/bell-bell.wav"));
     // The guide lies in the documentation folder, not in the current folder.
     EXPECT_FALSE(f.BtnReadmeFile->isHidden());
-    EXPECT_EQ(FilePlacesInForce().GuideFile, Path("usr/share/doc/kurslyn/Kurslyn-for-Windows-README.pdf"));
+    EXPECT_EQ(f.Places().GuideFile, Path("usr/share/doc/kurslyn/Kurslyn-for-Windows-README.pdf"));
 }
 
 TEST_F(InstalledProgram, AUsersOwnLanguageFileComesFirst)
@@ -171,7 +166,7 @@ TEST_F(InstalledProgram, AWritableSettingsFileBesideTheProgramKeepsItPortable)
 {
     WriteFile(Path("usr/bin/Kurslyn.ini"), "[INSTRUMENT]\r\nCOLORINDEX=2\r\n");
     TForm1& f = Start();
-    EXPECT_EQ(TForm1::SettingsFile(), Path("usr/bin/Kurslyn.ini"));
+    EXPECT_EQ(f.SettingsFile(), Path("usr/bin/Kurslyn.ini"));
     EXPECT_EQ(f.RGColors->ItemIndex(), 2);
     EXPECT_FALSE(QFileInfo::exists(Path("home/cfg/kurslyn")));
     // Beside a portable program the guide is looked up in the current folder, as always.

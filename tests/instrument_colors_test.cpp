@@ -171,20 +171,20 @@ TEST_F(ColorsTest, AKeyLeavesTheInstrumentForAPanelInTheNightSchemesColours)
 TEST_F(ColorsTest, RandomColoursDrawTwentySevenTimesBackgroundFirst)
 {
     for (unsigned seed : {1u, 77u, 123456u}) {
-        SeedRandom(seed);
+        Form->Random() = RandomSource(seed);
         Form->RandomizeColors();
         const auto got = Colours();
-        SeedRandom(seed);
+        RandomSource random(seed);
         std::array<TColor, 9> expected{};
         for (int i = 0; i < 9; ++i) {
             const int hi = i == 0 ? 128 : 255;
-            const int r = RandomBetween(0, hi), g = RandomBetween(0, hi), b = RandomBetween(0, hi);
+            const int r = random.Between(0, hi), g = random.Between(0, hi), b = random.Between(0, hi);
             expected[i] = Rgb(r, g, b);
         }
         EXPECT_EQ(got, expected) << seed;
     }
     for (int i = 0; i < 200; ++i) {
-        const TColor c = RandomRGB(40, 60);
+        const TColor c = RandomRGB(Form->Random(), 40, 60);
         for (int shift : {0, 8, 16}) {
             EXPECT_GE(int(c >> shift & 0xFF), 40);
             EXPECT_LE(int(c >> shift & 0xFF), 60);

@@ -143,7 +143,7 @@ TEST_F(LanguageTest, EveryKeySetsItsText)
     EXPECT_EQ(QKeySequence::mnemonic(f.CBSkibsUrAktivt->text()), QKeySequence(Qt::ALT | Qt::Key_1));
     // Item texts change in place: the selections stay, and no handler wrote anything.
     EXPECT_EQ(f.RGColors->ItemIndex(), 0);
-    EXPECT_EQ(IniReadString(TForm1::SettingsFile(), "INSTRUMENT", "COLORINDEX", "<absent>"), QStringLiteral("<absent>"));
+    EXPECT_EQ(IniReadString(SettingsFile(), "INSTRUMENT", "COLORINDEX", "<absent>"), QStringLiteral("<absent>"));
 }
 
 TEST_F(LanguageTest, WhichTranslationIsUsed)
@@ -235,7 +235,7 @@ TEST_F(LanguageTest, KeyTenReplacesThePortPromptAtOnce)
 TEST_F(LanguageTest, ReadOnlyFileIsNotUsed)
 {
     Folder.Write(QStringLiteral("Kurslyn-languages.txt"), "[LOCALIZATION]\nLANGUAGE=DANSK\n" + Section("[DANSK]"));
-    SetMode(TForm1::LanguageFile(), 0444);
+    SetMode(LanguageFile(), 0444);
     WithoutFileOverride rights;
     ASSERT_TRUE(rights.Active());
     TForm1& f = Start(std::nullopt);
@@ -289,7 +289,7 @@ TEST_F(ShippedLanguagesTest, EveryTranslationIsCompleteWithDistinctAccessKeys)
         EXPECT_EQ(f.Texts.Language, QLatin1String(t.name));
         EXPECT_EQ(f.windowTitle(), Caption(t.name));
         for (int k = 1; k <= 40; ++k) {
-            const QString stored = IniReadString(TForm1::LanguageFile(), QLatin1String(t.name), Key(k), QStringLiteral("<absent>"));
+            const QString stored = IniReadString(LanguageFile(), QLatin1String(t.name), Key(k), QStringLiteral("<absent>"));
             EXPECT_FALSE(stored.isEmpty() || stored == QStringLiteral("<absent>")) << "key " << k;
             EXPECT_EQ(KeyTargets()[k - 1](f), stored) << "key " << k;
         }
@@ -317,7 +317,7 @@ TEST_F(ShippedLanguagesTest, EveryTranslationIsCompleteWithDistinctAccessKeys)
     for (const char* name : {"DANSK", "DEUTSCH", "NORSK"}) {
         int same = 0;
         for (int k = 1; k <= 40; ++k)
-            if (IniReadString(TForm1::LanguageFile(), QLatin1String(name), Key(k), QString()) == EnglishTexts()[k - 1]) ++same;
+            if (IniReadString(LanguageFile(), QLatin1String(name), Key(k), QString()) == EnglishTexts()[k - 1]) ++same;
         EXPECT_LT(same, 10) << name;
     }
 }

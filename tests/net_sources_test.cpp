@@ -117,7 +117,7 @@ TEST_F(NetSourceTest, TwoWindowsOnOneComputerHearTheSameBroadcast)
     const quint16 port = FreeUdpPort();
     const QString address = QStringLiteral("udp://:%1").arg(port);
     Open(address);
-    TForm1 second;
+    TForm1 second(Folder.Places());
     Prepare(second);
     ApplyStartupOptions(second, StartupOptions{address});
     ASSERT_TRUE(Form->ComPort->Active()) << NoErrors().toStdString();

@@ -16,8 +16,6 @@
 
 namespace {
 
-QString IniFile() { return TForm1::SettingsFile(); }
-
 // A user's click on item i of a group.
 void ClickItem(TRadioGroup* group, int i)
 {
@@ -40,7 +38,7 @@ protected:
     QByteArray Ini() const { return Folder.Read(QStringLiteral("Kurslyn.ini")); }
     QString Stored(const char* section, const char* key) const
     {
-        return IniReadString(IniFile(), QLatin1String(section), QLatin1String(key), QStringLiteral("<absent>"));
+        return IniReadString(SettingsFile(), QLatin1String(section), QLatin1String(key), QStringLiteral("<absent>"));
     }
 };
 
@@ -74,7 +72,7 @@ TEST_F(OptionsTest, EachGroupStoresItsKeyAndValue)
         ClickItem(f.*c.group, c.index);
         EXPECT_EQ((f.*c.group)->ItemIndex(), c.index);
         EXPECT_EQ(Stored("INSTRUMENT", c.key), QLatin1String(c.value));
-        EXPECT_EQ(f.MemoINI->Lines(), ReadTextLines(IniFile()));
+        EXPECT_EQ(f.MemoINI->Lines(), ReadTextLines(SettingsFile()));
         EXPECT_TRUE(f.MemoINI->Lines().contains(QLatin1String(c.key) + QLatin1Char('=') + QLatin1String(c.value)));
         // Only the keys of section INSTRUMENT change.
         EXPECT_TRUE(Ini().startsWith("[COMPORT]\r\nNUMBER=NOPORT\r\n\r\n[KEEP]\r\nNOTE=written by hand ; kept\r\n\r\n[INSTRUMENT]\r\n"));
@@ -179,7 +177,7 @@ TEST_F(OptionsTest, BellBoxStoresItsState)
     f.CBSkibsUrAktivt->click();
     EXPECT_FALSE(f.BtnSoundTest->isEnabled());
     EXPECT_EQ(Stored("BELLS", "SHIPBELL"), QStringLiteral("DISABLED"));
-    EXPECT_EQ(f.MemoINI->Lines(), ReadTextLines(IniFile()));
+    EXPECT_EQ(f.MemoINI->Lines(), ReadTextLines(SettingsFile()));
 }
 
 TEST_F(OptionsTest, FailingWriteIsShownAndLeavesTheFileWhole)
@@ -199,7 +197,7 @@ TEST_F(OptionsTest, FailingWriteIsShownAndLeavesTheFileWhole)
     SetMode(Folder.Dir.path(), 0700);
     // Told once, not once for each choice that could not be saved.
     ASSERT_EQ(Errors.Messages.size(), 1);
-    EXPECT_EQ(Errors.Messages[0], QStringLiteral("Unable to write to %1").arg(IniFile()));
+    EXPECT_EQ(Errors.Messages[0], QStringLiteral("Unable to write to %1").arg(SettingsFile()));
     EXPECT_EQ(Ini(), file);
     EXPECT_EQ(QDir(Folder.Dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Kurslyn.ini")});
     EXPECT_EQ(f.MemoINI->Lines(), view) << "the view is not reloaded";

@@ -11,7 +11,6 @@
 #include "ui/controls/memo.h"
 #include "ui/bell/bell_player.h"
 #include "ui/controls/radio_group.h"
-#include "ui/settings/places.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -28,8 +27,6 @@
 
 namespace {
 
-QString IniFile() { return TForm1::SettingsFile(); }
-
 class SettingsTest : public FormTest {
 protected:
     // Writes the settings file and builds the window, which loads it.
@@ -41,7 +38,7 @@ protected:
     QByteArray Ini() const { return Folder.Read(QStringLiteral("Kurslyn.ini")); }
     QString Stored(const char* section, const char* key) const
     {
-        return IniReadString(IniFile(), QLatin1String(section), QLatin1String(key), QStringLiteral("<absent>"));
+        return IniReadString(SettingsFile(), QLatin1String(section), QLatin1String(key), QStringLiteral("<absent>"));
     }
     // Speed and course of a fix received through a pseudo-terminal, as the panel shows them.
     void ExpectFixShown(TForm1& f, const QByteArray& sentence, const QString& speed, const QString& course)
@@ -137,7 +134,7 @@ TEST_F(SettingsTest, MissingFileRunsOnTheDefaultsAndSaysSo)
     ExpectDefaults(f);
     EXPECT_EQ(f.StatusBar1->currentMessage(), NoFileMessage);
     EXPECT_EQ(f.MemoINI->Text(), QString()) << "the view shows no design text";
-    EXPECT_FALSE(QFile::exists(IniFile())) << "loading creates no file";
+    EXPECT_FALSE(QFile::exists(SettingsFile())) << "loading creates no file";
     ExpectFixShown(f, "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A\r\n",
                    QStringLiteral("22.4 Knots"), QStringLiteral("84\u00B0"));
 
@@ -152,7 +149,7 @@ TEST_F(SettingsTest, UnreadableFileRunsOnTheDefaultsAndIsNotReplaced)
 {
     const QByteArray ini = "[INSTRUMENT]\nSPEEDUNIT=MPH\n";
     Folder.Write(QStringLiteral("Kurslyn.ini"), ini);
-    SetMode(IniFile(), 0000);
+    SetMode(SettingsFile(), 0000);
     {
         WithoutFileOverride rights;
         ASSERT_TRUE(rights.Active());
@@ -163,11 +160,11 @@ TEST_F(SettingsTest, UnreadableFileRunsOnTheDefaultsAndIsNotReplaced)
         EXPECT_EQ(f.MemoINI->Text(), QString());
         // A choice cannot be stored: said as for any failing write.
         f.RGSpeedUnit->SetItemIndex(2);
-        EXPECT_EQ(Errors.Messages, QStringList{QStringLiteral("Unable to write to %1").arg(IniFile())});
+        EXPECT_EQ(Errors.Messages, QStringList{QStringLiteral("Unable to write to %1").arg(SettingsFile())});
         EXPECT_EQ(f.SpeedUnitFactorReal, 1.151);
         f.close();
     }
-    SetMode(IniFile(), 0600);
+    SetMode(SettingsFile(), 0600);
     EXPECT_EQ(Ini(), ini);
 }
 
@@ -319,7 +316,7 @@ TEST_F(SettingsTest, ValuesOfEveryForm)
         if (c.section) {
             EXPECT_EQ(Stored(c.section, c.key), QLatin1String(c.rewritten));
             // The view shows the file as the handlers left it.
-            EXPECT_EQ(f.MemoINI->Lines(), ReadTextLines(IniFile()));
+            EXPECT_EQ(f.MemoINI->Lines(), ReadTextLines(SettingsFile()));
         } else {
             EXPECT_EQ(Ini(), ini) << "loading wrote into the file";
         }
@@ -500,7 +497,7 @@ TEST_F(SettingsTest, ReadOnlyFolderShowsEachFailingRewriteAndLoadsTheRest)
     SetMode(Folder.Dir.path(), 0700);
     TForm1& f = *Form;
     // The handlers' rewrites fail; the first failure is shown, once; the choices are in force.
-    EXPECT_EQ(Errors.Messages, QStringList{QStringLiteral("Unable to write to %1").arg(IniFile())});
+    EXPECT_EQ(Errors.Messages, QStringList{QStringLiteral("Unable to write to %1").arg(SettingsFile())});
     EXPECT_TRUE(f.CBSkibsUrAktivt->isChecked());
     EXPECT_TRUE(f.BtnSoundTest->isEnabled());
     EXPECT_EQ(f.RGColors->ItemIndex(), 3);
@@ -508,7 +505,7 @@ TEST_F(SettingsTest, ReadOnlyFolderShowsEachFailingRewriteAndLoadsTheRest)
     EXPECT_EQ(f.SpeedUnitFactorReal, 1.852);
     EXPECT_EQ(f.TopSpeedLimitSetting, (std::array<int, 3>{8, 16, 32}));
     EXPECT_EQ(Ini(), ini);
-    EXPECT_EQ(f.MemoINI->Lines(), ReadTextLines(IniFile()));
+    EXPECT_EQ(f.MemoINI->Lines(), ReadTextLines(SettingsFile()));
 }
 
 TEST_F(SettingsTest, LoadingTwiceKeepsEveryStoredChoice)
@@ -593,7 +590,7 @@ TEST_F(SettingsTest, LargeFileWithJunkAndNonAscii)
     EXPECT_EQ(f.RGSpeedUnit->ItemIndex(), 1);
     EXPECT_EQ(f.RGColors->ItemIndex(), 2);
     EXPECT_EQ(Stored("INSTRUMENT", "SPEEDUNIT"), QStringLiteral("KMH"));
-    EXPECT_EQ(f.MemoINI->LineCount(), ReadTextLines(IniFile()).size());
+    EXPECT_EQ(f.MemoINI->LineCount(), ReadTextLines(SettingsFile()).size());
     // The non-ASCII junk is still there, unchanged.
     EXPECT_TRUE(Ini().contains("junk line 7 æøå ÆØÅ ====="));
 }
@@ -656,7 +653,7 @@ TEST_F(SettingsTest, AFullDiskKeepsTheFileAndIsToldOnce)
         f.RGSpeedUnit->SetItemIndex(2);
     }
     EXPECT_EQ(Ini(), ini);
-    EXPECT_EQ(Errors.Messages, QStringList{QStringLiteral("Unable to write to %1").arg(IniFile())});
+    EXPECT_EQ(Errors.Messages, QStringList{QStringLiteral("Unable to write to %1").arg(SettingsFile())});
     EXPECT_EQ(f.MemoINI->Lines(), shown) << "the view shows the file as it is";
     EXPECT_EQ(f.RGColors->ItemIndex(), 5) << "the choice is in force for this run";
     EXPECT_EQ(f.SpeedUnitFactorReal, 1.151);
@@ -664,15 +661,29 @@ TEST_F(SettingsTest, AFullDiskKeepsTheFileAndIsToldOnce)
     f.RGColors->SetItemIndex(6);
     EXPECT_EQ(Stored("INSTRUMENT", "COLORINDEX"), QStringLiteral("6"));
     EXPECT_EQ(Errors.Messages.size(), 1);
-    EXPECT_EQ(f.MemoINI->Lines(), ReadTextLines(IniFile()));
+    EXPECT_EQ(f.MemoINI->Lines(), ReadTextLines(SettingsFile()));
 }
 
-// The places decided for a program in the test's folder, as the program's start decides them.
-class PlacesOfTheFolder {
-public:
-    explicit PlacesOfTheFolder(const QString& folder) { SetFilePlacesInForce(DecideFilePlaces(GatherFilePlaceFacts(folder))); }
-    ~PlacesOfTheFolder() { SetFilePlacesInForce(std::nullopt); }
-};
+// Each window keeps to the places it was given: two windows of two program folders read
+// and write their own settings files side by side.
+TEST_F(SettingsTest, EachWindowKeepsToTheFilePlacesItWasGiven)
+{
+    TForm1& here = Start("[INSTRUMENT]\r\nCOLORINDEX=2\r\n");
+    QTemporaryDir otherFolder;
+    const FilePlaces otherPlaces = PortableFilePlaces(otherFolder.path());
+    IniWriteString(otherPlaces.SettingsFile, QStringLiteral("INSTRUMENT"), QStringLiteral("COLORINDEX"), QStringLiteral("4"));
+    TForm1 there(otherPlaces);
+    EXPECT_EQ(here.SettingsFile(), Folder.Path(QStringLiteral("Kurslyn.ini")));
+    EXPECT_EQ(there.SettingsFile(), otherFolder.filePath(QStringLiteral("Kurslyn.ini")));
+    EXPECT_EQ(here.RGColors->ItemIndex(), 2);
+    EXPECT_EQ(there.RGColors->ItemIndex(), 4);
+    there.RGColors->SetItemIndex(5);
+    here.RGColors->SetItemIndex(3);
+    EXPECT_EQ(Stored("INSTRUMENT", "COLORINDEX"), QStringLiteral("3"));
+    EXPECT_EQ(IniReadString(otherPlaces.SettingsFile, QStringLiteral("INSTRUMENT"), QStringLiteral("COLORINDEX"), QString()),
+              QStringLiteral("5"));
+    EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
+}
 
 // A program on a write-protected stick: its settings and translation are read where they
 // are, the user is told once that changes will not be kept, and nothing is written.
@@ -686,14 +697,15 @@ TEST_F(SettingsTest, AReadOnlyStickIsReadAndNeverWritten)
     {
         WithoutFileOverride rights;
         ASSERT_TRUE(rights.Active());
-        const PlacesOfTheFolder places(Folder.Dir.path());
-        ASSERT_TRUE(FilePlacesInForce().SettingsReadOnly);
-        TForm1& f = MakeForm();
+        // The places decided for a program in the test's folder, as the program's start decides them.
+        const FilePlaces places = DecideFilePlaces(GatherFilePlaceFacts(Folder.Dir.path()));
+        ASSERT_TRUE(places.SettingsReadOnly);
+        TForm1& f = MakeForm(places);
         EXPECT_EQ(f.RGSpeedUnit->ItemIndex(), 1);
         EXPECT_EQ(f.SpeedUnitStr, QStringLiteral("Km/t"));
         EXPECT_EQ(f.RGColors->ItemIndex(), 3);
         EXPECT_TRUE(f.CBSkibsUrAktivt->isChecked());
-        EXPECT_EQ(f.MemoINI->Lines(), ReadTextLines(IniFile()));
+        EXPECT_EQ(f.MemoINI->Lines(), ReadTextLines(SettingsFile()));
         EXPECT_EQ(f.StatusBar1->currentMessage(), QStringLiteral(" The settings file (Kurslyn.ini) is read-only: changes will not be kept "));
         f.RGSpeedUnit->SetItemIndex(2);
         EXPECT_EQ(f.SpeedUnitFactorReal, 1.151);

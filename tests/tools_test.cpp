@@ -107,7 +107,7 @@ TEST_F(ToolsTest, ReadmeButtonIsShownOnlyForADocumentReadableAndWritableInTheCur
         if (c.place == ReadOnly)
             QFile::setPermissions(program.Path(Readme), QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
         if (c.place == OnlyBesideTheProgram) QDir::setCurrent(elsewhere.path());
-        TForm1 f;
+        TForm1 f(program.Places());
         EXPECT_EQ(!f.BtnReadmeFile->isHidden(), c.shown);
         QDir::setCurrent(program.Path());
     }
@@ -125,7 +125,7 @@ TEST_F(ToolsTest, TheBuildPutsTheGuideBesideTheProgramSoTheButtonShowsWhenStarte
     Folder.Write(QStringLiteral("Kurslyn.ini"), "");
     QDir::setCurrent(programFolder);
     {
-        TForm1 f;
+        TForm1 f(Folder.Places());
         EXPECT_FALSE(f.BtnReadmeFile->isHidden());
     }
     QDir::setCurrent(Folder.Path());

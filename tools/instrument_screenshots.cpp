@@ -75,7 +75,6 @@ int main(int argc, char** argv)
 
     // A program folder of its own with the shipped settings, so the real one stays untouched.
     QTemporaryDir folder;
-    SetAppFolderForTesting(folder.path());
     QFile::copy(QStringLiteral(KURSLYN_SOURCE_DIR "/data/Kurslyn.ini"), folder.path() + QStringLiteral("/Kurslyn.ini"));
     QFile(folder.path() + QStringLiteral("/Kurslyn.ini")).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     ErrorReport::SetDisplay([](const QString& m) { std::fprintf(stderr, "error: %s\n", qPrintable(m)); });
@@ -88,7 +87,7 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    TForm1 form;
+    TForm1 form(PortableFilePlaces(folder.path()));
     form.show();
     Wait(200);
     form.ComPort->SetDeviceName(receiver.SlavePath());
@@ -116,7 +115,7 @@ int main(int argc, char** argv)
         form.RGCompassUp->SetItemIndex(s.compassUp);
         form.RGNorthIndicator->SetItemIndex(s.needle);
         if (s.localNames)
-            IniWriteString(TForm1::SettingsFile(), QStringLiteral("INSTRUMENT"), QStringLiteral("DIRECTIONSLOCAL"),
+            IniWriteString(form.SettingsFile(), QStringLiteral("INSTRUMENT"), QStringLiteral("DIRECTIONSLOCAL"),
                            QString::fromLatin1(s.localNames));
         form.RGDirections->SetItemIndex(s.localNames ? 1 : 0);
         RunGuarded([&] { form.SetDirectionNames(); });
@@ -172,10 +171,10 @@ int main(int argc, char** argv)
     form.MaxSpeed = 0.0;
     form.CBSkibsUrAktivt->setChecked(false);
     form.RGTopSpeedLimit->SetItemIndex(0);
-    IniWriteString(TForm1::SettingsFile(), QStringLiteral("INSTRUMENT"), QStringLiteral("DIRECTIONSLOCAL"),
+    IniWriteString(form.SettingsFile(), QStringLiteral("INSTRUMENT"), QStringLiteral("DIRECTIONSLOCAL"),
                    QStringLiteral("N,N#216,#216,S#216,S,SV,V,NV"));
     RunGuarded([&] { form.SetDirectionNames(); });
-    form.MemoINI->LoadFromFile(TForm1::SettingsFile());
+    form.MemoINI->LoadFromFile(form.SettingsFile());
     Wait(200);
     const char* const fixes[][3] = {{"163456", "6.1", "125.0"}, {"163457", "6.3", "126.5"}, {"163458", "6.6", "127.2"},
                                     {"163459", "6.4", "127.0"}};

@@ -12,10 +12,7 @@ int main(int argc, char* argv[])
     KeepMemoryLean();
     QApplication app(argc, argv);
     NameApplication();
-    SeedRandomFromClock();
-    SettleFilePlaces();
-
-    TForm1 form;
+    TForm1 form(SettleFilePlaces(AppFolder()));
     MarkFirstPaintWhenAsked(form);
     form.show();
     ApplyStartupOptions(form, options);

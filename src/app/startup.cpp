@@ -3,14 +3,12 @@
 #include "ui/window/form1.h"
 #include "core/basis.h"
 #include "platform/error_report.h"
-#include "ui/settings/places.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QTimer>
 #include <QWidget>
 
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 
@@ -33,8 +31,8 @@ const char* const Usage =
     "  -V, --version output version information and exit\n"
     "\n";
 
-// The places this program would use, from what lies around it now.
-FilePlaces PlacesOfThisProgram() { return DecideFilePlaces(GatherFilePlaceFacts(AppFolder())); }
+// The places a program in that folder would use, from what lies around it now.
+FilePlaces PlacesOfProgramIn(const QString& programFolder) { return DecideFilePlaces(GatherFilePlaceFacts(programFolder)); }
 }
 
 int ParseCommandLine(int argc, char* argv[], StartupOptions& options)
@@ -43,7 +41,7 @@ int ParseCommandLine(int argc, char* argv[], StartupOptions& options)
         const char* a = argv[i];
         if (!std::strcmp(a, "--help") || !std::strcmp(a, "-h")) {
             std::fputs(Usage, stdout);
-            std::fputs(DescribeFilePlaces(PlacesOfThisProgram()).toLocal8Bit().constData(), stdout);
+            std::fputs(DescribeFilePlaces(PlacesOfProgramIn(AppFolder())).toLocal8Bit().constData(), stdout);
             return 0;
         }
         if (!std::strcmp(a, "--version") || !std::strcmp(a, "-V")) {
@@ -83,11 +81,6 @@ void NameApplication()
     QCoreApplication::setApplicationVersion(QStringLiteral(KURSLYN_VERSION));
 }
 
-void SeedRandomFromClock()
-{
-    SeedRandom(static_cast<unsigned>(std::chrono::system_clock::now().time_since_epoch().count()));
-}
-
 // Large pictures come and go while the program runs for days: the kept layer of a
 // new window size, glyph pictures. By default the allocator raises its thresholds
 // after each large block it gives back, and then keeps megabytes of freed memory for
@@ -98,12 +91,12 @@ void KeepMemoryLean()
     mallopt(M_TRIM_THRESHOLD, 256 * 1024);
 }
 
-void SettleFilePlaces()
+FilePlaces SettleFilePlaces(const QString& programFolder)
 {
-    const FilePlaces places = PlacesOfThisProgram();
-    SetFilePlacesInForce(places);
+    const FilePlaces places = PlacesOfProgramIn(programFolder);
     // A settings file that cannot be made is told by the panel, as a missing one is.
     PrepareUserSettings(places);
+    return places;
 }
 
 namespace {

@@ -2,6 +2,8 @@
 // and the places of the program's files.
 #pragma once
 
+#include "core/file_places.h"
+
 #include <QString>
 
 class QWidget;
@@ -15,15 +17,15 @@ struct StartupOptions {
 // Returns an exit code when the program should end at once (help, version, bad
 // arguments), or -1 to go on.
 int ParseCommandLine(int argc, char* argv[], StartupOptions& options);
-void SeedRandomFromClock();
 // Has the allocator give large blocks back at once (see startup.cpp).
 void KeepMemoryLean();
 // The application's name and version. No display name is set: desktops would append
 // it to the window's title, which already names the program.
 void NameApplication();
-// Decides where the files of this run live (before the window is made) and gives an
-// installed program's user a settings file made from the shipped defaults.
-void SettleFilePlaces();
+// Decides where the files of this run of the program in programFolder live (before the
+// window is made, which is given them) and gives an installed program's user a settings
+// file made from the shipped defaults.
+FilePlaces SettleFilePlaces(const QString& programFolder);
 // When KURSLYN_MARK_FIRST_PAINT is set (by the start-up benchmark), writes
 // "first paint" and a line end to stdout once the window has been painted for the
 // first time. Nothing is watched when it is not set.

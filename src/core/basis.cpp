@@ -16,23 +16,9 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <random>
 #include <unistd.h>
 
 namespace {
-
-std::mt19937& Generator()
-{
-    static std::mt19937 gen(static_cast<unsigned>(
-        std::chrono::high_resolution_clock::now().time_since_epoch().count()));
-    return gen;
-}
-
-QString& AppFolderOverride()
-{
-    static QString folder;
-    return folder;
-}
 
 bool IsDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
@@ -257,14 +243,17 @@ QStringList SplitFields(QString text, const QString& separators)
     return fields;
 }
 
-int RandomBetween(int low, int high)
+RandomSource::RandomSource()
+    : Generator(static_cast<unsigned>(std::chrono::system_clock::now().time_since_epoch().count()))
+{
+}
+
+int RandomSource::Between(int low, int high)
 {
     if (high < low) return low;
     std::uniform_int_distribution<long long> dist(low, high);
-    return static_cast<int>(dist(Generator()));
+    return static_cast<int>(dist(Generator));
 }
-
-void SeedRandom(unsigned seed) { Generator().seed(seed); }
 
 bool FileReadable(const QString& fileName)
 {
@@ -284,16 +273,8 @@ bool FileReadable(const QString& fileName)
     return ok;
 }
 
-void SetAppFolderForTesting(const QString& folder)
-{
-    QString f = folder;
-    if (!f.isEmpty() && !f.endsWith(QLatin1Char('/'))) f += QLatin1Char('/');
-    AppFolderOverride() = f;
-}
-
 QString AppFolder()
 {
-    if (!AppFolderOverride().isEmpty()) return AppFolderOverride();
     QString dir;
     if (QCoreApplication::instance())
         dir = QCoreApplication::applicationDirPath();

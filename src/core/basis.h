@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <random>
+
 void TrimSpaces(QString& text);
 // Letters a to z upper-cased, every other character as it is: how keywords, port
 // names and section headers are compared without regard to case.
@@ -32,13 +34,23 @@ QString RealToText(int decimals, double value);
 inline constexpr int FieldCapacity = 512;
 QStringList SplitFields(QString text, const QString& separators);
 
-int RandomBetween(int low, int high);
-void SeedRandom(unsigned seed);
+// Random whole numbers for the random values and colours. Its owner seeds it once:
+// from the clock when none is given, with a fixed seed for a repeatable sequence.
+class RandomSource {
+public:
+    RandomSource();
+    explicit RandomSource(unsigned seed) : Generator(seed) {}
+    // Evenly from low to high, both included; low when high is below it.
+    int Between(int low, int high);
+
+private:
+    std::mt19937 Generator;
+};
 
 bool FileReadable(const QString& fileName);
+// The folder of the running program's executable, ending in '/'. The program asks once,
+// when it starts, and hands the places of its files on from there.
 QString AppFolder();
-// Tests point the program's folder elsewhere; an empty path restores the real one.
-void SetAppFolderForTesting(const QString& folder);
 
 void IniWriteString(const QString& file, const QString& section, const QString& key, const QString& value);
 QString IniReadString(const QString& file, const QString& section, const QString& key, const QString& defaultValue);

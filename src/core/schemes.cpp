@@ -77,20 +77,20 @@ TColor GreenTone(int p) { return PercentRGB(0, p, 0); }
 TColor CyanTone(int p) { return PercentRGB(0, p, p); }
 TColor MagentaTone(int p) { return PercentRGB(p, 0, p); }
 
-TColor RandomRGB(int Lo, int Hi)
+TColor RandomRGB(RandomSource& random, int Lo, int Hi)
 {
-    const int r = RandomBetween(Lo, Hi);
-    const int g = RandomBetween(Lo, Hi);
-    const int b = RandomBetween(Lo, Hi);
+    const int r = random.Between(Lo, Hi);
+    const int g = random.Between(Lo, Hi);
+    const int b = random.Between(Lo, Hi);
     return RGB(r, g, b);
 }
 
-InstrumentColours RandomColours()
+InstrumentColours RandomColours(RandomSource& random)
 {
+    const auto draw = [&random](int hi) { return RandomRGB(random, 0, hi); };
     // A braced list is evaluated left to right: the background's three draws come first.
-    return InstrumentColours{RandomRGB(0, 128), RandomRGB(0, 255), RandomRGB(0, 255), RandomRGB(0, 255),
-                             RandomRGB(0, 255), RandomRGB(0, 255), RandomRGB(0, 255), RandomRGB(0, 255),
-                             RandomRGB(0, 255)};
+    return InstrumentColours{draw(128), draw(255), draw(255), draw(255), draw(255),
+                             draw(255), draw(255), draw(255), draw(255)};
 }
 
 QColor ToQColor(TColor c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <optional>
 
+class RandomSource;
+
 using TColor = std::uint32_t; // red + 256 * green + 65536 * blue, as the window's
 // The same colour as Qt gives it.
 QColor ToQColor(TColor c);
@@ -50,7 +52,7 @@ TColor CyanTone(int p);
 TColor MagentaTone(int p);
 
 // Three random channels over Lo..Hi, drawn red first.
-TColor RandomRGB(int Lo, int Hi);
+TColor RandomRGB(RandomSource& random, int Lo, int Hi);
 // The random colours of the test mode: the background at most half bright, drawn
 // first, then the others in the table's order.
-InstrumentColours RandomColours();
+InstrumentColours RandomColours(RandomSource& random);

@@ -79,13 +79,13 @@ TEST(ColourSchemes, PercentagesBecomeChannelsRoundedHalfToEven)
 TEST(ColourSchemes, RandomColoursDrawTheBackgroundFirstAtMostHalfBright)
 {
     for (unsigned seed : {1u, 77u, 123456u}) {
-        SeedRandom(seed);
-        const InstrumentColours got = RandomColours();
-        SeedRandom(seed);
+        RandomSource drawn(seed);
+        const InstrumentColours got = RandomColours(drawn);
+        RandomSource random(seed);
         TColor expected[9];
         for (int i = 0; i < 9; ++i) {
             const int hi = i == 0 ? 128 : 255;
-            const int r = RandomBetween(0, hi), g = RandomBetween(0, hi), b = RandomBetween(0, hi);
+            const int r = random.Between(0, hi), g = random.Between(0, hi), b = random.Between(0, hi);
             expected[i] = Rgb(r, g, b);
         }
         EXPECT_EQ(got, (InstrumentColours{expected[0], expected[1], expected[2], expected[3], expected[4], expected[5],

@@ -14,14 +14,12 @@ ErrorRecorder::~ErrorRecorder() { ErrorReport::SetDisplay({}); }
 TempAppFolder::TempAppFolder()
 {
     OldCurrent = QDir::currentPath();
-    SetAppFolderForTesting(Dir.path());
     QDir::setCurrent(Dir.path());
 }
 
 TempAppFolder::~TempAppFolder()
 {
     QDir::setCurrent(OldCurrent);
-    SetAppFolderForTesting(QString());
 }
 
 QString TempAppFolder::Path(const QString& name) const { return Dir.path() + QLatin1Char('/') + name; }
@@ -42,9 +40,11 @@ QByteArray TempAppFolder::Read(const QString& name) const
 
 void FormTest::TearDown() { Form.reset(); }
 
-TForm1& FormTest::MakeForm()
+TForm1& FormTest::MakeForm() { return MakeForm(Folder.Places()); }
+
+TForm1& FormTest::MakeForm(const FilePlaces& places)
 {
-    Form = std::make_unique<TForm1>();
+    Form = std::make_unique<TForm1>(places);
     return *Form;
 }
 

@@ -23,7 +23,7 @@ public:
     QStringList Messages;
 };
 
-// A temporary program folder (AppFolder points at it) that is also the current folder.
+// A temporary program folder (windows are given its places) that is also the current folder.
 class TempAppFolder {
 public:
     TempAppFolder();
@@ -31,6 +31,8 @@ public:
     QString Path(const QString& name = QString()) const;
     void Write(const QString& name, const QByteArray& bytes) const;
     QByteArray Read(const QString& name) const;
+    // The places of a portable program in this folder: its files beside it.
+    FilePlaces Places() const { return PortableFilePlaces(Path()); }
     QTemporaryDir Dir;
 private:
     QString OldCurrent;
@@ -40,8 +42,13 @@ private:
 class FormTest : public ::testing::Test {
 protected:
     void TearDown() override;
-    // Constructs the window (which runs FormCreate) in the temporary folder.
+    // Constructs the window (which runs FormCreate) in the temporary folder: a portable
+    // program's, unless other places are given.
     TForm1& MakeForm();
+    TForm1& MakeForm(const FilePlaces& places);
+    // The files of the portable program in the temporary folder.
+    QString SettingsFile() const { return Folder.Places().SettingsFile; }
+    QString LanguageFile() const { return Folder.Places().LanguageFile; }
     // Lets queued events (delivered sentences, deferred updates) run.
     static void ProcessEvents(int milliseconds = 0);
     TempAppFolder Folder;

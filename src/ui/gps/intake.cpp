@@ -52,8 +52,9 @@ void ShowLogs(TForm1& f)
 void ShowOnPanel(TForm1& f)
 {
     if (f.CBRandom->isChecked()) {
-        f.Shown.Speed = IntToText(RandomBetween(0, 9)) + QLatin1Char('.') + IntToText(RandomBetween(0, 9));
-        f.Shown.Course = IntToText(RandomBetween(0, 360));
+        RandomSource& random = f.Random();
+        f.Shown.Speed = IntToText(random.Between(0, 9)) + QLatin1Char('.') + IntToText(random.Between(0, 9));
+        f.Shown.Course = IntToText(random.Between(0, 360));
     }
     f.MaxSpeed = KeptMaximum(f.MaxSpeed, f.Shown.Speed);
     const TPanelCaptions captions = PanelCaptions(f.Shown.Speed, f.Shown.Course, f.Shown.Mode, f.MaxSpeed, ReadoutOptions(f));
@@ -67,10 +68,11 @@ void ShowOnPanel(TForm1& f)
 void RandomInstrumentValues(TForm1& f)
 {
     const int highest = RoundHalfEven(static_cast<long double>(f.TopSpeedLimit) * 0.9L);
-    const int whole = RandomBetween(0, highest);
-    const int tenths = RandomBetween(0, 9);
+    RandomSource& random = f.Random();
+    const int whole = random.Between(0, highest);
+    const int tenths = random.Between(0, 9);
     f.Shown.Speed = RealToText(1, whole + tenths / 10.0);
-    f.Shown.Course = IntToText(RandomBetween(0, 360));
+    f.Shown.Course = IntToText(random.Between(0, 360));
 }
 
 // The fixed picture of the documentation's screenshots.

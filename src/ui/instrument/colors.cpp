@@ -54,7 +54,7 @@ void TForm1::ApplyColorScheme()
 
 void TForm1::RandomizeColors()
 {
-    Colours = RandomColours();
+    Colours = RandomColours(RandomValues);
 }
 
 void TForm1::ShowPanelScheme()

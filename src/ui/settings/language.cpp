@@ -6,7 +6,6 @@
 #include "core/panel_texts.h"
 #include "platform/error_report.h"
 #include "ui/controls/radio_group.h"
-#include "ui/settings/places.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -30,7 +29,7 @@ void TellMissingKeys(const QStringList& keys, const QString& language)
 void TForm1::LoadLanguage()
 {
     const QString file = LanguageFile();
-    Texts = ReadPanelTexts(file, FileUsable(file, FilePlacesInForce().LanguageFileShipped));
+    Texts = ReadPanelTexts(file, FileUsable(file, Places().LanguageFileShipped));
     if (!Texts.Translated) return; // the design captions stay
     ShowPanelTexts();
     TellMissingKeys(Texts.Missing, Texts.Language);

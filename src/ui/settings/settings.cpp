@@ -28,9 +28,9 @@ namespace {
 // that is missing or cannot be read leaves the view empty (never its design text) and
 // loading goes on: every read then gives its key's default, the values the shipped
 // file holds.
-bool ShowSettingsFile(TMemo* view)
+bool ShowSettingsFile(TMemo* view, const QString& settingsFile)
 {
-    QFile file(TForm1::SettingsFile());
+    QFile file(settingsFile);
     const bool ok = file.open(QIODevice::ReadOnly);
     view->SetText(ok ? DecodeFileText(ReadBoundedBytes(file)) : QString());
     return ok;
@@ -63,7 +63,7 @@ void RestorePort(TForm1& f, const Options& o)
 void LoadBell(TForm1& f, const Options& o)
 {
     // Sounds named without a folder are the shipped ones of an installed program.
-    const FilePlaces places = FilePlacesInForce();
+    const FilePlaces& places = f.Places();
     f.Bell().SingleStroke().SetFileName(SoundFilePath(places, o.SingleStrokeFile));
     f.Bell().DoubleStroke().SetFileName(SoundFilePath(places, o.DoubleStrokeFile));
 
@@ -135,15 +135,15 @@ void LoadCustomColors(TForm1& f, const Options& o)
 
 // What the settings of this run are not: read whole, or kept when changed. Empty when
 // they are both.
-QString SettingsNote(bool fileRead)
+QString SettingsNote(const FilePlaces& places, bool fileRead)
 {
-    const QString file = TForm1::SettingsFile();
+    const QString file = places.SettingsFile;
     if (!fileRead && !QFile::exists(file)) return QStringLiteral(" No settings file (Kurslyn.ini): using the default settings ");
     if (!fileRead) return QStringLiteral(" The settings file (Kurslyn.ini) cannot be read: using the default settings ");
     if (FileTooLarge(file))
         return QStringLiteral(" The settings file (Kurslyn.ini) is larger than %1 MB: only its first %1 MB are read, "
                               "and changes will not be kept ").arg(TIniFile::MaxFileSize / (1024 * 1024));
-    if (FilePlacesInForce().SettingsReadOnly)
+    if (places.SettingsReadOnly)
         return QStringLiteral(" The settings file (Kurslyn.ini) is read-only: changes will not be kept ");
     return QString();
 }
@@ -152,7 +152,7 @@ QString SettingsNote(bool fileRead)
 // has run by then, and nothing later at start-up covers it.
 void TellSettingsNote(TForm1& f, bool fileRead)
 {
-    const QString note = SettingsNote(fileRead);
+    const QString note = SettingsNote(f.Places(), fileRead);
     if (!note.isEmpty()) f.StatusBar1->showMessage(note);
 }
 
@@ -174,7 +174,7 @@ TColor TForm1::ReadCustomColor(const QString& key, const QString& defaultText)
 
 void TForm1::StoreSetting(const std::function<void(const QString& file)>& write)
 {
-    if (SettingsKeptAsTheyAre()) return; // said when they were loaded
+    if (SettingsKeptAsTheyAre(Places())) return; // said when they were loaded
     try {
         write(SettingsFile());
     } catch (const EPlatformError& e) {
@@ -184,12 +184,12 @@ void TForm1::StoreSetting(const std::function<void(const QString& file)>& write)
         return;
     }
     SettingsUnsaved = false;
-    ShowSettingsFile(MemoINI);
+    ShowSettingsFile(MemoINI, SettingsFile());
 }
 
 void TForm1::LoadSettings()
 {
-    const bool fileRead = ShowSettingsFile(MemoINI);
+    const bool fileRead = ShowSettingsFile(MemoINI, SettingsFile());
     const Options stored = ReadOptions(SettingsFile());
     BaudSetting = stored.Baud;
     FoundBaud = stored.FoundBaud;
@@ -201,6 +201,6 @@ void TForm1::LoadSettings()
     LoadSpeedScale(*this, stored);
     LoadCustomColors(*this, stored);
     // The handlers that ran above may have stored their choices again.
-    ShowSettingsFile(MemoINI);
+    ShowSettingsFile(MemoINI, SettingsFile());
     TellSettingsNote(*this, fileRead);
 }

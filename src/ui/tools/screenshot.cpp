@@ -4,7 +4,6 @@
 
 #include "core/basis.h"
 #include "platform/error_report.h"
-#include "ui/settings/places.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -19,9 +18,9 @@ namespace {
 const QString ScreenshotPrefix = QStringLiteral("krlnscreenshot-");
 // The current folder of a portable program, the user's pictures folder (made when it
 // is missing) of an installed one.
-QDir ScreenshotFolder()
+QDir ScreenshotFolder(const FilePlaces& places)
 {
-    const QString folder = FilePlacesInForce().ScreenshotFolder;
+    const QString& folder = places.ScreenshotFolder;
     if (folder.isEmpty()) return QDir::current();
     QDir().mkpath(folder);
     return QDir(folder);
@@ -50,7 +49,7 @@ void TForm1::SaveScreenshot()
     }
 
     const QString name = ScreenshotPrefix + IntToZeroPadded(NextScreenshotBmpNumber, 3) + QStringLiteral(".jpg");
-    const QString path = ScreenshotFolder().absoluteFilePath(name);
+    const QString path = ScreenshotFolder(Places()).absoluteFilePath(name);
 
     // Written beside the target and renamed over it at the end: a failed save never
     // leaves half a picture, and an existing file of that name is replaced.
@@ -90,5 +89,5 @@ void TForm1::OpenDocument(const QString& fileName)
 
 void TForm1::BtnReadmeFileClick()
 {
-    OpenDocument(FilePlacesInForce().GuideFile);
+    OpenDocument(Places().GuideFile);
 }

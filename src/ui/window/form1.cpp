@@ -112,7 +112,7 @@ void AddPanelKeys(TForm1& f)
 
 } // namespace
 
-TForm1::TForm1(QWidget* parent) : QWidget(parent)
+TForm1::TForm1(FilePlaces places, QWidget* parent) : QWidget(parent), FilePlacesOfRun(std::move(places))
 {
     BuildControls();
     WireEvents();
@@ -127,9 +127,6 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent)
 }
 
 TForm1::~TForm1() { ErrorReport::RemoveRoute(this); }
-
-QString TForm1::SettingsFile() { return FilePlacesInForce().SettingsFile; }
-QString TForm1::LanguageFile() { return FilePlacesInForce().LanguageFile; }
 
 void TForm1::BuildControls()
 {
@@ -452,8 +449,7 @@ void TForm1::FormCreate()
     ListPorts(*this);
     AlignPanel();
     ClearReadings(*this);
-    const FilePlaces places = FilePlacesInForce();
-    if (!FileUsable(places.GuideFile, places.GuideShipped)) BtnReadmeFile->hide();
+    if (!FileUsable(Places().GuideFile, Places().GuideShipped)) BtnReadmeFile->hide();
     PlacePanel(*this);
     ClearLogViews(*this);
     // The first accepted sentence offers the instrument.

@@ -3,7 +3,9 @@
 // Its operations live in the folders of their subsystems.
 #pragma once
 
+#include "core/basis.h"
 #include "core/baud_search.h"
+#include "core/file_places.h"
 #include "core/fix_watchdog.h"
 #include "core/layout.h"
 #include "core/panel_texts.h"
@@ -66,8 +68,9 @@ constexpr TColor StaleLabelColour = 0x9A9A9A;
 class TForm1 : public QWidget {
     Q_OBJECT
 public:
-    // Builds the controls, then runs FormCreate, as creating the window does.
-    explicit TForm1(QWidget* parent = nullptr);
+    // Builds the controls, then runs FormCreate, as creating the window does. Its files
+    // are where the places given say (decided once, when the program starts).
+    explicit TForm1(FilePlaces places, QWidget* parent = nullptr);
     ~TForm1() override;
 
     // ---- Controls -------------------------------------------------------
@@ -234,6 +237,9 @@ public:
     // the desktop's otherwise; runs when the scheme is chosen and when the panel returns.
     void ShowPanelScheme();
     void RandomizeColors();
+    // The random values and colours of the test modes draw from it; seeded from the
+    // clock when the window is made (tests seed it themselves).
+    RandomSource& Random() { return RandomValues; }
     // Stale data: the port's state fed to the watchdog (ShowPortState runs it), and what
     // the watchdog tells shown on the panel, on the instrument and in the timer.
     qint64 Now() const;
@@ -288,9 +294,10 @@ public:
     void OpenDocument(const QString& fileName);
     void BtnReadmeFileClick();
 
-    // The settings file and the language file in the program's folder.
-    static QString SettingsFile();
-    static QString LanguageFile();
+    // The places of this run's files: the settings file and the language file among them.
+    const FilePlaces& Places() const { return FilePlacesOfRun; }
+    QString SettingsFile() const { return FilePlacesOfRun.SettingsFile; }
+    QString LanguageFile() const { return FilePlacesOfRun.LanguageFile; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -322,5 +329,7 @@ private:
     BellPlayer* ShipBell = nullptr;
     TReceiver* Intake = nullptr;
     InstrumentView* View = nullptr;
+    RandomSource RandomValues;
+    FilePlaces FilePlacesOfRun;
 };
 
