@@ -4,6 +4,7 @@
 #include "support/test_support.h"
 
 #include "core/options.h"
+#include "sources/baud_searcher.h"
 #include "sources/comport.h"
 #include "ui/controls/memo.h"
 
@@ -47,8 +48,7 @@ protected:
         Errors.Messages.clear();
         f.SpeedUnitFactorReal = 1.0;
         f.SpeedUnitStr = QStringLiteral("Knots");
-        f.BaudSearch.IntervalMs = 600;
-        f.BaudSearch.SettleMs = 100;
+        f.BaudRate().SetTimes(600, 100);
         return f;
     }
     void Open(TForm1& f)
@@ -96,7 +96,7 @@ TEST_F(BaudTest, TheAutomaticSearchKeepsTheRateThatYieldsValidSentences)
     EXPECT_EQ(Status(f), QStringLiteral(" %1: trying 4800 baud (searching automatically) ").arg(Pty.SlavePath()));
     // The receiver sends at 19200: at any other rate the port reads garbage.
     const auto receiver = [this](int rate) { return rate == 19200 ? Sentence() : Garbage; };
-    ASSERT_TRUE(Receive(receiver, [&] { return f.BaudSearch.Found(); })) << "rates seen: " << ::testing::PrintToString(RatesSeen);
+    ASSERT_TRUE(Receive(receiver, [&] { return f.BaudRate().Found(); })) << "rates seen: " << ::testing::PrintToString(RatesSeen);
 
     // The rates came in the table's order, from the first, and stopped at the receiver's.
     EXPECT_EQ(RatesSeen.front(), 4800);
@@ -110,7 +110,7 @@ TEST_F(BaudTest, TheAutomaticSearchKeepsTheRateThatYieldsValidSentences)
     EXPECT_EQ(Stored("FOUNDBAUD"), QStringLiteral("19200"));
     EXPECT_EQ(Stored("BAUD"), QStringLiteral("AUTO")) << "the choice stays automatic";
     EXPECT_TRUE(f.MemoINI->Lines().contains(QStringLiteral("FOUNDBAUD=19200")));
-    EXPECT_FALSE(f.BaudSearchTimer->isActive());
+    EXPECT_FALSE(f.BaudRate().Waiting());
     EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
 
     // The fix shows, and the rate holds while the receiver goes on sending.
@@ -135,7 +135,7 @@ TEST_F(BaudTest, AReceiverSendingAtTheRateTriedFirstIsNeverMoved)
     // Longer than several intervals: the search would have moved by then.
     ASSERT_TRUE(Receive([this](int) { return Sentence(); }, [&] { return Serial >= 45; }));
     for (size_t i = 0; i < RatesSeen.size(); ++i) ASSERT_EQ(RatesSeen[i], 9600) << "round " << i;
-    EXPECT_TRUE(f.BaudSearch.Found());
+    EXPECT_TRUE(f.BaudRate().Found());
     EXPECT_EQ(Status(f), QStringLiteral(" %1: 9600 baud (found automatically) ").arg(Pty.SlavePath()));
     EXPECT_EQ(Folder.Read(QStringLiteral("Kurslyn.ini")), before) << "nothing new to store";
 }
@@ -162,7 +162,7 @@ TEST_F(BaudTest, TheStoredRateIsTheOneSetAtOpening)
         EXPECT_EQ(RateSetOn(Pty), c.rate);
         EXPECT_TRUE(f.ComboBoxBaud->isEnabled());
         EXPECT_EQ(Status(f), QString::fromLatin1(c.status).arg(Pty.SlavePath()));
-        EXPECT_EQ(f.BaudSearchTimer->isActive(), c.boxItem == AutomaticBaud) << "a timer only while searching";
+        EXPECT_EQ(f.BaudRate().Waiting(), c.boxItem == AutomaticBaud) << "a timer only while searching";
         EXPECT_EQ(Folder.Read(QStringLiteral("Kurslyn.ini")), QByteArray(c.ini)) << "loading stores nothing";
         Form.reset();
     }
@@ -193,7 +193,7 @@ TEST_F(BaudTest, ChoosingARateAppliesItToTheOpenPortAndStoresIt)
         EXPECT_EQ(Stored("BAUD"), QLatin1String(s.stored));
         EXPECT_TRUE(f.MemoINI->Lines().contains(QStringLiteral("BAUD=") + QLatin1String(s.stored)));
         EXPECT_EQ(Status(f), QString::fromLatin1(s.status).arg(Pty.SlavePath()));
-        EXPECT_EQ(f.BaudSearchTimer->isActive(), s.choice == AutomaticBaud);
+        EXPECT_EQ(f.BaudRate().Waiting(), s.choice == AutomaticBaud);
     }
     // A choice made while the port is closed holds at the next opening.
     f.ComPort->SetActive(false);

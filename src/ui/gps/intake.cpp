@@ -3,6 +3,7 @@
 // valid fix counts for the maximum speed, and the newest becomes the shown speed,
 // course and position, on the panel or on the instrument.
 #include "ui/window/form1.h"
+#include "sources/baud_searcher.h"
 
 #include "ui/bell/bell_player.h"
 
@@ -129,7 +130,7 @@ void TForm1::ComPortRxChar(const QString& received, const QList<TRmcFix>& taken)
     // The freshness first: a valid fix ends the stale state before its frame is drawn.
     ShowFreshness();
     ShowNewestFix(*this, taken);
-    BaudSearchHeard(received);
+    Baud->Hear(received);
 }
 
 void TForm1::ShowLogCounts()

@@ -6,6 +6,7 @@
 #include "core/basis.h"
 #include "core/net_source.h"
 #include "core/options.h"
+#include "sources/baud_searcher.h"
 #include "sources/comport.h"
 #include "sources/serial_names.h"
 #include "platform/error_report.h"
@@ -186,13 +187,13 @@ void TForm1::OpenPort(const QString& given)
         // The component takes a new name only while the port is closed.
         ComPort->SetActive(false);
         ComPort->SetDeviceName(name);
-        ComPort->SetBaudRate(OpeningBaudRate());
+        ComPort->SetBaudRate(Baud->OpeningRate());
         ComPort->SetActive(true);
     } catch (const EPlatformError&) {
         RestorePort(*ComPort, previous, wasOpen);
         throw;
     }
-    RestartBaudSearch();
+    Baud->Restart();
 }
 
 void TForm1::BtnStartStopClick()
@@ -219,7 +220,7 @@ void TForm1::ShowPortInfo()
     // A device the system does not list, such as a pseudo-terminal, is named by its path.
     const std::optional<TDeviceInfo> device = FindSerialDevice(ComPort->DeviceName());
     const QString name = device ? device->FriendlyName : ComPort->DeviceName();
-    StatusBar1->showMessage(QLatin1Char(' ') + name + BaudRateText() + QLatin1Char(' '));
+    StatusBar1->showMessage(QLatin1Char(' ') + name + Baud->RateText() + QLatin1Char(' '));
 }
 
 void TForm1::ShowPortStatus()
@@ -276,7 +277,7 @@ void TForm1::WatchPortLoss()
     // A receiver plugged in again: shown open, its rate searched anew when that is the choice.
     connect(ComPort, &TComPort::Reopened, this, [this] {
         ShowPortState();
-        RestartBaudSearch();
+        Baud->Restart();
     });
 }
 

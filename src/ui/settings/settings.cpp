@@ -1,6 +1,7 @@
 // The settings file "Kurslyn.ini" (beside the program, or the user's own): loading every stored
 // choice into the window at start-up, the port lookup and the custom colours.
 #include "ui/window/form1.h"
+#include "sources/baud_searcher.h"
 
 #include "ui/bell/bell_player.h"
 
@@ -191,8 +192,7 @@ void TForm1::LoadSettings()
 {
     const bool fileRead = ShowSettingsFile(MemoINI, SettingsFile());
     const Options stored = ReadOptions(SettingsFile());
-    BaudSetting = stored.Baud;
-    FoundBaud = stored.FoundBaud;
+    Baud->Restore(stored.Baud, stored.FoundBaud);
     ShowBaudChoice();
     RestorePort(*this, stored);
     LoadBell(*this, stored);

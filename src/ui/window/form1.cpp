@@ -12,6 +12,7 @@
 #include "ui/controls/memo.h"
 #include "ui/controls/radio_group.h"
 #include "ui/instrument/instrument_view.h"
+#include "sources/baud_searcher.h"
 #include "ui/settings/places.h"
 
 #include <QApplication>
@@ -134,6 +135,7 @@ void TForm1::BuildControls()
     ComPort->SetDeviceName(QStringLiteral("COM2"));
     Intake = new TReceiver(*ComPort, [this] { return Now(); }, this);
     View = new InstrumentView(this);
+    Baud = new BaudSearcher(*ComPort, this);
 
     setWindowTitle(QStringLiteral("Form1"));
     setFont(CalibriFont(16));
@@ -248,7 +250,7 @@ void TForm1::BuildPortAndBell()
     ComboBoxBaud = Place(new QComboBox(Panel1), 575, 77, 163, 26);
     for (const int rate : BaudRates) ComboBoxBaud->addItem(QStringLiteral("%1 baud").arg(rate), rate);
     ComboBoxBaud->addItem(Texts.BaudAutomatic, AutomaticBaud);
-    ComboBoxBaud->setCurrentIndex(ComboBoxBaud->findData(BaudSetting));
+    ComboBoxBaud->setCurrentIndex(ComboBoxBaud->findData(Baud->Choice()));
     CBSkibsUrAktivt = Place(new QCheckBox(QStringLiteral("ShipBell &ENABLED"), Panel1), 577, 107, 152, 25);
     BtnSoundTest = Place(new QPushButton(QStringLiteral("Test ShipBell (.wav)"), Panel1), 575, 141, 164, 27);
 
@@ -303,9 +305,6 @@ void TForm1::BuildStatus()
     StatusBar1->setFont(CalibriFont(16));
     StatusBar1->setAttribute(Qt::WA_NoMousePropagation);
     StatusBar1->showMessage(QStringLiteral("SimpleText"));
-
-    BaudSearchTimer = new QTimer(this);
-    BaudSearchTimer->setSingleShot(true);
 }
 
 void TForm1::WireEvents()
@@ -332,7 +331,10 @@ void TForm1::WireEvents()
     WatchPortTyping();
     // Only a user's pick stores a rate; loading the settings selects one from code.
     connect(ComboBoxBaud, &QComboBox::activated, this, guarded(&TForm1::ComboBoxBaudChange));
-    connect(BaudSearchTimer, &QTimer::timeout, this, guarded(&TForm1::BaudSearchTimeout));
+    // The search's rates and its end are shown; a rate found is stored for the next start.
+    connect(Baud, &BaudSearcher::RateChanged, this, &TForm1::ShowPortState);
+    connect(Baud, &BaudSearcher::RateFound, this,
+            [this](int rate) { StoreSetting([rate](const QString& file) { WriteFoundBaud(file, rate); }); });
 
     // The panel follows the chosen scheme at once: dark as soon as a night scheme is chosen.
     const std::pair<TRadioGroup*, void (TForm1::*)()> groups[] = {

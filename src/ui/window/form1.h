@@ -33,6 +33,7 @@ class QStatusBar;
 class QTimer;
 class TCanvas;
 class InstrumentView;
+class BaudSearcher;
 class TComPort;
 class TReceiver;
 class BellPlayer;
@@ -122,10 +123,8 @@ public:
     TReceiver& Receiver() { return *Intake; }
 
     // ---- Baud rate -----------------------------------------------------------
-    int BaudSetting = DefaultBaud; // the chosen rate, or AutomaticBaud
-    int FoundBaud = DefaultBaud;   // the rate the automatic search last found: a serial port opens at it
-    TBaudSearch BaudSearch;        // its interval may be shortened (tests)
-    QTimer* BaudSearchTimer = nullptr; // single-shot, running only while the search waits at a rate
+    // The chosen rate and the automatic search (its times may be shortened: tests).
+    BaudSearcher& BaudRate() { return *Baud; }
 
     // ---- Speed unit and scale ----------------------------------------------
     QString SpeedUnitStr;
@@ -208,21 +207,8 @@ public:
     void ShowPortStatus(); // the port's state on the status bar, in place of any notice
     // Baud rate (gps): the choice stored and applied to the open port at once.
     void ComboBoxBaudChange();
-    // Selects the box's item of BaudSetting.
+    // Selects the box's item of the chosen rate.
     void ShowBaudChoice();
-    // The rate a serial port opens at.
-    int OpeningBaudRate() const;
-    // False for a network source, which has no rate.
-    bool PortHasBaudRate() const;
-    // Starts the automatic search at the port's rate when it is chosen and a serial port
-    // is open; stops it otherwise.
-    void RestartBaudSearch();
-    // The wait at one rate is over: the next rate is set.
-    void BaudSearchTimeout();
-    // Received text for the search: a whole sentence whose checksum matches ends it.
-    void BaudSearchHeard(const QString& received);
-    // ": 4800 baud" and what the search is doing, for the status bar; empty without a rate.
-    QString BaudRateText() const;
 
     // ---- Instrument screen and layout ---------------------------------------------
     void EnterInstrumentScreen();
@@ -329,6 +315,7 @@ private:
     BellPlayer* ShipBell = nullptr;
     TReceiver* Intake = nullptr;
     InstrumentView* View = nullptr;
+    BaudSearcher* Baud = nullptr;
     RandomSource RandomValues;
     FilePlaces FilePlacesOfRun;
 };
