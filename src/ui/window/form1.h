@@ -175,22 +175,14 @@ public:
     int NextScreenshotBmpNumber = 0;
     bool ScreenshotSaved = false;
 
-    // ---- Window (app) ------------------------------------------------------------
-    void FormCreate();
     void FormClose();
     // Panel1 fills the client area above the status bar (runs on every resize).
     void AlignPanel();
 
-    // ---- Sentence intake (gps) ---------------------------------------------------
-    // What a read brought, shown: the logs, the freshness, the newest fix; the baud search hears it.
-    void ComPortRxChar(const QString& received, const QList<TRmcFix>& taken);
-    void BtnResetMaxSpeedClick();
     // The counts above the two logs and the progress bar, from the logs as they are.
     void ShowLogCounts();
     // Serial port selection and control (gps)
     void BtnRefreshCOMClick();
-    void ComboBoxPortsChange();
-    void BtnStartStopClick();
     void ShowPortInfo();
     // The button, the status bar and the port box tell the port's true state: open or
     // closed, which port, gone. Runs after every opening, closing, failure, refresh and loss.
@@ -199,29 +191,15 @@ public:
     // the current one. A name that cannot be opened raises its error and leaves the current
     // port as it was.
     void OpenPort(const QString& name);
-    // Typed text that Enter did not confirm is dropped when the port box loses focus.
-    void WatchPortTyping();
-    // The port closed itself because its device went away: status bar, error display.
-    void ComPortLost(const QString& message);
-    void WatchPortLoss(); // routes the port's loss to ComPortLost (wired when the window is made)
-    void ShowPortStatus(); // the port's state on the status bar, in place of any notice
-    // Baud rate (gps): the choice stored and applied to the open port at once.
-    void ComboBoxBaudChange();
-    // Selects the box's item of the chosen rate.
-    void ShowBaudChoice();
 
     // ---- Instrument screen and layout ---------------------------------------------
     void EnterInstrumentScreen();
     void LeaveInstrumentScreen();
     void ComputeLayout();
-    void ClearInstrument();
     void BtnFullScreenClick();
     void FormKeyUp(int Key = 0, Qt::KeyboardModifiers Shift = {});
     // Colour schemes
     void ApplyColorScheme();
-    // The panel in the chosen scheme's dark colours while a night scheme is chosen, in
-    // the desktop's otherwise; runs when the scheme is chosen and when the panel returns.
-    void ShowPanelScheme();
     void RandomizeColors();
     // The random values and colours of the test modes draw from it; seeded from the
     // clock when the window is made (tests seed it themselves).
@@ -229,16 +207,9 @@ public:
     // Stale data: the port's state fed to the watchdog (ShowPortState runs it), and what
     // the watchdog tells shown on the panel, on the instrument and in the timer.
     qint64 Now() const;
-    void WatchPort();
-    void ShowFreshness();
     void StaleTick(); // what the stale timer runs
-    void LoadStaleWords();
     // The current frame again from the state, at the present time of day.
     void RedrawInstrument();
-    // A message on the instrument in the scheme's colours instead of a box over it.
-    void ShowInstrumentMessage(const QString& message);
-    // What a notice belongs to: the port, open, gone or awaited, and its data's freshness.
-    QString PortStateKey() const;
     // A notice on the status bar, given in the state named; a state that has changed
     // since shows the port's state instead.
     void ShowNotice(const QString& text, const QString& state);
@@ -249,41 +220,24 @@ public:
 
     // ---- Ship's bell (bell) ----------------------------------------------------------
     void BtnSoundTestClick();
-    void CBSkibsUrAktivtClick();
 
     // ---- Settings and localization (settings) ---------------------------------------
     void LoadSettings();
-    // Stores a choice: runs the write on the settings file's path and shows the file
-    // again. A write that fails leaves the file as it was and is told once, on the
-    // status bar and by the error display, until a write succeeds again. Settings that
-    // are kept as they are this run (read-only, too large) are not written at all.
-    void StoreSetting(const std::function<void(const QString& file)>& write);
     bool SettingsUnsaved = false; // the last write failed and the user has been told
     void FindPortIndex(const QString& portName, int& position) const;
     TColor ReadCustomColor(const QString& key, const QString& defaultText);
     // The language's name of a speed unit (an index of the unit table).
     QString SpeedUnitText(int unit) const;
     void LoadLanguage();
-    void ShowPanelTexts();
     void SetDirectionNames();
-    void RGColorsClick();
-    void RGCompassUpClick();
-    void RGNorthIndicatorClick();
-    void RGDirectionsClick();
-    void RGSpeedUnitClick();
-    void RGTopSpeedLimitClick();
 
-    // ---- Tools ----------------------------------------------------------------------
-    void BtnTest360Click();
     void RunCompassTest();
     void SaveScreenshot();
     void OpenDocument(const QString& fileName);
-    void BtnReadmeFileClick();
 
     // The places of this run's files: the settings file and the language file among them.
     const FilePlaces& Places() const { return FilePlacesOfRun; }
     QString SettingsFile() const { return FilePlacesOfRun.SettingsFile; }
-    QString LanguageFile() const { return FilePlacesOfRun.LanguageFile; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -295,6 +249,52 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The window's own steps and the handlers its controls, ports and timers are wired to.
+    void FormCreate();
+    // ---- Sentence intake (gps) ---------------------------------------------------
+    // What a read brought, shown: the logs, the freshness, the newest fix; the baud search hears it.
+    void ComPortRxChar(const QString& received, const QList<TRmcFix>& taken);
+    void BtnResetMaxSpeedClick();
+    void ComboBoxPortsChange();
+    void BtnStartStopClick();
+    // Typed text that Enter did not confirm is dropped when the port box loses focus.
+    void WatchPortTyping();
+    // The port closed itself because its device went away: status bar, error display.
+    void ComPortLost(const QString& message);
+    void WatchPortLoss(); // routes the port's loss to ComPortLost (wired when the window is made)
+    void ShowPortStatus(); // the port's state on the status bar, in place of any notice
+    // Baud rate (gps): the choice stored and applied to the open port at once.
+    void ComboBoxBaudChange();
+    // Selects the box's item of the chosen rate.
+    void ShowBaudChoice();
+    void ClearInstrument();
+    // The panel in the chosen scheme's dark colours while a night scheme is chosen, in
+    // the desktop's otherwise; runs when the scheme is chosen and when the panel returns.
+    void ShowPanelScheme();
+    void WatchPort();
+    void ShowFreshness();
+    void LoadStaleWords();
+    // A message on the instrument in the scheme's colours instead of a box over it.
+    void ShowInstrumentMessage(const QString& message);
+    // What a notice belongs to: the port, open, gone or awaited, and its data's freshness.
+    QString PortStateKey() const;
+    void CBSkibsUrAktivtClick();
+    // Stores a choice: runs the write on the settings file's path and shows the file
+    // again. A write that fails leaves the file as it was and is told once, on the
+    // status bar and by the error display, until a write succeeds again. Settings that
+    // are kept as they are this run (read-only, too large) are not written at all.
+    void StoreSetting(const std::function<void(const QString& file)>& write);
+    void ShowPanelTexts();
+    void RGColorsClick();
+    void RGCompassUpClick();
+    void RGNorthIndicatorClick();
+    void RGDirectionsClick();
+    void RGSpeedUnitClick();
+    void RGTopSpeedLimitClick();
+    // ---- Tools ----------------------------------------------------------------------
+    void BtnTest360Click();
+    void BtnReadmeFileClick();
+    QString LanguageFile() const { return FilePlacesOfRun.LanguageFile; }
     // Keys pressed since the window last changed mode: only their release switches it
     // again, so the release of the key that switched (an access key, say) does not.
     QSet<int> KeysDown;
