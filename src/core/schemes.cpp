@@ -66,7 +66,7 @@ std::optional<PanelColours> NightPanelColours(int index)
     const InstrumentColours& k = FixedSchemes()[static_cast<size_t>(index)];
     // Halfway from the scale's tone to black: a field or a button is told from the
     // window, no more, so that the text on it, even a disabled control's, stands out.
-    const auto half = [&k](TColor c) { return RGB((c & 0xFF) / 2, (c >> 8 & 0xFF) / 2, (c >> 16 & 0xFF) / 2); };
+    const auto half = [](TColor c) { return RGB((c & 0xFF) / 2, (c >> 8 & 0xFF) / 2, (c >> 16 & 0xFF) / 2); };
     return PanelColours{k.BG, half(k.TOP), k.SOG, half(k.TOP), k.ROSE, k.NORTH, k.POS};
 }
 
