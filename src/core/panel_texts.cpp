@@ -62,3 +62,22 @@ bool FileContainsLine(const QString& fileName, const QString& lineText)
     }
     return false;
 }
+
+StaleWords ReadStaleWords(const QString& file, const QString& language)
+{
+    StaleWords words;
+    if (!FileReadable(file)) return words;
+    const struct {
+        const char* Key;
+        QString StaleWords::*Text;
+    } keys[] = {
+        {"41", &StaleWords::NoDataFor},  {"42", &StaleWords::NoFixFor},  {"43", &StaleWords::PortClosedFor},
+        {"44", &StaleWords::NoDataMark}, {"45", &StaleWords::NoFixMark}, {"46", &StaleWords::PortClosedMark},
+        {"48", &StaleWords::UnreadableFor}, {"49", &StaleWords::UnreadableMark},
+    };
+    for (const auto& k : keys) {
+        const QString text = IniReadString(file, language, QLatin1String(k.Key), QString());
+        if (!text.isEmpty()) words.*k.Text = text;
+    }
+    return words;
+}

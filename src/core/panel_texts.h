@@ -3,6 +3,8 @@
 // option items and the texts the panel composes) and 47 (the automatic baud item).
 #pragma once
 
+#include "core/fix_watchdog.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -43,3 +45,7 @@ PanelTexts ReadPanelTexts(const QString& file, bool usable);
 // Whether a line of the file, blanks at both ends removed, is the line (a to z in
 // either case). Lines are read as the INI layer reads them.
 bool FileContainsLine(const QString& fileName, const QString& lineText);
+
+// The words for old data in the language's section of the language file (keys 41 to
+// 49); a key the section lacks, or a file that cannot be read, keeps the English words.
+StaleWords ReadStaleWords(const QString& file, const QString& language);

@@ -86,4 +86,18 @@ TEST_F(PanelTextsFile, FileContainsLineComparesTrimmedLinesInUpperCase)
     }
 }
 
+// The words for old data: the section's keys replace the English words one by one;
+// another section's keys, and a file that is not there, change nothing.
+TEST_F(PanelTextsFile, StaleWordsOfTheLanguageSection)
+{
+    const StaleWords english;
+    StaleWords danish = english;
+    danish.NoFixFor = QStringLiteral("intet fix i %1");
+    danish.UnreadableMark = QStringLiteral("ULAESELIG");
+    const QString file = Write("[DANSK]\n42=intet fix i %1\n49=ULAESELIG\n47=Automatisk\n[NORSK]\n41=ingen data i %1\n");
+    EXPECT_EQ(ReadStaleWords(file, QStringLiteral("DANSK")), danish);
+    EXPECT_EQ(ReadStaleWords(file, QStringLiteral("ENGLISH")), english);
+    EXPECT_EQ(ReadStaleWords(Dir.filePath(QStringLiteral("missing.txt")), QStringLiteral("DANSK")), english);
+}
+
 } // namespace

@@ -126,26 +126,6 @@ void TForm1::ShowNotice(const QString& text, const QString& state)
 
 void TForm1::StaleTick() { ShowFreshness(); }
 
-void TForm1::LoadStaleWords()
-{
-    LangStaleWords = StaleWords();
-    const QString file = LanguageFile();
-    if (!FileReadable(file)) return;
-    const struct {
-        const char* Key;
-        QString StaleWords::*Text;
-    } keys[] = {
-        {"41", &StaleWords::NoDataFor},  {"42", &StaleWords::NoFixFor},  {"43", &StaleWords::PortClosedFor},
-        {"44", &StaleWords::NoDataMark}, {"45", &StaleWords::NoFixMark}, {"46", &StaleWords::PortClosedMark},
-        {"48", &StaleWords::UnreadableFor}, {"49", &StaleWords::UnreadableMark},
-    };
-    // A key missing from the language's section keeps the English text.
-    for (const auto& k : keys) {
-        const QString text = IniReadString(file, Texts.Language, QLatin1String(k.Key), QString());
-        if (!text.isEmpty()) LangStaleWords.*k.Text = text;
-    }
-}
-
 void TForm1::RedrawInstrument()
 {
     TimeStr = TimeOfDay().toString(QStringLiteral("HH:mm:ss"));

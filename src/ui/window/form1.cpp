@@ -446,7 +446,7 @@ void TForm1::FormCreate()
     // Halves of reals converted to integers go to the even neighbour.
     std::fesetround(FE_TONEAREST);
     LoadLanguage();
-    LoadStaleWords();
+    LangStaleWords = ReadStaleWords(LanguageFile(), Texts.Language);
     setWindowTitle(TitleText + QStringLiteral(" [") + Texts.Language + QStringLiteral("]"));
     ListPorts(*this);
     AlignPanel();

@@ -273,7 +273,6 @@ private:
     void ShowPanelScheme();
     void WatchPort();
     void ShowFreshness();
-    void LoadStaleWords();
     // A message on the instrument in the scheme's colours instead of a box over it.
     void ShowInstrumentMessage(const QString& message);
     // What a notice belongs to: the port, open, gone or awaited, and its data's freshness.
