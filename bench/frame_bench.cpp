@@ -190,13 +190,14 @@ int main(int argc, char** argv)
     QTemporaryDir tmp;
     QFile::copy(QStringLiteral(KURSLYN_SOURCE_DIR "/data/Kurslyn.ini"), tmp.path() + QStringLiteral("/Kurslyn.ini"));
     QFile(tmp.path() + QStringLiteral("/Kurslyn.ini")).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    ErrorReport::SetDisplay([](const QString& m) { std::fprintf(stderr, "error: %s\n", qPrintable(m)); });
+    ErrorReport errors;
+    errors.SetDisplay([](const QString& m) { std::fprintf(stderr, "error: %s\n", qPrintable(m)); });
 
     GpsReceiver receiver;
     if (!receiver.Ok()) return 1;
     Receiver = &receiver;
 
-    TForm1 form(PortableFilePlaces(tmp.path()));
+    TForm1 form(PortableFilePlaces(tmp.path()), errors);
     Form = &form;
     form.show();
     form.ComPort->SetDeviceName(receiver.SlavePath());
@@ -205,7 +206,7 @@ int main(int argc, char** argv)
     form.RGColors->SetItemIndex(0);
     form.CBSkibsUrAktivt->setChecked(false);
     form.SpeedUnitFactorReal = 1.0;
-    RunGuarded([&] { form.EnterInstrumentScreen(); });
+    errors.RunGuarded([&] { form.EnterInstrumentScreen(); });
     if (!form.InstrumentScreen) return 1;
     PaintCounter counter(form);
     Paints = &counter;

@@ -47,11 +47,12 @@ QByteArray Stream(int seconds, int* sentences)
 struct Program {
     Program()
     {
-        ErrorReport::SetDisplay([](const QString&) {});
-        Form = std::make_unique<TForm1>(PortableFilePlaces(Folder.path()));
+        Errors.SetDisplay([](const QString&) {});
+        Form = std::make_unique<TForm1>(PortableFilePlaces(Folder.path()), Errors);
         Form->SpeedUnitFactorReal = 1.0;
         Form->SpeedUnitStr = QStringLiteral("Knots");
     }
+    ErrorReport Errors;
     QTemporaryDir Folder;
     std::unique_ptr<TForm1> Form;
 };

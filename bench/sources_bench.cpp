@@ -48,6 +48,7 @@ QList<QByteArray> Sentences(int fixes)
 }
 
 struct Program {
+    ErrorReport Errors;
     QTemporaryDir Folder;
     std::unique_ptr<TForm1> Form;
     GpsReceiver Pty;
@@ -76,7 +77,7 @@ bool Program::Attach(Kind kind)
     case Gpsd: name = QStringLiteral("gpsd://127.0.0.1:%1").arg(GpsdPeer.Port()); break;
     }
     if (Port().DeviceName() == name && Port().Active()) return true;
-    RunGuarded([&] { Form->OpenPort(name); });
+    Errors.RunGuarded([&] { Form->OpenPort(name); });
     if (kind == Tcp) {
         if (!WaitFor([&] { return Server.hasPendingConnections(); })) return false;
         Peer = Server.nextPendingConnection();
@@ -153,7 +154,7 @@ void BM_ArrivalToFrame(benchmark::State& state)
     state.SetLabel(std::string(KindNames[kind]) + ", 1920x1080 instrument");
     TForm1& f = *The->Form;
     if (!The->Attach(kind)) return state.SkipWithError("the source does not open");
-    if (!f.InstrumentScreen) RunGuarded([&] { f.EnterInstrumentScreen(); });
+    if (!f.InstrumentScreen) The->Errors.RunGuarded([&] { f.EnterInstrumentScreen(); });
     if (!f.InstrumentScreen) return state.SkipWithError("no instrument");
     PaintCounter paints(f);
     QUdpSocket sender;
@@ -185,8 +186,8 @@ int main(int argc, char** argv)
     The = &program;
     QFile::copy(QStringLiteral(KURSLYN_SOURCE_DIR "/data/Kurslyn.ini"), program.Folder.path() + QStringLiteral("/Kurslyn.ini"));
     QFile(program.Folder.path() + QStringLiteral("/Kurslyn.ini")).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    ErrorReport::SetDisplay([](const QString& m) { std::fprintf(stderr, "error: %s\n", qPrintable(m)); });
-    program.Form = std::make_unique<TForm1>(PortableFilePlaces(program.Folder.path()));
+    program.Errors.SetDisplay([](const QString& m) { std::fprintf(stderr, "error: %s\n", qPrintable(m)); });
+    program.Form = std::make_unique<TForm1>(PortableFilePlaces(program.Folder.path()), program.Errors);
     TForm1& f = *program.Form;
     f.show();
     f.CBSkibsUrAktivt->setChecked(false);

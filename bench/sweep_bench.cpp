@@ -20,18 +20,20 @@
 namespace {
 
 struct Setup {
+    ErrorReport Errors;
     QTemporaryDir Folder;
     GpsReceiver Receiver;
     std::unique_ptr<TForm1> Form;
 
     Setup()
     {
+        Errors.SetDisplay([](const QString& message) { std::fprintf(stderr, "error shown: %s\n", qPrintable(message)); });
         QDir::setCurrent(Folder.path());
         QFile ini(Folder.filePath(QStringLiteral("Kurslyn.ini")));
         if (ini.open(QIODevice::WriteOnly)) ini.write("[SPEEDLIMITS]\r\nSPEEDLIMIT1=20\r\n[INSTRUMENT]\r\nTOPSPEEDLIMIT=20\r\n");
         ini.close();
-        Form = std::make_unique<TForm1>(PortableFilePlaces(Folder.path()));
-        Receiver.Attach(*Form);
+        Form = std::make_unique<TForm1>(PortableFilePlaces(Folder.path()), Errors);
+        Receiver.Attach(*Form, Errors);
         Form->show();
         QCoreApplication::processEvents();
     }
@@ -55,7 +57,7 @@ void BM_SweepFromThePanel(benchmark::State& state)
         if (f.InstrumentScreen) f.BtnFullScreenClick();
         QCoreApplication::processEvents();
         state.ResumeTiming();
-        RunGuarded([&] { f.RunCompassTest(); });
+        TheSetup->Errors.RunGuarded([&] { f.RunCompassTest(); });
         ++sweeps;
     }
     state.counters["frames_on_screen_per_sweep"] = sweeps ? double(painted.Count()) / sweeps : 0;
@@ -68,9 +70,9 @@ BENCHMARK(BM_SweepFromThePanel)->Unit(benchmark::kMillisecond)->UseRealTime()->I
 void BM_SweepOnTheInstrument(benchmark::State& state)
 {
     TForm1& f = *TheSetup->Form;
-    if (!f.InstrumentScreen) RunGuarded([&] { f.RunCompassTest(); });
+    if (!f.InstrumentScreen) TheSetup->Errors.RunGuarded([&] { f.RunCompassTest(); });
     QCoreApplication::processEvents();
-    for (auto _ : state) RunGuarded([&] { f.RunCompassTest(); });
+    for (auto _ : state) TheSetup->Errors.RunGuarded([&] { f.RunCompassTest(); });
     state.counters["frames_per_second"] = benchmark::Counter(360.0 * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_SweepOnTheInstrument)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
@@ -79,7 +81,7 @@ BENCHMARK(BM_SweepOnTheInstrument)->Unit(benchmark::kMillisecond)->UseRealTime()
 void BM_FrameToScreen(benchmark::State& state)
 {
     TForm1& f = *TheSetup->Form;
-    if (!f.InstrumentScreen) RunGuarded([&] { f.RunCompassTest(); });
+    if (!f.InstrumentScreen) TheSetup->Errors.RunGuarded([&] { f.RunCompassTest(); });
     QCoreApplication::processEvents();
     for (auto _ : state) f.repaint();
 }
@@ -92,7 +94,6 @@ int main(int argc, char** argv)
     // A 1920 x 1080 offscreen screen unless a platform is given.
     UseOffscreenScreenUnlessChosen(1920, 1080);
     QApplication app(argc, argv);
-    ErrorReport::SetDisplay([](const QString& message) { std::fprintf(stderr, "error shown: %s\n", qPrintable(message)); });
 
     benchmark::Initialize(&argc, argv);
     Setup setup;

@@ -16,6 +16,9 @@ namespace {
 std::unique_ptr<QTemporaryDir> Folder;
 // Never destroyed: at exit the application object may be gone before it.
 TForm1* Window = nullptr;
+// Errors are expected results of odd input. They are dropped: the program's
+// display would open a message box for each.
+ErrorReport* Errors = nullptr;
 
 void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& message)
 {
@@ -36,9 +39,8 @@ void StartFuzzing()
     static char* argv[] = {name, nullptr};
     qInstallMessageHandler(QuietMessages);
     new QApplication(argc, argv); // lives as long as the process
-    // Errors are expected results of odd input. They are dropped: the program's
-    // display would open a message box for each.
-    ErrorReport::SetDisplay([](const QString&) {});
+    Errors = new ErrorReport; // lives as long as the process, as the window it is given to
+    Errors->SetDisplay([](const QString&) {});
 
     // In the temporary folder (TMPDIR): scripts/fuzz.sh points it at its work folder.
     Folder = std::make_unique<QTemporaryDir>();
@@ -49,9 +51,11 @@ void StartFuzzing()
 
 TForm1& FuzzWindow()
 {
-    if (!Window) Window = new TForm1(PortableFilePlaces(Folder->path()));
+    if (!Window) Window = new TForm1(PortableFilePlaces(Folder->path()), *Errors);
     return *Window;
 }
+
+ErrorReport& FuzzErrors() { return *Errors; }
 
 QString ProgramFile(const QString& name) { return Folder->path() + QLatin1Char('/') + name; }
 

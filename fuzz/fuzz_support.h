@@ -14,12 +14,16 @@
 #include <cstddef>
 #include <cstdint>
 
+class ErrorReport;
+
 // Makes the application on the offscreen platform and the program folder, and
 // silences the error display and Qt's warnings. Called from LLVMFuzzerInitialize.
 void StartFuzzing();
 
 // The window, made on first use in the program folder.
 TForm1& FuzzWindow();
+// Where the window's errors go (nowhere).
+ErrorReport& FuzzErrors();
 
 // A file in the program folder, and writing one.
 QString ProgramFile(const QString& name);

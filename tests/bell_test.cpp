@@ -145,7 +145,7 @@ protected:
     // it starts sound on while events run.
     void StartFrame(const QString& time)
     {
-        RunGuarded([&] { Form->Bell().TimeShown(time); });
+        Errors.Report.RunGuarded([&] { Form->Bell().TimeShown(time); });
     }
     // The bell's end (or failure) handled, within seconds.
     ::testing::AssertionResult WaitForBell() const
@@ -481,7 +481,7 @@ TEST_F(ShipBellTest, ASecondBellIsNeitherStartedNorQueuedWhileTheFirstSounds)
     // Due while the first still sounds: neither started nor queued.
     StartFrame(QStringLiteral("01:30:00"));
     StartFrame(QStringLiteral("01:30:01"));
-    RunGuarded([this] { Form->BtnSoundTestClick(); });
+    Errors.Report.RunGuarded([this] { Form->BtnSoundTestClick(); });
     EXPECT_FALSE(Form->BtnSoundTest->isEnabled());
     EXPECT_EQ(Form->Bell().LastBell(), 2);
     EXPECT_TRUE(Form->Bell().Sounding());
@@ -555,7 +555,7 @@ TEST_F(BellWhileReceivingTest, SentencesSentWhileTheBellSoundsAreTakenInWhileItS
 
     // The sound device is held, so the bell sounds for as long as the test wants.
     ScopedSoundHold hold;
-    RunGuarded([&] { Form->Bell().TimeShown(QStringLiteral("01:30:03")); });
+    Errors.Report.RunGuarded([&] { Form->Bell().TimeShown(QStringLiteral("01:30:03")); });
     ASSERT_TRUE(ProcessEventsUntil(&SoundOutputIsHeld)) << "the program waited for the sound";
     ASSERT_TRUE(Pty.Write(all));
     // Every byte is taken in and shown, in order, while the first stroke still sounds.

@@ -39,12 +39,12 @@ QMessageBox* WaitForMessageBox()
 
 TEST(ErrorBox, AnErrorWhileTheWindowIsMadeOpensOverTheWindow)
 {
-    ErrorReport::SetDisplay({});
+    ErrorReport report; // shows a message box
     ShowOrder order;
     qApp->installEventFilter(&order);
     QWidget window;
     // An error raised while the window is still being made, before it is shown.
-    RunGuarded([] { throw EPlatformError(QStringLiteral("Cannot open the serial port \"ttyUSB7\"")); });
+    report.RunGuarded([] { throw EPlatformError(QStringLiteral("Cannot open the serial port \"ttyUSB7\"")); });
     window.show();
     QMessageBox* box = WaitForMessageBox();
     qApp->removeEventFilter(&order);
@@ -56,6 +56,28 @@ TEST(ErrorBox, AnErrorWhileTheWindowIsMadeOpensOverTheWindow)
     EXPECT_EQ(order.Shown.first(), &window);
     EXPECT_EQ(order.Shown.last(), box);
     box->close();
+}
+
+TEST(ErrorReport, EachReportShowsOnItsOwnDisplayAndRoute)
+{
+    QStringList shownA, shownB, routed;
+    ErrorReport a, b;
+    a.SetDisplay([&](const QString& m) { shownA << m; });
+    b.SetDisplay([&](const QString& m) { shownB << m; });
+    const int owner = 0, other = 0;
+    a.SetRoute(&owner, [&](const QString& m) {
+        routed << m;
+        return true;
+    });
+    a.RunGuarded([] { throw EPlatformError(QStringLiteral("Cannot open /dev/ttyUSB7")); });
+    b.RunGuarded([] { throw std::runtime_error("plain failure"); });
+    a.RemoveRoute(&other); // not its owner: the route stays
+    a.Show(QStringLiteral("still routed"));
+    a.RemoveRoute(&owner);
+    a.Show(QStringLiteral("on the display"));
+    EXPECT_EQ(routed, QStringList({QStringLiteral("Cannot open /dev/ttyUSB7"), QStringLiteral("still routed")}));
+    EXPECT_EQ(shownA, QStringList{QStringLiteral("on the display")});
+    EXPECT_EQ(shownB, QStringList{QStringLiteral("plain failure")});
 }
 
 } // namespace

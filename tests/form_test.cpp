@@ -151,9 +151,9 @@ TEST_F(FormWindow, CloseWritesNoSettingsFile)
 TEST_F(FormWindow, ErrorsInHandlersAreShownAndTheProgramGoesOn)
 {
     int after = 0;
-    RunGuarded([] { throw EPlatformError(QStringLiteral("Cannot open /dev/ttyUSB7")); });
-    RunGuarded([] { throw std::runtime_error("plain failure"); });
-    RunGuarded([&] { ++after; });
+    Errors.Report.RunGuarded([] { throw EPlatformError(QStringLiteral("Cannot open /dev/ttyUSB7")); });
+    Errors.Report.RunGuarded([] { throw std::runtime_error("plain failure"); });
+    Errors.Report.RunGuarded([&] { ++after; });
     EXPECT_EQ(Errors.Messages, (QStringList{QStringLiteral("Cannot open /dev/ttyUSB7"), QStringLiteral("plain failure")}));
     EXPECT_EQ(after, 1);
 }

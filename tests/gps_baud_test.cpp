@@ -53,7 +53,7 @@ protected:
     }
     void Open(TForm1& f)
     {
-        RunGuarded([&] { f.OpenPort(Pty.SlavePath()); });
+        Errors.Report.RunGuarded([&] { f.OpenPort(Pty.SlavePath()); });
         ASSERT_TRUE(f.ComPort->Active()) << Errors.Messages.join('\n').toStdString();
     }
     // A receiver that sends now and then: each round writes what the rate set on the

@@ -286,7 +286,7 @@ TEST_F(PortsTest, APathChosenInThePanelIsOpenedAtTheNextStartAndACommandLinePort
     ASSERT_TRUE(QFile::link(Pty.SlavePath(), byId));
     StartupOptions options;
     options.Port = byId;
-    ApplyStartupOptions(*Form, options);
+    ApplyStartupOptions(*Form, Errors.Report, options);
     ASSERT_TRUE(Form->ComPort->Active()) << Errors.Messages.join('\n').toStdString();
     EXPECT_EQ(StoredNumber(), QStringLiteral("0")) << "--port alone stores nothing";
 
@@ -464,7 +464,7 @@ TEST_F(PortsTest, CommandLinePortIsAddedAndOpened)
 {
     StartupOptions options;
     options.Port = Pty.SlavePath();
-    ApplyStartupOptions(*Form, options);
+    ApplyStartupOptions(*Form, Errors.Report, options);
     EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
     ASSERT_TRUE(Form->ComPort->Active());
     EXPECT_EQ(Form->ComPort->DeviceName(), Pty.SlavePath());
@@ -475,7 +475,7 @@ TEST_F(PortsTest, CommandLinePortIsAddedAndOpened)
     EXPECT_EQ(Form->Label1->text(), QStringLiteral("4.0 Knots"));
 
     // The same path again is not listed twice; the loss of its device is reported.
-    ApplyStartupOptions(*Form, options);
+    ApplyStartupOptions(*Form, Errors.Report, options);
     EXPECT_EQ(Items(Form->ComboBoxPorts).count(Pty.SlavePath()), 1);
     Pty.CloseMaster();
     ProcessEvents(200);
@@ -495,7 +495,7 @@ TEST_F(PortsTest, CommandLinePortThatCannotBeOpenedIsReported)
         if (running) Choose(Pty.SlavePath());
         StartupOptions options;
         options.Port = Folder.Path(QStringLiteral("no-such-device"));
-        ApplyStartupOptions(*Form, options);
+        ApplyStartupOptions(*Form, Errors.Report, options);
         ASSERT_EQ(Errors.Messages.size(), 1);
         EXPECT_TRUE(Errors.Messages[0].contains(SystemMessage(ENOENT))) << Errors.Messages[0].toStdString();
         EXPECT_EQ(Errors.Messages[0].count(options.Port), 1) << Errors.Messages[0].toStdString();
@@ -511,7 +511,8 @@ TEST(ComPort, RefusesANewNameWhileOpenAndIgnoresRepeatedStates)
 {
     PseudoTerminal pty;
     ASSERT_TRUE(pty.IsOpen());
-    TComPort port;
+    ErrorReport errors;
+    TComPort port(errors);
     port.SetDeviceName(pty.SlavePath());
     port.SetActive(false);
     EXPECT_FALSE(port.Active());
@@ -532,7 +533,8 @@ TEST(ComPort, PortInUseByAnotherProgramIsNamedSo)
 {
     PseudoTerminal pty;
     ASSERT_TRUE(pty.IsOpen());
-    TComPort first, second;
+    ErrorReport errors;
+    TComPort first(errors), second(errors);
     first.SetDeviceName(pty.SlavePath());
     first.SetActive(true);
     ASSERT_TRUE(first.Active());

@@ -57,7 +57,8 @@ public:
 // Reads from the pseudo-terminal through our port until the condition holds or time runs out.
 QString Receive(const QString& path, const std::function<bool(const QString&)>& enough)
 {
-    TComPort port;
+    ErrorReport errors;
+    TComPort port(errors);
     QString text;
     QObject::connect(&port, &TComPort::Received, [&] { text += port.ReadAnsiString(); });
     port.SetDeviceName(path);
@@ -395,7 +396,7 @@ TEST_P(SimulatedWindowTest, WindowStartedOnTheSimulatorShowsItsFixes)
     Form->SpeedUnitStr = QStringLiteral("Knots");
     StartupOptions options;
     options.Port = sim.Path;
-    ApplyStartupOptions(*Form, options);
+    ApplyStartupOptions(*Form, Errors.Report, options);
     ASSERT_TRUE(Form->ComPort->Active()) << Errors.Messages.join('\n').toStdString();
     QElapsedTimer clock;
     clock.start();

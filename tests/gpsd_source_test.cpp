@@ -67,11 +67,11 @@ TEST_F(GpsdSourceTest, TwoWindowsThroughOneGpsdBothShowTheReceiversFix)
 
     Folder.Write(QStringLiteral("Kurslyn.ini"), "[COMPORT]\r\nNUMBER=0\r\n[BELLS]\r\nSHIPBELL=DISABLED\r\n");
     const QString address = QStringLiteral("gpsd://127.0.0.1:%1").arg(gpsd.Port());
-    TForm1 windows[2] = {TForm1(Folder.Places()), TForm1(Folder.Places())};
+    TForm1 windows[2] = {TForm1(Folder.Places(), Errors.Report), TForm1(Folder.Places(), Errors.Report)};
     for (TForm1& w : windows) {
         w.SpeedUnitFactorReal = 1.0;
         w.SpeedUnitStr = QStringLiteral("Knots");
-        ApplyStartupOptions(w, StartupOptions{address});
+        ApplyStartupOptions(w, Errors.Report, StartupOptions{address});
         ASSERT_TRUE(w.ComPort->Active()) << Errors.Messages.join('\n').toStdString();
     }
     for (const TForm1& w : windows) {

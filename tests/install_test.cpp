@@ -91,7 +91,7 @@ protected:
     QString Path(const char* relative) const { return Root.filePath(QString::fromUtf8(relative)); }
     TForm1& Start()
     {
-        Form = std::make_unique<TForm1>(SettleFilePlaces(Path("usr/bin")));
+        Form = std::make_unique<TForm1>(SettleFilePlaces(Path("usr/bin")), Errors.Report);
         return *Form;
     }
 

@@ -133,7 +133,7 @@ TEST_F(Keyboard, EveryActionHasAKey)
     f.MaxSpeed = 7.5;
     ASSERT_TRUE(f.CBSkibsUrAktivt->isChecked());
     // The instrument's port.
-    ASSERT_TRUE(Receiver.Attach(f));
+    ASSERT_TRUE(Receiver.Attach(f, Errors.Report));
     for (const auto& c : cases) {
         Press(c.key, c.modifiers);
         // An access key clicks its button when the button comes up, a moment later.
@@ -146,7 +146,7 @@ TEST_F(Keyboard, OnTheInstrumentAKeyOnlyLeavesIt)
 {
     int refreshes = 0;
     QObject::connect(Form->BtnRefreshCOM, &QPushButton::clicked, [&] { ++refreshes; });
-    ASSERT_TRUE(Receiver.Attach(*Form));
+    ASSERT_TRUE(Receiver.Attach(*Form, Errors.Report));
     Press(Qt::Key_I, Qt::AltModifier);
     ASSERT_TRUE(QTest::qWaitFor([&] { return Form->InstrumentScreen; }, 3000));
     Press(Qt::Key_F5);

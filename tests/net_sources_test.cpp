@@ -45,7 +45,7 @@ protected:
         f.ComPort->SetSecondLength(ShortSecond);
     }
     // Opened as --port opens it.
-    void Open(const QString& address) { ApplyStartupOptions(*Form, StartupOptions{address}); }
+    void Open(const QString& address) { ApplyStartupOptions(*Form, Errors.Report, StartupOptions{address}); }
     void TypeAndConfirm(const QString& text)
     {
         Form->ComboBoxPorts->lineEdit()->setText(text);
@@ -117,9 +117,9 @@ TEST_F(NetSourceTest, TwoWindowsOnOneComputerHearTheSameBroadcast)
     const quint16 port = FreeUdpPort();
     const QString address = QStringLiteral("udp://:%1").arg(port);
     Open(address);
-    TForm1 second(Folder.Places());
+    TForm1 second(Folder.Places(), Errors.Report);
     Prepare(second);
-    ApplyStartupOptions(second, StartupOptions{address});
+    ApplyStartupOptions(second, Errors.Report, StartupOptions{address});
     ASSERT_TRUE(Form->ComPort->Active()) << NoErrors().toStdString();
     ASSERT_TRUE(second.ComPort->Active()) << NoErrors().toStdString();
 

@@ -1,6 +1,7 @@
 // The receiver on a port: what arrives goes to the logs, the fixes taken come out of
 // its signal, and the watchdog hears bytes, sentences and valid fixes, repeats too.
 #include "core/nmea.h"
+#include "platform/error_report.h"
 #include "sources/comport.h"
 #include "sources/receiver.h"
 
@@ -22,7 +23,8 @@ struct Heard {
 
 TEST(Receiver, WhatArrivesIsLoggedTakenAndHeardByTheWatchdog)
 {
-    TComPort port;
+    ErrorReport errors;
+    TComPort port(errors);
     qint64 now = 1000;
     TReceiver receiver(port, [&now] { return now; });
     std::vector<Heard> heard;

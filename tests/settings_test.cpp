@@ -406,7 +406,7 @@ TEST_F(SettingsTest, ListedPortThatCannotBeOpenedIsToldAndTheRestLoads)
     f.ComboBoxPorts->setCurrentIndex(-1);
     Folder.Write(QStringLiteral("Kurslyn.ini"), "[COMPORT]\nNUMBER=kurslynnosuch7\n[INSTRUMENT]\nSPEEDUNIT=MPH\n");
     Errors.Messages.clear();
-    RunGuarded([&f] { f.LoadSettings(); });
+    Errors.Report.RunGuarded([&f] { f.LoadSettings(); });
     ASSERT_EQ(Errors.Messages.size(), 1);
     EXPECT_TRUE(Errors.Messages[0].contains(QStringLiteral("ttykurslynnosuch7"))) << Errors.Messages[0].toStdString();
     EXPECT_FALSE(f.ComPort->Active());
@@ -465,7 +465,7 @@ TEST_F(SettingsTest, StoredPortIsOpenedAndReceives)
     f.RGSpeedUnit->SetItemIndex(0);
     Folder.Write(QStringLiteral("Kurslyn.ini"), ini);
     Errors.Messages.clear();
-    RunGuarded([&f] { f.LoadSettings(); });
+    Errors.Report.RunGuarded([&f] { f.LoadSettings(); });
     EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
     EXPECT_TRUE(f.ComPort->Active());
     EXPECT_EQ(f.ComPort->DeviceName(), SerialPortPrefix());
@@ -672,7 +672,7 @@ TEST_F(SettingsTest, EachWindowKeepsToTheFilePlacesItWasGiven)
     QTemporaryDir otherFolder;
     const FilePlaces otherPlaces = PortableFilePlaces(otherFolder.path());
     IniWriteString(otherPlaces.SettingsFile, QStringLiteral("INSTRUMENT"), QStringLiteral("COLORINDEX"), QStringLiteral("4"));
-    TForm1 there(otherPlaces);
+    TForm1 there(otherPlaces, Errors.Report);
     EXPECT_EQ(here.SettingsFile(), Folder.Path(QStringLiteral("Kurslyn.ini")));
     EXPECT_EQ(there.SettingsFile(), otherFolder.filePath(QStringLiteral("Kurslyn.ini")));
     EXPECT_EQ(here.RGColors->ItemIndex(), 2);

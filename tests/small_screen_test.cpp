@@ -106,7 +106,7 @@ TEST_F(SmallScreen, EveryControlReachedWithTabComesIntoView)
 TEST_F(SmallScreen, TheInstrumentCoversTheScreenAndThePanelComesBack)
 {
     GpsReceiver receiver;
-    ASSERT_TRUE(receiver.Attach(*Form));
+    ASSERT_TRUE(receiver.Attach(*Form, Errors.Report));
     const QRect panel = Form->geometry();
     // The access key presses the button, which clicks when it comes up a moment later.
     QTest::keyClick(Form->BtnResetMaxSpeed, Qt::Key_I, Qt::AltModifier);

@@ -49,7 +49,7 @@ protected:
         Form->TopSpeedLimitSetting = {8, 16, 32};
         Form->RGTopSpeedLimit->SetItemIndex(1);
         Errors.Messages.clear();
-        ASSERT_TRUE(Receiver->Attach(*Form)) << Errors.Messages.join('\n').toStdString();
+        ASSERT_TRUE(Receiver->Attach(*Form, Errors.Report)) << Errors.Messages.join('\n').toStdString();
     }
     void TearDown() override
     {
@@ -180,7 +180,7 @@ TEST_F(StaleTest, ANoticeLastsOnlyAsLongAsTheStateItWasGivenIn)
     Start();
     Enter(6);
     Fix();
-    ErrorReport::Show(QStringLiteral("Cannot play bell.wav"));
+    Errors.Report.Show(QStringLiteral("Cannot play bell.wav"));
     Form->BtnFullScreenClick();
     const QString notice = QStringLiteral(" Cannot play bell.wav ");
     EXPECT_EQ(Form->StatusBar1->currentMessage(), notice) << "told on the panel while the state holds";
@@ -324,7 +324,7 @@ TEST_F(StaleTest, ErrorsAppearOnTheInstrumentAndOnTheStatusBarWhenThePanelReturn
     ASSERT_FALSE(Form->InstrumentScreen);
     EXPECT_TRUE(Form->StatusBar1->currentMessage().contains(message)) << Form->StatusBar1->currentMessage().toStdString();
     // On the panel the box is back.
-    ErrorReport::Show(QStringLiteral("on the panel"));
+    Errors.Report.Show(QStringLiteral("on the panel"));
     EXPECT_EQ(Errors.Messages, QStringList{QStringLiteral("on the panel")});
 }
 
@@ -333,7 +333,7 @@ TEST_F(StaleTest, AMessageLeavesTheInstrumentAfterAFewSeconds)
     Start();
     Enter(7);
     Fix();
-    ErrorReport::Show(QStringLiteral("Cannot play bell.wav"));
+    Errors.Report.Show(QStringLiteral("Cannot play bell.wav"));
     const QRect band(100, 500, 1000, 80); // left of the compass, whose north arrow reaches down here
     ASSERT_TRUE(AnyPixel(band, ToQColor(Form->Colours.NORTH)));
     Form->EndInstrumentMessage(); // what the message timer runs

@@ -80,7 +80,7 @@ protected:
         EXPECT_EQ(ParseCommandLine(int(argv.size()), argv.data(), Options), -1);
         TForm1& f = MakeForm();
         f.show();
-        ApplyStartupOptions(f, Options);
+        ApplyStartupOptions(f, Errors.Report, Options);
         ProcessEvents();
         return f;
     }

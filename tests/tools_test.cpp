@@ -42,7 +42,7 @@ protected:
     {
         Folder.Write(QStringLiteral("Kurslyn.ini"), settings);
         TForm1& f = MakeForm();
-        EXPECT_TRUE(Receiver.Attach(f)) << Errors.Messages.join('\n').toStdString();
+        EXPECT_TRUE(Receiver.Attach(f, Errors.Report)) << Errors.Messages.join('\n').toStdString();
         return f;
     }
 
@@ -107,7 +107,7 @@ TEST_F(ToolsTest, ReadmeButtonIsShownOnlyForADocumentReadableAndWritableInTheCur
         if (c.place == ReadOnly)
             QFile::setPermissions(program.Path(Readme), QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
         if (c.place == OnlyBesideTheProgram) QDir::setCurrent(elsewhere.path());
-        TForm1 f(program.Places());
+        TForm1 f(program.Places(), Errors.Report);
         EXPECT_EQ(!f.BtnReadmeFile->isHidden(), c.shown);
         QDir::setCurrent(program.Path());
     }
@@ -125,7 +125,7 @@ TEST_F(ToolsTest, TheBuildPutsTheGuideBesideTheProgramSoTheButtonShowsWhenStarte
     Folder.Write(QStringLiteral("Kurslyn.ini"), "");
     QDir::setCurrent(programFolder);
     {
-        TForm1 f(Folder.Places());
+        TForm1 f(Folder.Places(), Errors.Report);
         EXPECT_FALSE(f.BtnReadmeFile->isHidden());
     }
     QDir::setCurrent(Folder.Path());
@@ -198,12 +198,12 @@ TEST_F(ToolsTest, ScreenshotNamesHaveAtLeastThreeDigitsAndOneFileIsWrittenPerVis
         SCOPED_TRACE(c.file);
         f.NextScreenshotBmpNumber = c.number;
         f.ScreenshotSaved = false; // a new visit
-        RunGuarded([&] { f.SaveScreenshot(); });
+        Errors.Report.RunGuarded([&] { f.SaveScreenshot(); });
         EXPECT_EQ(QImageReader(Folder.Path(QString::fromLatin1(c.file))).format(), QByteArray("jpeg"));
         EXPECT_EQ(f.NextScreenshotBmpNumber, c.number + 1);
         EXPECT_TRUE(f.ScreenshotSaved);
         // Later frames of the same visit write nothing.
-        RunGuarded([&] { f.SaveScreenshot(); });
+        Errors.Report.RunGuarded([&] { f.SaveScreenshot(); });
         EXPECT_EQ(f.NextScreenshotBmpNumber, c.number + 1);
     }
     QStringList jpgs = QDir(Folder.Path()).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name);
@@ -226,7 +226,7 @@ TEST_F(ToolsTest, ScreenshotIsAJpegOfTheWindowWhosePixelsMatchTheInstrumentFrame
 
     f.NextScreenshotBmpNumber = 1;
     f.ScreenshotSaved = false;
-    RunGuarded([&] { f.SaveScreenshot(); });
+    Errors.Report.RunGuarded([&] { f.SaveScreenshot(); });
     ASSERT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
 
     const QString file = Folder.Path(QStringLiteral("krlnscreenshot-001.jpg"));
@@ -265,7 +265,7 @@ TEST_F(ToolsTest, AScreenshotThatCannotBeSavedIsReportedAndTriedAgainWithTheSame
         f.NextScreenshotBmpNumber = 7;
         f.ScreenshotSaved = false;
         Errors.Messages.clear();
-        RunGuarded([&] { f.SaveScreenshot(); });
+        Errors.Report.RunGuarded([&] { f.SaveScreenshot(); });
         ASSERT_EQ(Errors.Messages.size(), 1);
         EXPECT_TRUE(Errors.Messages[0].contains(QStringLiteral("krlnscreenshot-007.jpg"))) << Errors.Messages[0].toStdString();
         EXPECT_EQ(f.NextScreenshotBmpNumber, 7);
@@ -274,7 +274,7 @@ TEST_F(ToolsTest, AScreenshotThatCannotBeSavedIsReportedAndTriedAgainWithTheSame
         // The folder is put right: the next frame saves under the same number.
         if (c.blockWithFolder) QDir().rmdir(blocker);
         else QDir::setCurrent(target.path());
-        RunGuarded([&] { f.SaveScreenshot(); });
+        Errors.Report.RunGuarded([&] { f.SaveScreenshot(); });
         EXPECT_EQ(Errors.Messages.size(), 1);
         EXPECT_TRUE(QFileInfo(blocker).isFile());
         EXPECT_EQ(f.NextScreenshotBmpNumber, 8);

@@ -77,7 +77,8 @@ int main(int argc, char** argv)
     QTemporaryDir folder;
     QFile::copy(QStringLiteral(KURSLYN_SOURCE_DIR "/data/Kurslyn.ini"), folder.path() + QStringLiteral("/Kurslyn.ini"));
     QFile(folder.path() + QStringLiteral("/Kurslyn.ini")).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    ErrorReport::SetDisplay([](const QString& m) { std::fprintf(stderr, "error: %s\n", qPrintable(m)); });
+    ErrorReport errors;
+    errors.SetDisplay([](const QString& m) { std::fprintf(stderr, "error: %s\n", qPrintable(m)); });
 
     // A pseudo-terminal stands in for the receiver's port; its slave stays open so that
     // it lives on while the port closes and reopens between the pictures.
@@ -87,7 +88,7 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    TForm1 form(PortableFilePlaces(folder.path()));
+    TForm1 form(PortableFilePlaces(folder.path()), errors);
     form.show();
     Wait(200);
     form.ComPort->SetDeviceName(receiver.SlavePath());
@@ -118,8 +119,8 @@ int main(int argc, char** argv)
             IniWriteString(form.SettingsFile(), QStringLiteral("INSTRUMENT"), QStringLiteral("DIRECTIONSLOCAL"),
                            QString::fromLatin1(s.localNames));
         form.RGDirections->SetItemIndex(s.localNames ? 1 : 0);
-        RunGuarded([&] { form.SetDirectionNames(); });
-        RunGuarded([&] { form.BtnFullScreenClick(); });
+        errors.RunGuarded([&] { form.SetDirectionNames(); });
+        errors.RunGuarded([&] { form.BtnFullScreenClick(); });
         if (!form.InstrumentScreen) return 1;
         form.Instrument().Canvas(form.Colours.BG).SetAntialiasing(!aliased);
         Wait(300);
@@ -131,7 +132,7 @@ int main(int argc, char** argv)
                             QStringLiteral("012\u00B034.56789") + QChar(31) + QStringLiteral("E"), QStringLiteral("16:35:00"));
         Wait(300);
         if (!SaveWindow(form, out + QLatin1Char('/') + QString::fromLatin1(s.file))) return 1;
-        RunGuarded([&] { form.BtnFullScreenClick(); });
+        errors.RunGuarded([&] { form.BtnFullScreenClick(); });
         Wait(200);
     }
 
@@ -139,10 +140,10 @@ int main(int argc, char** argv)
     {
         form.RGColors->SetItemIndex(0);
         form.RGDirections->SetItemIndex(0);
-        RunGuarded([&] { form.SetDirectionNames(); });
+        errors.RunGuarded([&] { form.SetDirectionNames(); });
         form.RGCompassUp->SetItemIndex(0);
         form.RGNorthIndicator->SetItemIndex(0);
-        RunGuarded([&] { form.BtnFullScreenClick(); });
+        errors.RunGuarded([&] { form.BtnFullScreenClick(); });
         if (!form.InstrumentScreen) return 1;
         const QRect part(1180, 20, 480, 320);
         QImage halves[2];
@@ -163,7 +164,7 @@ int main(int argc, char** argv)
         const QString file = out + QStringLiteral("/instrument-antialiasing.png");
         std::printf("%s: left hard edges, right smoothed\n", qPrintable(file));
         if (!both.save(file, "PNG")) return 1;
-        RunGuarded([&] { form.BtnFullScreenClick(); });
+        errors.RunGuarded([&] { form.BtnFullScreenClick(); });
     }
 
     // The control panel with the default options, after a few sentences of the receiver.
@@ -173,7 +174,7 @@ int main(int argc, char** argv)
     form.RGTopSpeedLimit->SetItemIndex(0);
     IniWriteString(form.SettingsFile(), QStringLiteral("INSTRUMENT"), QStringLiteral("DIRECTIONSLOCAL"),
                    QStringLiteral("N,N#216,#216,S#216,S,SV,V,NV"));
-    RunGuarded([&] { form.SetDirectionNames(); });
+    errors.RunGuarded([&] { form.SetDirectionNames(); });
     form.MemoINI->LoadFromFile(form.SettingsFile());
     Wait(200);
     const char* const fixes[][3] = {{"163456", "6.1", "125.0"}, {"163457", "6.3", "126.5"}, {"163458", "6.6", "127.2"},

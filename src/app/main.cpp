@@ -1,6 +1,7 @@
 // Program entry: the application titled "Kurslyn", the main window, the message loop.
 #include "ui/window/form1.h"
 #include "app/startup.h"
+#include "platform/error_report.h"
 
 #include <QApplication>
 
@@ -12,9 +13,11 @@ int main(int argc, char* argv[])
     KeepMemoryLean();
     QApplication app(argc, argv);
     NameApplication();
-    TForm1 form(SettleFilePlaces(AppFolder()));
+    // Made before the window, so that errors raised while the window is made are shown.
+    ErrorReport errors;
+    TForm1 form(SettleFilePlaces(AppFolder()), errors);
     MarkFirstPaintWhenAsked(form);
     form.show();
-    ApplyStartupOptions(form, options);
+    ApplyStartupOptions(form, errors, options);
     return app.exec();
 }

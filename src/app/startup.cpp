@@ -125,11 +125,11 @@ void MarkFirstPaintWhenAsked(QWidget& window)
     if (qEnvironmentVariableIsSet("KURSLYN_MARK_FIRST_PAINT")) window.installEventFilter(new FirstPaintMark(&window));
 }
 
-void ApplyStartupOptions(TForm1& form, const StartupOptions& options)
+void ApplyStartupOptions(TForm1& form, ErrorReport& errors, const StartupOptions& options)
 {
     // Opened as a chosen port is; a path the system does not list joins the port list.
     // A path that cannot be opened leaves a restored port running.
-    if (!options.Port.isEmpty()) RunGuarded([&] { form.OpenPort(options.Port); });
+    if (!options.Port.isEmpty()) errors.RunGuarded([&] { form.OpenPort(options.Port); });
     // As the instrument button does: on the port open now, or opening the chosen one.
-    if (options.Instrument) RunGuarded([&] { form.BtnFullScreenClick(); });
+    if (options.Instrument) errors.RunGuarded([&] { form.BtnFullScreenClick(); });
 }

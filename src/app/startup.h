@@ -6,6 +6,7 @@
 
 #include <QString>
 
+class ErrorReport;
 class QWidget;
 class TForm1;
 
@@ -32,5 +33,6 @@ FilePlaces SettleFilePlaces(const QString& programFolder);
 void MarkFirstPaintWhenAsked(QWidget& window);
 // Opens the port given with --port as a chosen port is opened, and lists it (it is not
 // stored: the settings keep the panel's choice, and picking the listed --port entry in
-// the panel stores it); then enters the instrument when --instrument asks for it.
-void ApplyStartupOptions(TForm1& form, const StartupOptions& options);
+// the panel stores it); then enters the instrument when --instrument asks for it. Their
+// errors are shown by the report.
+void ApplyStartupOptions(TForm1& form, ErrorReport& errors, const StartupOptions& options);

@@ -7,23 +7,6 @@
 #include <QTimer>
 
 namespace {
-std::function<void(const QString&)>& CurrentDisplay()
-{
-    static std::function<void(const QString&)> display;
-    return display;
-}
-
-struct Route {
-    const void* Owner = nullptr;
-    std::function<bool(const QString&)> Take;
-};
-
-Route& CurrentRoute()
-{
-    static Route route;
-    return route;
-}
-
 // The window a message concerns: the active one, else the program's visible window.
 QWidget* OwnerWindow()
 {
@@ -53,38 +36,42 @@ void ShowMessageBox(const QString& message)
 }
 } // namespace
 
-namespace ErrorReport {
-void Show(const QString& message)
+void ErrorReport::Show(const QString& message)
 {
     // A copy: the route may remove itself while it shows the message.
-    const std::function<bool(const QString&)> route = CurrentRoute().Take;
+    const Route route = TakenBy;
     if (route && route(message)) return;
-    if (CurrentDisplay())
-        CurrentDisplay()(message);
+    if (Shown)
+        Shown(message);
     else
         ShowMessageBox(message);
 }
 
-void SetDisplay(std::function<void(const QString&)> display) { CurrentDisplay() = std::move(display); }
+void ErrorReport::SetDisplay(Display display) { Shown = std::move(display); }
 
-void SetRoute(const void* owner, std::function<bool(const QString&)> route) { CurrentRoute() = {owner, std::move(route)}; }
-
-void RemoveRoute(const void* owner)
+void ErrorReport::SetRoute(const void* owner, Route route)
 {
-    if (CurrentRoute().Owner == owner) CurrentRoute() = {};
+    RouteOwner = owner;
+    TakenBy = std::move(route);
 }
-} // namespace ErrorReport
 
-void RunGuarded(const std::function<void()>& handler)
+void ErrorReport::RemoveRoute(const void* owner)
+{
+    if (RouteOwner != owner) return;
+    RouteOwner = nullptr;
+    TakenBy = nullptr;
+}
+
+void ErrorReport::RunGuarded(const std::function<void()>& handler)
 {
     try {
         handler();
     } catch (const EPlatformError& e) {
-        ErrorReport::Show(e.Message);
+        Show(e.Message);
     } catch (const std::exception& e) {
-        ErrorReport::Show(QString::fromLocal8Bit(e.what()));
+        Show(QString::fromLocal8Bit(e.what()));
     } catch (...) {
-        ErrorReport::Show(QStringLiteral("Unknown error"));
+        Show(QStringLiteral("Unknown error"));
     }
 }
 

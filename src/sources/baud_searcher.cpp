@@ -17,10 +17,11 @@ qint64 NowMs()
 
 } // namespace
 
-BaudSearcher::BaudSearcher(TComPort& port, QObject* parent) : QObject(parent), Port(port), Timer(new QTimer(this))
+BaudSearcher::BaudSearcher(TComPort& port, ErrorReport& report, QObject* parent)
+    : QObject(parent), Port(port), Report(report), Timer(new QTimer(this))
 {
     Timer->setSingleShot(true);
-    connect(Timer, &QTimer::timeout, this, [this] { RunGuarded([this] { TimeUp(); }); });
+    connect(Timer, &QTimer::timeout, this, [this] { Report.RunGuarded([this] { TimeUp(); }); });
 }
 
 void BaudSearcher::Choose(int rate)

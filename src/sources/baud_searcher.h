@@ -9,13 +9,15 @@
 #include <QObject>
 #include <QString>
 
+class ErrorReport;
 class QTimer;
 class TComPort;
 
 class BaudSearcher : public QObject {
     Q_OBJECT
 public:
-    explicit BaudSearcher(TComPort& port, QObject* parent = nullptr);
+    // An error raised when the search moves to the next rate is shown by the report.
+    explicit BaudSearcher(TComPort& port, ErrorReport& report, QObject* parent = nullptr);
 
     // The chosen rate, or AutomaticBaud. A chosen rate is set on the port at once and
     // holds until the next choice, whatever the search found before.
@@ -51,6 +53,7 @@ private:
     void TimeUp();
 
     TComPort& Port;
+    ErrorReport& Report;
     int Setting = DefaultBaud;
     int FoundRate = DefaultBaud;
     TBaudSearch Search;

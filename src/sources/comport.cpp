@@ -41,7 +41,8 @@ QString OpenFailureHint(const QString& path, QSerialPort::SerialPortError error)
 
 } // namespace
 
-TComPort::TComPort(QObject* parent) : QObject(parent), StaleSeconds(DefaultStaleSeconds) {}
+TComPort::TComPort(ErrorReport& report, QObject* parent)
+    : QObject(parent), Report(report), StaleSeconds(DefaultStaleSeconds) {}
 
 TComPort::~TComPort()
 {
@@ -187,15 +188,15 @@ void TComPort::LookForDevice()
         // A device just plugged in gets its rights a moment after it appears: the next look tries again.
         return;
     }
-    RunGuarded([this] { emit Reopened(); });
+    Report.RunGuarded([this] { emit Reopened(); });
 }
 
 void TComPort::Tell(const QString& message)
 {
     if (isSignalConnected(QMetaMethod::fromSignal(&TComPort::Failed)))
-        RunGuarded([&] { emit Failed(message); });
+        Report.RunGuarded([&] { emit Failed(message); });
     else
-        ErrorReport::Show(message);
+        Report.Show(message);
 }
 
 void TComPort::OpenLink()
@@ -208,7 +209,7 @@ void TComPort::OpenLink()
     link->SetStaleSeconds(StaleSeconds);
     link->SetHostLookup(HostLookup);
     connect(link.get(), &TNetLink::DataArrived, this, &TComPort::HandleReadyRead);
-    connect(link.get(), &TNetLink::StateChanged, this, [this] { RunGuarded([this] { emit StateChanged(); }); });
+    connect(link.get(), &TNetLink::StateChanged, this, [this] { Report.RunGuarded([this] { emit StateChanged(); }); });
     connect(link.get(), &TNetLink::Failure, this, &TComPort::Tell);
     link->Open();
     Link = link.release();

@@ -9,6 +9,7 @@
 
 #include <functional>
 
+class ErrorReport;
 class QSerialPort;
 class QTimer;
 class TNetLink;
@@ -16,7 +17,9 @@ class TNetLink;
 class TComPort : public QObject {
     Q_OBJECT
 public:
-    explicit TComPort(QObject* parent = nullptr);
+    // Errors raised in its events (a network source that fails with nobody listening to
+    // Failed) are shown by the report.
+    explicit TComPort(ErrorReport& report, QObject* parent = nullptr);
     ~TComPort() override;
 
     QString DeviceName() const { return Name; }
@@ -95,6 +98,7 @@ private:
     // The port as error messages name it: "ttyUSB0" (/dev/ttyUSB0), or a path once.
     QString Title() const;
 
+    ErrorReport& Report;
     QString Name = QStringLiteral("COM2");
     int Baud = 4800;
     QSerialPort* Port = nullptr;

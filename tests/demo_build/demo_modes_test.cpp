@@ -34,7 +34,7 @@ protected:
     {
         Folder.Write(QStringLiteral("Kurslyn.ini"), settings);
         TForm1& f = MakeForm();
-        EXPECT_TRUE(Receiver.Attach(f)) << Errors.Messages.join('\n').toStdString();
+        EXPECT_TRUE(Receiver.Attach(f, Errors.Report)) << Errors.Messages.join('\n').toStdString();
         f.show();
         return f;
     }

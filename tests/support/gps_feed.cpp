@@ -10,7 +10,7 @@ void GpsFeedTest::SetUp()
     OpenPort();
 }
 
-void GpsFeedTest::OpenPort() { ASSERT_TRUE(Pty.Attach(*Form)) << Errors.Messages.join('\n').toStdString(); }
+void GpsFeedTest::OpenPort() { ASSERT_TRUE(Pty.Attach(*Form, Errors.Report)) << Errors.Messages.join('\n').toStdString(); }
 
 void GpsFeedTest::Send(const QByteArray& bytes)
 {

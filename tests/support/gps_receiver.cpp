@@ -9,13 +9,13 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
-bool GpsReceiver::Attach(TForm1& form)
+bool GpsReceiver::Attach(TForm1& form, ErrorReport& errors)
 {
     if (!Ok()) return false;
     form.ComPort->SetActive(false);
     form.ComPort->SetDeviceName(SlavePath());
     form.ComPort->SetBaudRate(4800);
-    RunGuarded([&] { form.ComPort->SetActive(true); });
+    errors.RunGuarded([&] { form.ComPort->SetActive(true); });
     return form.ComPort->Active();
 }
 

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QList>
 
+class ErrorReport;
 class TForm1;
 
 class GpsReceiver : public PseudoTerminal {
@@ -19,8 +20,8 @@ public:
 
     bool Ok() const { return IsOpen(); }
     // Opens the window's port on the slave at 4800 baud; false (with the shown
-    // errors) when it stays closed.
-    bool Attach(TForm1& form);
+    // errors, shown by the report) when it stays closed.
+    bool Attach(TForm1& form, ErrorReport& errors);
     // Writes the bytes and lets events run until the port has read them all; false
     // when they cannot be written or are not read within seconds.
     bool Send(TForm1& form, const QByteArray& bytes);

@@ -6,10 +6,8 @@
 
 ErrorRecorder::ErrorRecorder()
 {
-    ErrorReport::SetDisplay([this](const QString& m) { Messages << m; });
+    Report.SetDisplay([this](const QString& m) { Messages << m; });
 }
-
-ErrorRecorder::~ErrorRecorder() { ErrorReport::SetDisplay({}); }
 
 TempAppFolder::TempAppFolder()
 {
@@ -44,7 +42,7 @@ TForm1& FormTest::MakeForm() { return MakeForm(Folder.Places()); }
 
 TForm1& FormTest::MakeForm(const FilePlaces& places)
 {
-    Form = std::make_unique<TForm1>(places);
+    Form = std::make_unique<TForm1>(places, Errors.Report);
     return *Form;
 }
 

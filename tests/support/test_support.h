@@ -15,11 +15,12 @@
 
 #include <memory>
 
-// Collects what the error display would show.
+// Collects what the error display would show: the report given to the windows of a
+// test records its messages.
 class ErrorRecorder {
 public:
     ErrorRecorder();
-    ~ErrorRecorder();
+    ErrorReport Report;
     QStringList Messages;
 };
 

@@ -18,7 +18,7 @@ bool IsNoSoundOutput(std::exception_ptr failure)
 
 } // namespace
 
-BellPlayer::BellPlayer(QObject* parent) : QObject(parent)
+BellPlayer::BellPlayer(ErrorReport& report, QObject* parent) : QObject(parent), Report(report)
 {
     Single.SetVisible(false);
     Double.SetVisible(false);
@@ -68,5 +68,5 @@ void BellPlayer::Ended(std::exception_ptr failure, Asker asker)
         if (asker == Asker::Watch && NoSoundOutputTold) return;
         NoSoundOutputTold = true;
     }
-    RunGuarded([&] { std::rethrow_exception(failure); });
+    Report.RunGuarded([&] { std::rethrow_exception(failure); });
 }

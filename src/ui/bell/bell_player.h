@@ -10,10 +10,13 @@
 
 #include <exception>
 
+class ErrorReport;
+
 class BellPlayer : public QObject {
     Q_OBJECT
 public:
-    explicit BellPlayer(QObject* parent = nullptr);
+    // The strokes' failures are shown by the report.
+    explicit BellPlayer(ErrorReport& report, QObject* parent = nullptr);
     // Strokes still sounding are stopped before the players go.
     ~BellPlayer() override;
 
@@ -48,6 +51,7 @@ private:
     void Ring(int doubles, int singles, Asker asker);
     void Ended(std::exception_ptr failure, Asker asker);
 
+    ErrorReport& Report;
     TMediaPlayer Single, Double;
     TSoundSequence Strokes; // after the players, so that it ends first
     bool WatchBells = false;

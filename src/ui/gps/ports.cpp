@@ -103,14 +103,14 @@ QString StoredNumber(const QString& name) { return PortSetting(name, SerialPortP
 // Opens the named port on a port of its own and closes it again; raises its error when
 // it cannot be opened. A connection is not tried that way, so that a server does not see
 // a connection come and go: its address is checked, and its failures come later anyway.
-void TryAlone(const QString& name)
+void TryAlone(const QString& name, ErrorReport& report)
 {
     if (IsNetworkAddress(name)) {
         const TNetAddress address = ParseNetAddress(name);
         if (!address.Ok()) throw EPlatformError(address.Error);
         if (address.Kind != NetKind::Udp) return;
     }
-    TComPort trial;
+    TComPort trial(report);
     trial.SetDeviceName(name);
     trial.SetActive(true);
 }
@@ -180,7 +180,7 @@ void TForm1::OpenPort(const QString& given)
     const QString name = SourceOf(given);
     // An unusable name must not stop the running port, so it is tried on a port of its
     // own first. The running device is held and cannot be tried that way: it is reopened.
-    if (ComPort->Active() && !SameSource(name, ComPort->DeviceName())) TryAlone(name);
+    if (ComPort->Active() && !SameSource(name, ComPort->DeviceName())) TryAlone(name, Report);
     const QString previous = ComPort->DeviceName();
     const bool wasOpen = ComPort->Active();
     try {

@@ -84,10 +84,10 @@ void TForm1::BuildStaleWatch()
     LbStale->hide();
     StaleTimer = new QTimer(this);
     StaleTimer->setSingleShot(true);
-    connect(StaleTimer, &QTimer::timeout, this, [this] { RunGuarded([this] { StaleTick(); }); });
+    connect(StaleTimer, &QTimer::timeout, this, [this] { Report.RunGuarded([this] { StaleTick(); }); });
     MessageTimer = new QTimer(this);
     MessageTimer->setSingleShot(true);
-    connect(MessageTimer, &QTimer::timeout, this, [this] { RunGuarded([this] { EndInstrumentMessage(); }); });
+    connect(MessageTimer, &QTimer::timeout, this, [this] { Report.RunGuarded([this] { EndInstrumentMessage(); }); });
     TimeOfDay = [] { return QTime::currentTime(); };
 }
 

@@ -16,12 +16,12 @@
 namespace {
 
 // Said once per loading, naming every key of the translation that has no text.
-void TellMissingKeys(const QStringList& keys, const QString& language)
+void TellMissingKeys(ErrorReport& report, const QStringList& keys, const QString& language)
 {
     if (keys.isEmpty()) return;
     const QString named = (keys.size() == 1 ? QStringLiteral("key ") : QStringLiteral("keys ")) + keys.join(QStringLiteral(", "));
-    ErrorReport::Show(QStringLiteral("The language file (Kurslyn-languages.txt) has no text for %1 of %2: "
-                                     "the English text is shown instead").arg(named, language));
+    report.Show(QStringLiteral("The language file (Kurslyn-languages.txt) has no text for %1 of %2: "
+                "the English text is shown instead").arg(named, language));
 }
 
 } // namespace
@@ -32,7 +32,7 @@ void TForm1::LoadLanguage()
     Texts = ReadPanelTexts(file, FileUsable(file, Places().LanguageFileShipped));
     if (!Texts.Translated) return; // the design captions stay
     ShowPanelTexts();
-    TellMissingKeys(Texts.Missing, Texts.Language);
+    TellMissingKeys(Report, Texts.Missing, Texts.Language);
     ComboBoxBaud->setItemText(ComboBoxBaud->findData(AutomaticBaud), Texts.BaudAutomatic);
 }
 

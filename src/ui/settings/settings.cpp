@@ -40,7 +40,7 @@ bool ShowSettingsFile(TMemo* view, const QString& settingsFile)
 // The port is stored as its name without the system's prefix ("USB0" for ttyUSB0), a
 // network source as its whole address ("gpsd://localhost:2947") and another device as
 // its path ("/dev/serial/by-id/..."): those need no lookup in the list.
-void RestorePort(TForm1& f, const Options& o)
+void RestorePort(TForm1& f, ErrorReport& report, const Options& o)
 {
     const QString portName = PortOfSetting(o.PortNumber, SerialPortPrefix());
     int position = -1;
@@ -54,7 +54,7 @@ void RestorePort(TForm1& f, const Options& o)
     }
     // A stored port that cannot be opened (held by another program, no rights) is told,
     // and the other settings still load: without them every fix would read "0.0".
-    RunGuarded([&] { f.OpenPort(portName); });
+    report.RunGuarded([&] { f.OpenPort(portName); });
 }
 
 // Every control is first put back to its first item and then set to the stored choice.
@@ -180,7 +180,7 @@ void TForm1::StoreSetting(const std::function<void(const QString& file)>& write)
         write(SettingsFile());
     } catch (const EPlatformError& e) {
         StatusBar1->showMessage(QStringLiteral(" The settings could not be saved: Kurslyn.ini keeps the settings saved before "));
-        if (!SettingsUnsaved) ErrorReport::Show(e.Message);
+        if (!SettingsUnsaved) Report.Show(e.Message);
         SettingsUnsaved = true;
         return;
     }
@@ -194,7 +194,7 @@ void TForm1::LoadSettings()
     const Options stored = ReadOptions(SettingsFile());
     Baud->Restore(stored.Baud, stored.FoundBaud);
     ShowBaudChoice();
-    RestorePort(*this, stored);
+    RestorePort(*this, Report, stored);
     LoadBell(*this, stored);
     LoadInstrumentLook(*this, stored);
     LoadSpeedUnit(*this, stored);

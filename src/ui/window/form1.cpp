@@ -113,29 +113,30 @@ void AddPanelKeys(TForm1& f)
 
 } // namespace
 
-TForm1::TForm1(FilePlaces places, QWidget* parent) : QWidget(parent), FilePlacesOfRun(std::move(places))
+TForm1::TForm1(FilePlaces places, ErrorReport& report, QWidget* parent)
+    : QWidget(parent), FilePlacesOfRun(std::move(places)), Report(report)
 {
     BuildControls();
     WireEvents();
     WireBell();
     // While the instrument is shown, errors appear on it, not in a box over it.
-    ErrorReport::SetRoute(this, [this](const QString& message) {
+    Report.SetRoute(this, [this](const QString& message) {
         if (!InstrumentScreen) return false;
         ShowInstrumentMessage(message);
         return true;
     });
-    RunGuarded([this] { FormCreate(); });
+    Report.RunGuarded([this] { FormCreate(); });
 }
 
-TForm1::~TForm1() { ErrorReport::RemoveRoute(this); }
+TForm1::~TForm1() { Report.RemoveRoute(this); }
 
 void TForm1::BuildControls()
 {
-    ComPort = new TComPort(this);
+    ComPort = new TComPort(Report, this);
     ComPort->SetDeviceName(QStringLiteral("COM2"));
     Intake = new TReceiver(*ComPort, [this] { return Now(); }, this);
     View = new InstrumentView(this);
-    Baud = new BaudSearcher(*ComPort, this);
+    Baud = new BaudSearcher(*ComPort, Report, this);
 
     setWindowTitle(QStringLiteral("Form1"));
     setFont(CalibriFont(16));
@@ -267,7 +268,7 @@ void TForm1::BuildPortAndBell()
         MemoINI->setPalette(p);
     }
 
-    ShipBell = new BellPlayer(this);
+    ShipBell = new BellPlayer(Report, this);
 }
 
 // The option groups on the right and the README button.
@@ -311,7 +312,7 @@ void TForm1::WireEvents()
 {
     // Each handler runs inside the error guard.
     const auto guarded = [this](void (TForm1::*handler)()) {
-        return [this, handler] { RunGuarded([&] { (this->*handler)(); }); };
+        return [this, handler] { Report.RunGuarded([&] { (this->*handler)(); }); };
     };
     const std::pair<QPushButton*, void (TForm1::*)()> buttons[] = {
         {BtnFullScreen, &TForm1::BtnFullScreenClick}, {BtnStartStop, &TForm1::BtnStartStopClick},
@@ -346,7 +347,7 @@ void TForm1::WireEvents()
     for (const auto& [group, handler] : groups) connect(group, &TRadioGroup::Clicked, this, guarded(handler));
 
     connect(Intake, &TReceiver::Received, this, [this](const QString& received, const QList<TRmcFix>& taken) {
-        RunGuarded([&] { ComPortRxChar(received, taken); });
+        Report.RunGuarded([&] { ComPortRxChar(received, taken); });
     });
     WatchPortLoss();
     GPSImg->installEventFilter(this);
@@ -362,7 +363,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
     if (watched == Panel1 && (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
         PanelView(*this)->setVisible(event->type() == QEvent::ShowToParent);
     if (watched == GPSImg && event->type() == QEvent::MouseButtonRelease) {
-        RunGuarded([this] { BtnFullScreenClick(); });
+        Report.RunGuarded([this] { BtnFullScreenClick(); });
         return true;
     }
     return QWidget::eventFilter(watched, event);
@@ -480,7 +481,7 @@ void TForm1::FormClose()
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
-    RunGuarded([this] { FormClose(); });
+    Report.RunGuarded([this] { FormClose(); });
     event->accept();
 }
 
@@ -512,7 +513,7 @@ void TForm1::paintEvent(QPaintEvent* event)
 
 void TForm1::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton) RunGuarded([this] { BtnFullScreenClick(); });
+    if (event->button() == Qt::LeftButton) Report.RunGuarded([this] { BtnFullScreenClick(); });
 }
 
 void TForm1::keyPressEvent(QKeyEvent* event)
@@ -537,5 +538,5 @@ void TForm1::keyReleaseEvent(QKeyEvent* event)
     }
     const int key = event->key();
     const Qt::KeyboardModifiers mods = event->modifiers();
-    RunGuarded([this, key, mods] { FormKeyUp(key, mods); });
+    Report.RunGuarded([this, key, mods] { FormKeyUp(key, mods); });
 }

@@ -37,6 +37,7 @@ class BaudSearcher;
 class TComPort;
 class TReceiver;
 class BellPlayer;
+class ErrorReport;
 class TMemo;
 class TRadioGroup;
 class QTime;
@@ -70,8 +71,9 @@ class TForm1 : public QWidget {
     Q_OBJECT
 public:
     // Builds the controls, then runs FormCreate, as creating the window does. Its files
-    // are where the places given say (decided once, when the program starts).
-    explicit TForm1(FilePlaces places, QWidget* parent = nullptr);
+    // are where the places given say (decided once, when the program starts). Its errors
+    // are shown by the report, on the instrument while that is shown.
+    TForm1(FilePlaces places, ErrorReport& report, QWidget* parent = nullptr);
     ~TForm1() override;
 
     // ---- Controls -------------------------------------------------------
@@ -317,5 +319,6 @@ private:
     BaudSearcher* Baud = nullptr;
     RandomSource RandomValues;
     FilePlaces FilePlacesOfRun;
+    ErrorReport& Report;
 };
 
