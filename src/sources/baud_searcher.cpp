@@ -37,8 +37,8 @@ void BaudSearcher::Restore(int choice, int foundRate)
     FoundRate = foundRate;
 }
 
-// A network source is named by an address ("udp://:10110"); anything else is a serial device.
-bool BaudSearcher::PortHasRate() const { return !Port.DeviceName().contains(QStringLiteral("://")); }
+// A network source has no rate; only a serial device has one.
+bool BaudSearcher::PortHasRate() const { return !Port.IsNetwork(); }
 
 bool BaudSearcher::Waiting() const { return Timer->isActive(); }
 
