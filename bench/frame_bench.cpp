@@ -202,9 +202,9 @@ int main(int argc, char** argv)
     form.show();
     form.ComPort->SetDeviceName(receiver.SlavePath());
     form.TopSpeedLimitSetting = {8, 16, 32};
-    form.RGTopSpeedLimit->SetItemIndex(0);
-    form.RGColors->SetItemIndex(0);
-    form.CBSkibsUrAktivt->setChecked(false);
+    form.Controls().RGTopSpeedLimit->SetItemIndex(0);
+    form.Controls().RGColors->SetItemIndex(0);
+    form.Controls().CBSkibsUrAktivt->setChecked(false);
     form.SpeedUnitFactorReal = 1.0;
     errors.RunGuarded([&] { form.EnterInstrumentScreen(); });
     if (!form.InstrumentScreen) return 1;

@@ -71,8 +71,8 @@ void FeedInReads(const QByteArray& stream, View view)
     for (qsizetype at = 0; at < stream.size(); at += 64) {
         f.ComPort->InjectReceived(stream.mid(at, 64));
         if (view == ViewEveryRead) {
-            f.Memo1->FlushView();
-            f.Memo2->FlushView();
+            f.Controls().Memo1->FlushView();
+            f.Controls().Memo2->FlushView();
         }
         if (view != NoView) QCoreApplication::processEvents();
     }
@@ -108,11 +108,11 @@ void BM_EventWith511Lines(benchmark::State& state)
     const QByteArray piece = "$GPGSV,3,2,11,13,22,150,36,16,05,020,,20,40,270,40,30,15,330,31,2";
     for (auto _ : state) {
         state.PauseTiming();
-        f.Memo1->SetText(log);
+        f.Controls().Memo1->SetText(log);
         state.ResumeTiming();
         f.ComPort->InjectReceived(piece.left(64));
     }
-    if (f.Memo1->LineCount() != 511) state.SkipWithError("the raw log did not hold 511 lines");
+    if (f.Controls().Memo1->LineCount() != 511) state.SkipWithError("the raw log did not hold 511 lines");
 }
 BENCHMARK(BM_EventWith511Lines)->Arg(1)->Arg(0)->ArgNames({"fix_near_end"})->Unit(benchmark::kMicrosecond);
 
@@ -126,10 +126,10 @@ void ReportOneHour()
     } runs[] = {{NoView, "intake alone"}, {ViewAsProgram, "logs shown as the program shows them"},
                 {ViewEveryRead, "logs redisplayed after every read"}};
     for (const auto& run : runs) {
-        TheProgram->Form->Memo1->Clear();
-        TheProgram->Form->Memo2->Clear();
-        TheProgram->Form->Memo1->FlushView();
-        TheProgram->Form->Memo2->FlushView();
+        TheProgram->Form->Controls().Memo1->Clear();
+        TheProgram->Form->Controls().Memo2->Clear();
+        TheProgram->Form->Controls().Memo1->FlushView();
+        TheProgram->Form->Controls().Memo2->FlushView();
         const std::clock_t start = std::clock();
         FeedInReads(hour, run.view);
         const double cpu = double(std::clock() - start) / CLOCKS_PER_SEC;

@@ -190,7 +190,7 @@ int main(int argc, char** argv)
     program.Form = std::make_unique<TForm1>(PortableFilePlaces(program.Folder.path()), program.Errors);
     TForm1& f = *program.Form;
     f.show();
-    f.CBSkibsUrAktivt->setChecked(false);
+    f.Controls().CBSkibsUrAktivt->setChecked(false);
     f.SpeedUnitFactorReal = 1.0;
     program.Server.listen(QHostAddress::LocalHost);
     program.GpsdRuns = program.GpsdPeer.Start(GpsdLog, 0.0) &&

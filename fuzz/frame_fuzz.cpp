@@ -25,16 +25,16 @@ const QSize WindowSizes[] = {{320, 240}, {240, 320}, {40, 30}, {1, 1}};
 
 void ChooseLook(TForm1& w, std::uint8_t looks)
 {
-    w.RGColors->SetItemIndex((looks & 15) % 11);
+    w.Controls().RGColors->SetItemIndex((looks & 15) % 11);
     w.ApplyColorScheme();
-    w.RGNorthIndicator->SetItemIndex((looks >> 4) & 1);
-    w.RGCompassUp->SetItemIndex((looks >> 5) & 1);
+    w.Controls().RGNorthIndicator->SetItemIndex((looks >> 4) & 1);
+    w.Controls().RGCompassUp->SetItemIndex((looks >> 5) & 1);
 }
 
 // The names as the settings leave them; the group's handler sets them up first.
 void ChooseNames(TForm1& w, int kind, const QString& names)
 {
-    w.RGDirections->SetItemIndex(kind == 0 ? 0 : 1);
+    w.Controls().RGDirections->SetItemIndex(kind == 0 ? 0 : 1);
     w.LocalDanish = kind == 1;
     if (kind != 3) return;
     const QStringList given = names.split(QLatin1Char(','));
@@ -43,7 +43,7 @@ void ChooseNames(TForm1& w, int kind, const QString& names)
 
 void ChooseWindow(TForm1& w, std::uint8_t choices)
 {
-    w.CBSkibsUrAktivt->setChecked(choices & 1);
+    w.Controls().CBSkibsUrAktivt->setChecked(choices & 1);
     w.BellIconStr = (choices & 2) ? QStringLiteral("$") : QStringLiteral("#");
     w.TopSpeedLimitSetting = {8, 16, 32};
     w.TopSpeedLimit = w.TopSpeedLimitSetting[static_cast<std::size_t>(((choices >> 4) & 3) % 3)];

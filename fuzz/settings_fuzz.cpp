@@ -17,9 +17,9 @@ namespace {
 // The window as it starts: the first item of every group and the bell off.
 void StartingState(TForm1& w)
 {
-    for (TRadioGroup* g : {w.RGColors, w.RGNorthIndicator, w.RGCompassUp, w.RGDirections, w.RGSpeedUnit, w.RGTopSpeedLimit})
+    for (TRadioGroup* g : {w.Controls().RGColors, w.Controls().RGNorthIndicator, w.Controls().RGCompassUp, w.Controls().RGDirections, w.Controls().RGSpeedUnit, w.Controls().RGTopSpeedLimit})
         g->SetItemIndex(0);
-    w.CBSkibsUrAktivt->setChecked(false);
+    w.Controls().CBSkibsUrAktivt->setChecked(false);
 }
 
 } // namespace
@@ -29,8 +29,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     StartFuzzing();
     TForm1& w = FuzzWindow();
     // One port in the list, and no device stands for it: loading it fails as a held port does.
-    w.ComboBoxPorts->clear();
-    w.ComboBoxPorts->addItem(SerialPortPrefix() + QStringLiteral("Fuzz"));
+    w.Controls().ComboBoxPorts->clear();
+    w.Controls().ComboBoxPorts->addItem(SerialPortPrefix() + QStringLiteral("Fuzz"));
     return 0;
 }
 

@@ -205,7 +205,7 @@ TEST_F(ShipBellTest, EachCountPlaysItsDoubleStrokesFirstThenItsSingleStroke)
         EXPECT_EQ(Heard(&blows), expected);
         EXPECT_EQ(blows, c.Count);
         EXPECT_EQ(Form->Bell().LastBell(), c.Count);
-        EXPECT_TRUE(Form->BtnSoundTest->isEnabled());
+        EXPECT_TRUE(Form->Controls().BtnSoundTest->isEnabled());
     }
     EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join(QLatin1Char('\n')).toStdString();
 }
@@ -256,7 +256,7 @@ TEST_F(ShipBellTest, OnlyTheFirstFrameOfAWindowRingsAndTheSameCountDoesNotRingAg
 
 TEST_F(ShipBellTest, WithTheBellOffNothingRingsAndTheLastBellStays)
 {
-    Form->CBSkibsUrAktivt->setChecked(false);
+    Form->Controls().CBSkibsUrAktivt->setChecked(false);
     Form->Bell().SetLastBell(5);
     for (const char* time : {"02:30:01", "04:00:00", "00:30:04"}) {
         Frame(QString::fromLatin1(time));
@@ -270,10 +270,10 @@ TEST_F(ShipBellTest, SwitchingTheBellOnInsideAWindowRingsItsBellAtTheNextFrame)
     Frame(QStringLiteral("01:00:00"));
     ASSERT_EQ(Heard(), QStringList{QStringLiteral("double")});
     ClearCapturedSound();
-    Form->CBSkibsUrAktivt->setChecked(false);
+    Form->Controls().CBSkibsUrAktivt->setChecked(false);
     Frame(QStringLiteral("01:00:01"));
     EXPECT_EQ(Form->Bell().LastBell(), 2);
-    Form->CBSkibsUrAktivt->setChecked(true);
+    Form->Controls().CBSkibsUrAktivt->setChecked(true);
     EXPECT_EQ(Form->Bell().LastBell(), 0);
     Frame(QStringLiteral("01:00:02"));
     EXPECT_EQ(Heard(), QStringList{QStringLiteral("double")});
@@ -302,7 +302,7 @@ TEST_F(ShipBellTest, AStrokeThatCannotBePlayedShowsTheErrorAndEndsThatBell)
         Form->Bell().SetLastBell(2);
         Form->Bell().DoubleStroke().SetFileName(c.Double);
         Form->Bell().SingleStroke().SetFileName(c.Single);
-        EnabledLog button(Form->BtnSoundTest);
+        EnabledLog button(Form->Controls().BtnSoundTest);
 
         Frame(QStringLiteral("01:30:01")); // three bells: one double, one single
         EXPECT_EQ(Heard(), c.Heard);
@@ -329,7 +329,7 @@ TEST_F(ShipBellTest, AStrokeThatCannotBePlayedShowsTheErrorAndEndsThatBell)
 
 TEST_F(ShipBellTest, TheButtonIsDisabledWhilePlayingAndEnabledAfterwards)
 {
-    EnabledLog button(Form->BtnSoundTest);
+    EnabledLog button(Form->Controls().BtnSoundTest);
     Frame(QStringLiteral("10:00:00"));
     EXPECT_EQ(Heard().size(), 2);
     EXPECT_EQ(button.States, (std::vector<bool>{false, true}));
@@ -338,27 +338,27 @@ TEST_F(ShipBellTest, TheButtonIsDisabledWhilePlayingAndEnabledAfterwards)
 TEST_F(ShipBellTest, TheSoundTestPlaysThreeBellsOnlyWhileTheBellIsOn)
 {
     Form->Bell().SetLastBell(6);
-    ASSERT_TRUE(Form->BtnSoundTest->isEnabled());
-    Form->BtnSoundTest->click();
+    ASSERT_TRUE(Form->Controls().BtnSoundTest->isEnabled());
+    Form->Controls().BtnSoundTest->click();
     ASSERT_TRUE(WaitForBell());
     int blows = 0;
     EXPECT_EQ(Heard(&blows), (QStringList{QStringLiteral("double"), QStringLiteral("single")}));
     EXPECT_EQ(blows, 3);
     EXPECT_EQ(Form->Bell().LastBell(), 6);
-    EXPECT_TRUE(Form->BtnSoundTest->isEnabled());
+    EXPECT_TRUE(Form->Controls().BtnSoundTest->isEnabled());
 
     ClearCapturedSound();
-    Form->CBSkibsUrAktivt->setChecked(false);
-    EXPECT_FALSE(Form->BtnSoundTest->isEnabled());
+    Form->Controls().CBSkibsUrAktivt->setChecked(false);
+    EXPECT_FALSE(Form->Controls().BtnSoundTest->isEnabled());
     Form->BtnSoundTestClick();
     EXPECT_TRUE(Heard().isEmpty());
-    EXPECT_FALSE(Form->BtnSoundTest->isEnabled());
+    EXPECT_FALSE(Form->Controls().BtnSoundTest->isEnabled());
     EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(ShipBellTest, TheBoxStoresItsStateAndShowsTheSettingsAgain)
 {
-    ASSERT_TRUE(Form->CBSkibsUrAktivt->isChecked());
+    ASSERT_TRUE(Form->Controls().CBSkibsUrAktivt->isChecked());
     const struct {
         bool Checked;
         const char* Stored;
@@ -367,15 +367,15 @@ TEST_F(ShipBellTest, TheBoxStoresItsStateAndShowsTheSettingsAgain)
     for (const auto& s : steps) {
         SCOPED_TRACE(s.Stored);
         Form->Bell().SetLastBell(4);
-        Form->CBSkibsUrAktivt->setChecked(s.Checked);
+        Form->Controls().CBSkibsUrAktivt->setChecked(s.Checked);
         EXPECT_EQ(StoredShipBell(), QLatin1String(s.Stored));
-        EXPECT_EQ(Form->BtnSoundTest->isEnabled(), s.Button);
+        EXPECT_EQ(Form->Controls().BtnSoundTest->isEnabled(), s.Button);
         EXPECT_EQ(Form->Bell().LastBell(), s.Checked ? 0 : 4);
-        EXPECT_TRUE(Form->MemoINI->Text().contains(QStringLiteral("SHIPBELL=") + QLatin1String(s.Stored)))
-            << Form->MemoINI->Text().toStdString();
+        EXPECT_TRUE(Form->Controls().MemoINI->Text().contains(QStringLiteral("SHIPBELL=") + QLatin1String(s.Stored)))
+            << Form->Controls().MemoINI->Text().toStdString();
         // The settings view shows the file as it now is.
         QStringList fileLines = QString::fromLatin1(Folder.Read(QStringLiteral("Kurslyn.ini"))).split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
-        QStringList memoLines = Form->MemoINI->Lines();
+        QStringList memoLines = Form->Controls().MemoINI->Lines();
         fileLines.removeAll(QString());
         memoLines.removeAll(QString());
         EXPECT_EQ(memoLines, fileLines);
@@ -444,7 +444,7 @@ TEST_F(ShipBellTest, AFailingBellIsToldOncePerWindowAndNoSoundOutputOncePerRun)
         EXPECT_EQ(Errors.Messages.size(), c.Told) << Errors.Messages.join(QLatin1Char('\n')).toStdString();
         for (const QString& message : Errors.Messages) EXPECT_TRUE(message.contains(c.Naming)) << message.toStdString();
         EXPECT_TRUE(Heard().isEmpty());
-        EXPECT_TRUE(Form->BtnSoundTest->isEnabled());
+        EXPECT_TRUE(Form->Controls().BtnSoundTest->isEnabled());
     }
 }
 
@@ -458,7 +458,7 @@ TEST_F(ShipBellTest, NoSoundOutputIsToldToTheSoundTestAlwaysAndAgainAfterItCameB
     Frame(QStringLiteral("02:00:00"));
     EXPECT_EQ(Errors.Messages.size(), 1);
     // The user asked: the answer is shown, also when the watch bells keep quiet about it.
-    Form->BtnSoundTest->click();
+    Form->Controls().BtnSoundTest->click();
     ASSERT_TRUE(WaitForBell());
     EXPECT_EQ(Errors.Messages.size(), 2);
     // The output comes back, then goes again: that is news.
@@ -482,19 +482,19 @@ TEST_F(ShipBellTest, ASecondBellIsNeitherStartedNorQueuedWhileTheFirstSounds)
     StartFrame(QStringLiteral("01:30:00"));
     StartFrame(QStringLiteral("01:30:01"));
     Errors.Report.RunGuarded([this] { Form->BtnSoundTestClick(); });
-    EXPECT_FALSE(Form->BtnSoundTest->isEnabled());
+    EXPECT_FALSE(Form->Controls().BtnSoundTest->isEnabled());
     EXPECT_EQ(Form->Bell().LastBell(), 2);
     EXPECT_TRUE(Form->Bell().Sounding());
     EXPECT_FALSE(hold.Released()) << "the program waited for the sound";
     // Switching the bell off and on again meanwhile does not give the button back early.
-    Form->CBSkibsUrAktivt->setChecked(false);
-    Form->CBSkibsUrAktivt->setChecked(true);
-    EXPECT_FALSE(Form->BtnSoundTest->isEnabled());
+    Form->Controls().CBSkibsUrAktivt->setChecked(false);
+    Form->Controls().CBSkibsUrAktivt->setChecked(true);
+    EXPECT_FALSE(Form->Controls().BtnSoundTest->isEnabled());
 
     hold.Release();
     ASSERT_TRUE(WaitForBell());
     EXPECT_EQ(Heard(), QStringList{QStringLiteral("double")});
-    EXPECT_TRUE(Form->BtnSoundTest->isEnabled());
+    EXPECT_TRUE(Form->Controls().BtnSoundTest->isEnabled());
     // A later frame of the window rings its bell, now that nothing sounds.
     ClearCapturedSound();
     Frame(QStringLiteral("01:30:02"));
@@ -535,7 +535,7 @@ protected:
             ASSERT_TRUE(QFile::copy(QStringLiteral(KURSLYN_SOURCE_DIR "/data/") + QLatin1String(name), Folder.Path(QLatin1String(name))));
         Form->Bell().SingleStroke().SetFileName(QStringLiteral("bell.wav"));
         Form->Bell().DoubleStroke().SetFileName(QStringLiteral("bell-bell.wav"));
-        Form->CBSkibsUrAktivt->setChecked(true);
+        Form->Controls().CBSkibsUrAktivt->setChecked(true);
         Errors.Messages.clear();
         ClearCapturedSound();
     }
@@ -550,7 +550,7 @@ TEST_F(BellWhileReceivingTest, SentencesSentWhileTheBellSoundsAreTakenInWhileItS
                           ".5,90.0,151226,,,A");
         all += sentences.back();
     }
-    const int linesBefore = Form->Memo1->LineCount();
+    const int linesBefore = Form->Controls().Memo1->LineCount();
     const qint64 readBefore = Form->ComPort->TotalBytesRead();
 
     // The sound device is held, so the bell sounds for as long as the test wants.
@@ -563,11 +563,11 @@ TEST_F(BellWhileReceivingTest, SentencesSentWhileTheBellSoundsAreTakenInWhileItS
     EXPECT_TRUE(Form->Bell().Sounding());
     EXPECT_FALSE(hold.Released());
     ASSERT_EQ(Form->ComPort->TotalBytesRead(), readBefore + all.size());
-    const QStringList lines = Form->Memo1->Lines();
+    const QStringList lines = Form->Controls().Memo1->Lines();
     ASSERT_GE(lines.size(), linesBefore + sentences.size());
     for (int i = 0; i < sentences.size(); ++i)
         EXPECT_EQ(lines[linesBefore + i], QString::fromLatin1(sentences[i].trimmed())) << i;
-    EXPECT_EQ(Form->Memo2->Line(Form->Memo2->LineCount() - 1), QString::fromLatin1(sentences.back().trimmed()));
+    EXPECT_EQ(Form->Controls().Memo2->Line(Form->Controls().Memo2->LineCount() - 1), QString::fromLatin1(sentences.back().trimmed()));
     EXPECT_EQ(Form->Shown.Speed, QStringLiteral("19.5"));
 
     // Then the bell sounds to its end, its strokes in order.

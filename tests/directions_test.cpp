@@ -19,7 +19,7 @@ protected:
     }
     void Local(const QByteArray& iniValueLine)
     {
-        Form->RGDirections->SetItemIndex(1);
+        Form->Controls().RGDirections->SetItemIndex(1);
         Folder.Write(QStringLiteral("Kurslyn.ini"), "[INSTRUMENT]\r\nCOLORINDEX=0\r\n" + iniValueLine);
         Form->SetDirectionNames();
     }
@@ -43,13 +43,13 @@ TEST_F(DirectionsTest, DecodeCharCodes)
 
 TEST_F(DirectionsTest, EnglishNamesWriteNothing)
 {
-    Form->RGDirections->SetItemIndex(1);
-    Form->RGDirections->SetItemIndex(0);
+    Form->Controls().RGDirections->SetItemIndex(1);
+    Form->Controls().RGDirections->SetItemIndex(0);
     const QByteArray before = Folder.Read(QStringLiteral("Kurslyn.ini"));
     Form->LocalDanish = true;
     Form->SetDirectionNames();
     EXPECT_EQ(Names(), QStringList({"N", "NE", "E", "SE", "S", "SW", "W", "NW"}));
-    EXPECT_EQ(Form->LbLocal->text(), QStringLiteral("N,NE,E,SE,S,SW,W,NW"));
+    EXPECT_EQ(Form->Controls().LbLocal->text(), QStringLiteral("N,NE,E,SE,S,SW,W,NW"));
     EXPECT_EQ(Folder.Read(QStringLiteral("Kurslyn.ini")), before);
     EXPECT_TRUE(Form->LocalDanish) << "kept while English names are shown";
 }
@@ -85,7 +85,7 @@ TEST_F(DirectionsTest, LocalNames)
         Local(c.line);
         EXPECT_EQ(Names(), c.names) << c.what;
         EXPECT_EQ(Form->LocalDanish, c.danish) << c.what;
-        EXPECT_EQ(Form->LbLocal->text(), c.names.join(QLatin1Char(','))) << c.what;
+        EXPECT_EQ(Form->Controls().LbLocal->text(), c.names.join(QLatin1Char(','))) << c.what;
         EXPECT_EQ(Stored(), c.stored) << c.what;
     }
 }

@@ -46,26 +46,26 @@ TEST_F(FormWindow, CreationSetsCaptionSizePlaceAndStartValues)
     EXPECT_DOUBLE_EQ(f.SmallCharSize, 4.2);
     EXPECT_TRUE(f.Shown.Speed.isEmpty());
     EXPECT_FALSE(f.InstrumentScreen);
-    for (QLabel* l : {f.Label1, f.Label11, f.Label2, f.Label3}) EXPECT_TRUE(l->text().isEmpty());
+    for (QLabel* l : {f.Controls().Label1, f.Controls().Label11, f.Controls().Label2, f.Controls().Label3}) EXPECT_TRUE(l->text().isEmpty());
     // No port is stored: none is open, and the button offers to open one.
     EXPECT_FALSE(f.ComPort->Active());
-    EXPECT_EQ(f.BtnStartStop->text(), f.Texts[PanelText::OpenPort]);
+    EXPECT_EQ(f.Controls().BtnStartStop->text(), f.Texts[PanelText::OpenPort]);
     EXPECT_EQ(f.StatusBar1->currentMessage(), QStringLiteral("No COM-port selected!"));
-    EXPECT_EQ(f.ComboBoxPorts->currentText(), f.Texts[PanelText::SelectPort]);
-    EXPECT_EQ(f.PBar1->minimum(), 0);
-    EXPECT_EQ(f.PBar1->maximum(), LogLineLimit);
-    EXPECT_EQ(f.PBar1->value(), 0);
-    EXPECT_EQ(f.Memo1->LineCount(), 0);
-    EXPECT_EQ(f.Memo2->LineCount(), 0);
-    EXPECT_EQ(f.Memo1Lb->text(), QStringLiteral("0 lines:"));
-    EXPECT_EQ(f.Memo2Lb->text(), QStringLiteral("0 RMC filtered lines:"));
+    EXPECT_EQ(f.Controls().ComboBoxPorts->currentText(), f.Texts[PanelText::SelectPort]);
+    EXPECT_EQ(f.Controls().PBar1->minimum(), 0);
+    EXPECT_EQ(f.Controls().PBar1->maximum(), LogLineLimit);
+    EXPECT_EQ(f.Controls().PBar1->value(), 0);
+    EXPECT_EQ(f.Controls().Memo1->LineCount(), 0);
+    EXPECT_EQ(f.Controls().Memo2->LineCount(), 0);
+    EXPECT_EQ(f.Controls().Memo1Lb->text(), QStringLiteral("0 lines:"));
+    EXPECT_EQ(f.Controls().Memo2Lb->text(), QStringLiteral("0 RMC filtered lines:"));
     EXPECT_EQ(f.findChildren<TMemo*>().size(), 3) << "the two logs and the settings view, no hidden reader";
-    EXPECT_FALSE(f.BtnFullScreen->isEnabled());
-    EXPECT_FALSE(f.BtnTest360->isEnabled());
-    EXPECT_TRUE(f.GPSImg->isHidden());
-    EXPECT_FALSE(f.CBRandom->isChecked());
-    EXPECT_EQ(f.CBRandom->text(), QStringLiteral("&Random SOG/COG"));
-    EXPECT_FALSE(f.Panel1->isHidden());
+    EXPECT_FALSE(f.Controls().BtnFullScreen->isEnabled());
+    EXPECT_FALSE(f.Controls().BtnTest360->isEnabled());
+    EXPECT_TRUE(f.Controls().GPSImg->isHidden());
+    EXPECT_FALSE(f.Controls().CBRandom->isChecked());
+    EXPECT_EQ(f.Controls().CBRandom->text(), QStringLiteral("&Random SOG/COG"));
+    EXPECT_FALSE(f.Controls().Panel1->isHidden());
     EXPECT_FALSE(f.StatusBar1->isHidden());
 }
 
@@ -77,29 +77,29 @@ TEST_F(FormWindow, ControlsStandAtTheirPlaces)
         QWidget* w;
         QRect place;
     } cases[] = {
-        {f.BtnFullScreen, {256, 13, 153, 96}},  {f.CBRandom, {256, 121, 153, 33}},
-        {f.BtnStartStop, {423, 13, 130, 45}},   {f.BtnResetMaxSpeed, {423, 64, 130, 45}},
-        {f.BtnTest360, {423, 115, 130, 45}},    {f.PBar1, {16, 169, 537, 17}},
-        {f.Memo1, {16, 192, 537, 201}},         {f.Memo2, {16, 424, 537, 209}},
-        {f.ComboBoxPorts, {575, 13, 163, 27}},  {f.BtnRefreshCOM, {574, 46, 164, 27}},
-        {f.CBSkibsUrAktivt, {577, 107, 152, 25}}, {f.BtnSoundTest, {575, 141, 164, 27}},
-        {f.MemoINI, {575, 192, 354, 441}},      {f.RGNorthIndicator, {786, 13, 143, 73}},
-        {f.RGCompassUp, {786, 97, 143, 73}},    {f.RGColors, {952, 13, 183, 284}},
-        {f.RGDirections, {952, 303, 183, 64}},  {f.RGTopSpeedLimit, {952, 400, 183, 90}},
-        {f.RGSpeedUnit, {952, 496, 185, 90}},   {f.BtnReadmeFile, {952, 592, 183, 40}},
-        {f.GPSImg, {174, 13, 64, 64}},
+        {f.Controls().BtnFullScreen, {256, 13, 153, 96}},  {f.Controls().CBRandom, {256, 121, 153, 33}},
+        {f.Controls().BtnStartStop, {423, 13, 130, 45}},   {f.Controls().BtnResetMaxSpeed, {423, 64, 130, 45}},
+        {f.Controls().BtnTest360, {423, 115, 130, 45}},    {f.Controls().PBar1, {16, 169, 537, 17}},
+        {f.Controls().Memo1, {16, 192, 537, 201}},         {f.Controls().Memo2, {16, 424, 537, 209}},
+        {f.Controls().ComboBoxPorts, {575, 13, 163, 27}},  {f.Controls().BtnRefreshCOM, {574, 46, 164, 27}},
+        {f.Controls().CBSkibsUrAktivt, {577, 107, 152, 25}}, {f.Controls().BtnSoundTest, {575, 141, 164, 27}},
+        {f.Controls().MemoINI, {575, 192, 354, 441}},      {f.Controls().RGNorthIndicator, {786, 13, 143, 73}},
+        {f.Controls().RGCompassUp, {786, 97, 143, 73}},    {f.Controls().RGColors, {952, 13, 183, 284}},
+        {f.Controls().RGDirections, {952, 303, 183, 64}},  {f.Controls().RGTopSpeedLimit, {952, 400, 183, 90}},
+        {f.Controls().RGSpeedUnit, {952, 496, 185, 90}},   {f.Controls().BtnReadmeFile, {952, 592, 183, 40}},
+        {f.Controls().GPSImg, {174, 13, 64, 64}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.w->geometry(), c.place) << c.w->metaObject()->className();
-        EXPECT_EQ(c.w->parentWidget(), f.Panel1);
+        EXPECT_EQ(c.w->parentWidget(), f.Controls().Panel1);
     }
-    EXPECT_EQ(f.Panel1->geometry(), QRect(0, 0, PanelWidth, PanelHeight - f.StatusBar1->height()));
-    EXPECT_EQ(f.Label1->font().pixelSize(), 32);
-    EXPECT_TRUE(f.Label1->font().bold());
-    EXPECT_EQ(f.BtnFullScreen->font().pixelSize(), 21);
-    EXPECT_EQ(f.Memo1->font().pixelSize(), 15);
-    EXPECT_EQ(f.RGColors->Items().size(), 11);
-    EXPECT_EQ(f.RGColors->ItemIndex(), 0);
+    EXPECT_EQ(f.Controls().Panel1->geometry(), QRect(0, 0, PanelWidth, PanelHeight - f.StatusBar1->height()));
+    EXPECT_EQ(f.Controls().Label1->font().pixelSize(), 32);
+    EXPECT_TRUE(f.Controls().Label1->font().bold());
+    EXPECT_EQ(f.Controls().BtnFullScreen->font().pixelSize(), 21);
+    EXPECT_EQ(f.Controls().Memo1->font().pixelSize(), 15);
+    EXPECT_EQ(f.Controls().RGColors->Items().size(), 11);
+    EXPECT_EQ(f.Controls().RGColors->ItemIndex(), 0);
 }
 
 // Tests and accessibility tools find each control by its name.
@@ -107,14 +107,14 @@ TEST_F(FormWindow, EveryControlHasItsName)
 {
     TForm1& f = MakeForm();
     const std::pair<QWidget*, const char*> controls[] = {
-        {f.Label1, "Label1"}, {f.Label11, "Label11"}, {f.Label2, "Label2"}, {f.Label3, "Label3"},
-        {f.GPSImg, "GPSImg"}, {f.BtnFullScreen, "BtnFullScreen"}, {f.CBRandom, "CBRandom"},
-        {f.BtnStartStop, "BtnStartStop"}, {f.BtnResetMaxSpeed, "BtnResetMaxSpeed"}, {f.BtnTest360, "BtnTest360"},
-        {f.PBar1, "PBar1"}, {f.Memo1, "Memo1"}, {f.Memo2, "Memo2"}, {f.ComboBoxPorts, "ComboBoxPorts"},
-        {f.BtnRefreshCOM, "BtnRefreshCOM"}, {f.ComboBoxBaud, "ComboBoxBaud"}, {f.CBSkibsUrAktivt, "CBSkibsUrAktivt"},
-        {f.BtnSoundTest, "BtnSoundTest"}, {f.MemoINI, "MemoINI"}, {f.RGNorthIndicator, "RGNorthIndicator"},
-        {f.RGCompassUp, "RGCompassUp"}, {f.RGColors, "RGColors"}, {f.RGDirections, "RGDirections"},
-        {f.RGTopSpeedLimit, "RGTopSpeedLimit"}, {f.RGSpeedUnit, "RGSpeedUnit"}, {f.BtnReadmeFile, "BtnReadmeFile"},
+        {f.Controls().Label1, "Label1"}, {f.Controls().Label11, "Label11"}, {f.Controls().Label2, "Label2"}, {f.Controls().Label3, "Label3"},
+        {f.Controls().GPSImg, "GPSImg"}, {f.Controls().BtnFullScreen, "BtnFullScreen"}, {f.Controls().CBRandom, "CBRandom"},
+        {f.Controls().BtnStartStop, "BtnStartStop"}, {f.Controls().BtnResetMaxSpeed, "BtnResetMaxSpeed"}, {f.Controls().BtnTest360, "BtnTest360"},
+        {f.Controls().PBar1, "PBar1"}, {f.Controls().Memo1, "Memo1"}, {f.Controls().Memo2, "Memo2"}, {f.Controls().ComboBoxPorts, "ComboBoxPorts"},
+        {f.Controls().BtnRefreshCOM, "BtnRefreshCOM"}, {f.Controls().ComboBoxBaud, "ComboBoxBaud"}, {f.Controls().CBSkibsUrAktivt, "CBSkibsUrAktivt"},
+        {f.Controls().BtnSoundTest, "BtnSoundTest"}, {f.Controls().MemoINI, "MemoINI"}, {f.Controls().RGNorthIndicator, "RGNorthIndicator"},
+        {f.Controls().RGCompassUp, "RGCompassUp"}, {f.Controls().RGColors, "RGColors"}, {f.Controls().RGDirections, "RGDirections"},
+        {f.Controls().RGTopSpeedLimit, "RGTopSpeedLimit"}, {f.Controls().RGSpeedUnit, "RGSpeedUnit"}, {f.Controls().BtnReadmeFile, "BtnReadmeFile"},
         {f.StatusBar1, "StatusBar1"}, {f.LbStale, "LbStale"},
     };
     for (const auto& [control, name] : controls)
@@ -124,10 +124,10 @@ TEST_F(FormWindow, EveryControlHasItsName)
 TEST_F(FormWindow, ReadmeButtonFollowsTheDocumentInTheCurrentFolder)
 {
     Folder.Write(QStringLiteral("Kurslyn.ini"), "");
-    EXPECT_TRUE(MakeForm().BtnReadmeFile->isHidden());
+    EXPECT_TRUE(MakeForm().Controls().BtnReadmeFile->isHidden());
     Form.reset();
     Folder.Write(QStringLiteral("Kurslyn-for-Windows-README.pdf"), "%PDF-1.4\n");
-    EXPECT_FALSE(MakeForm().BtnReadmeFile->isHidden());
+    EXPECT_FALSE(MakeForm().Controls().BtnReadmeFile->isHidden());
 }
 
 // Every choice is stored when it is made: the close writes no settings file, neither
@@ -137,7 +137,7 @@ TEST_F(FormWindow, CloseWritesNoSettingsFile)
     const QByteArray ini = "[INSTRUMENT]\r\nCOLORINDEX=0\r\n";
     Folder.Write(QStringLiteral("Kurslyn.ini"), ini);
     TForm1& f = MakeForm();
-    f.MemoINI->SetText(QStringLiteral("[INSTRUMENT]\r\nCOLORINDEX=4\r\n"));
+    f.Controls().MemoINI->SetText(QStringLiteral("[INSTRUMENT]\r\nCOLORINDEX=4\r\n"));
     f.close();
     EXPECT_EQ(Folder.Read(QStringLiteral("Kurslyn.ini")), ini);
     Form.reset();

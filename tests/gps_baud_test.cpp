@@ -76,10 +76,10 @@ protected:
     }
     void Choose(TForm1& f, int rate)
     {
-        const int index = f.ComboBoxBaud->findData(rate);
+        const int index = f.Controls().ComboBoxBaud->findData(rate);
         ASSERT_GE(index, 0) << rate;
-        f.ComboBoxBaud->setCurrentIndex(index);
-        emit f.ComboBoxBaud->activated(index);
+        f.Controls().ComboBoxBaud->setCurrentIndex(index);
+        emit f.Controls().ComboBoxBaud->activated(index);
     }
     QString Status(const TForm1& f) const { return f.StatusBar1->currentMessage(); }
 
@@ -109,7 +109,7 @@ TEST_F(BaudTest, TheAutomaticSearchKeepsTheRateThatYieldsValidSentences)
     EXPECT_EQ(Status(f), QStringLiteral(" %1: 19200 baud (found automatically) ").arg(Pty.SlavePath()));
     EXPECT_EQ(Stored("FOUNDBAUD"), QStringLiteral("19200"));
     EXPECT_EQ(Stored("BAUD"), QStringLiteral("AUTO")) << "the choice stays automatic";
-    EXPECT_TRUE(f.MemoINI->Lines().contains(QStringLiteral("FOUNDBAUD=19200")));
+    EXPECT_TRUE(f.Controls().MemoINI->Lines().contains(QStringLiteral("FOUNDBAUD=19200")));
     EXPECT_FALSE(f.BaudRate().Waiting());
     EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
 
@@ -117,7 +117,7 @@ TEST_F(BaudTest, TheAutomaticSearchKeepsTheRateThatYieldsValidSentences)
     const int until = Serial + 25;
     ASSERT_TRUE(Receive(receiver, [&] { return Serial >= until; }));
     EXPECT_EQ(RateSetOn(Pty), 19200);
-    EXPECT_EQ(f.Label1->text(), QStringLiteral("4.0 Knots"));
+    EXPECT_EQ(f.Controls().Label1->text(), QStringLiteral("4.0 Knots"));
 
     // The next start opens at the found rate.
     Form.reset();
@@ -157,10 +157,10 @@ TEST_F(BaudTest, TheStoredRateIsTheOneSetAtOpening)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.ini);
         TForm1& f = Start(c.ini);
-        EXPECT_EQ(f.ComboBoxBaud->currentData().toInt(), c.boxItem);
+        EXPECT_EQ(f.Controls().ComboBoxBaud->currentData().toInt(), c.boxItem);
         Open(f);
         EXPECT_EQ(RateSetOn(Pty), c.rate);
-        EXPECT_TRUE(f.ComboBoxBaud->isEnabled());
+        EXPECT_TRUE(f.Controls().ComboBoxBaud->isEnabled());
         EXPECT_EQ(Status(f), QString::fromLatin1(c.status).arg(Pty.SlavePath()));
         EXPECT_EQ(f.BaudRate().Waiting(), c.boxItem == AutomaticBaud) << "a timer only while searching";
         EXPECT_EQ(Folder.Read(QStringLiteral("Kurslyn.ini")), QByteArray(c.ini)) << "loading stores nothing";
@@ -191,7 +191,7 @@ TEST_F(BaudTest, ChoosingARateAppliesItToTheOpenPortAndStoresIt)
         EXPECT_TRUE(f.ComPort->Active());
         EXPECT_EQ(RateSetOn(Pty), s.rateSet);
         EXPECT_EQ(Stored("BAUD"), QLatin1String(s.stored));
-        EXPECT_TRUE(f.MemoINI->Lines().contains(QStringLiteral("BAUD=") + QLatin1String(s.stored)));
+        EXPECT_TRUE(f.Controls().MemoINI->Lines().contains(QStringLiteral("BAUD=") + QLatin1String(s.stored)));
         EXPECT_EQ(Status(f), QString::fromLatin1(s.status).arg(Pty.SlavePath()));
         EXPECT_EQ(f.BaudRate().Waiting(), s.choice == AutomaticBaud);
     }
@@ -233,17 +233,17 @@ TEST_F(BaudTest, TheChoiceStandsClearOfTheOtherControlsInEveryLanguage)
         EXPECT_FALSE(automatic.isEmpty());
         EXPECT_EQ(f.Texts[PanelText::Knots] == QStringLiteral("Knots"), QLatin1String(c.name) == QLatin1String("ENGLISH")) << "the translation is in use";
         QStringList items;
-        for (int i = 0; i < f.ComboBoxBaud->count(); ++i) items << f.ComboBoxBaud->itemText(i);
+        for (int i = 0; i < f.Controls().ComboBoxBaud->count(); ++i) items << f.Controls().ComboBoxBaud->itemText(i);
         EXPECT_EQ(items, QStringList({QStringLiteral("4800 baud"), QStringLiteral("9600 baud"), QStringLiteral("19200 baud"),
                                       QStringLiteral("38400 baud"), QStringLiteral("57600 baud"),
                                       QStringLiteral("115200 baud"), automatic}));
         EXPECT_EQ(f.Texts.BaudAutomatic, automatic);
-        EXPECT_EQ(f.ComboBoxBaud->parentWidget(), f.Panel1);
-        EXPECT_LE(f.ComboBoxBaud->sizeHint().width(), f.ComboBoxBaud->width()) << "the longest item is cut off";
-        for (const QObject* o : f.Panel1->children()) {
+        EXPECT_EQ(f.Controls().ComboBoxBaud->parentWidget(), f.Controls().Panel1);
+        EXPECT_LE(f.Controls().ComboBoxBaud->sizeHint().width(), f.Controls().ComboBoxBaud->width()) << "the longest item is cut off";
+        for (const QObject* o : f.Controls().Panel1->children()) {
             const auto* w = qobject_cast<const QWidget*>(o);
-            if (!w || w == f.ComboBoxBaud || w->isHidden()) continue;
-            EXPECT_FALSE(w->geometry().intersects(f.ComboBoxBaud->geometry())) << w->metaObject()->className();
+            if (!w || w == f.Controls().ComboBoxBaud || w->isHidden()) continue;
+            EXPECT_FALSE(w->geometry().intersects(f.Controls().ComboBoxBaud->geometry())) << w->metaObject()->className();
         }
         Form.reset();
     }

@@ -36,24 +36,24 @@ TEST_F(IntakeTest, SentenceSplitOverSeveralReadsIsTakenWhenComplete)
     const QByteArray s = Rmc("120000", "A", "4.23", "239.5");
     Send(s.left(10));
     Send(s.mid(10, 30));
-    EXPECT_EQ(Form->Memo2->LineCount(), 0);
-    EXPECT_FALSE(Form->BtnFullScreen->isEnabled());
+    EXPECT_EQ(Form->Controls().Memo2->LineCount(), 0);
+    EXPECT_FALSE(Form->Controls().BtnFullScreen->isEnabled());
     Send(s.mid(40, s.size() - 40 - 4)); // up to the "*" and one digit
-    EXPECT_EQ(Form->Memo2->LineCount(), 0);
+    EXPECT_EQ(Form->Controls().Memo2->LineCount(), 0);
     Send(s.right(4));
-    ASSERT_EQ(Form->Memo2->LineCount(), 1);
-    EXPECT_EQ(Form->Memo2->Line(0), Line(s));
-    EXPECT_EQ(Form->Memo1->LineCount(), 1);
-    EXPECT_EQ(Form->Label1->text(), QStringLiteral("4.2 Knots"));
-    EXPECT_EQ(Form->Label2->text(), QStringLiteral("240") + Deg);
-    EXPECT_EQ(Form->Label3->text(), QStringLiteral("A*") + QString::fromLatin1(NmeaChecksum(s.mid(1, s.indexOf('*') - 1))));
-    EXPECT_EQ(Form->Label11->text(), QStringLiteral("4.2 max"));
-    EXPECT_TRUE(Form->BtnFullScreen->isEnabled());
-    EXPECT_TRUE(Form->BtnTest360->isEnabled());
-    EXPECT_FALSE(Form->GPSImg->isHidden());
-    EXPECT_EQ(Form->Memo1Lb->text(), QStringLiteral("1 lines:"));
-    EXPECT_EQ(Form->Memo2Lb->text(), QStringLiteral("1 RMC filtered lines:"));
-    EXPECT_EQ(Form->PBar1->value(), 1);
+    ASSERT_EQ(Form->Controls().Memo2->LineCount(), 1);
+    EXPECT_EQ(Form->Controls().Memo2->Line(0), Line(s));
+    EXPECT_EQ(Form->Controls().Memo1->LineCount(), 1);
+    EXPECT_EQ(Form->Controls().Label1->text(), QStringLiteral("4.2 Knots"));
+    EXPECT_EQ(Form->Controls().Label2->text(), QStringLiteral("240") + Deg);
+    EXPECT_EQ(Form->Controls().Label3->text(), QStringLiteral("A*") + QString::fromLatin1(NmeaChecksum(s.mid(1, s.indexOf('*') - 1))));
+    EXPECT_EQ(Form->Controls().Label11->text(), QStringLiteral("4.2 max"));
+    EXPECT_TRUE(Form->Controls().BtnFullScreen->isEnabled());
+    EXPECT_TRUE(Form->Controls().BtnTest360->isEnabled());
+    EXPECT_FALSE(Form->Controls().GPSImg->isHidden());
+    EXPECT_EQ(Form->Controls().Memo1Lb->text(), QStringLiteral("1 lines:"));
+    EXPECT_EQ(Form->Controls().Memo2Lb->text(), QStringLiteral("1 RMC filtered lines:"));
+    EXPECT_EQ(Form->Controls().PBar1->value(), 1);
     EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
 }
 
@@ -62,13 +62,13 @@ TEST_F(IntakeTest, OfTwoSentencesInOneReadBothAreTakenAndTheLaterIsShown)
     const QByteArray first = Rmc("120000", "A", "5.0", "10.0");
     const QByteArray second = Rmc("120001", "A", "3.0", "20.0");
     Send(first + second);
-    ASSERT_EQ(Form->Memo2->LineCount(), 2);
-    EXPECT_EQ(Form->Memo2->Line(0), Line(first));
-    EXPECT_EQ(Form->Memo2->Line(1), Line(second));
-    EXPECT_EQ(Form->Memo1->LineCount(), 2);
-    EXPECT_EQ(Form->Label1->text(), QStringLiteral("3.0 Knots"));
-    EXPECT_EQ(Form->Label2->text(), QStringLiteral("20") + Deg);
-    EXPECT_EQ(Form->Label11->text(), QStringLiteral("5.0 max"));
+    ASSERT_EQ(Form->Controls().Memo2->LineCount(), 2);
+    EXPECT_EQ(Form->Controls().Memo2->Line(0), Line(first));
+    EXPECT_EQ(Form->Controls().Memo2->Line(1), Line(second));
+    EXPECT_EQ(Form->Controls().Memo1->LineCount(), 2);
+    EXPECT_EQ(Form->Controls().Label1->text(), QStringLiteral("3.0 Knots"));
+    EXPECT_EQ(Form->Controls().Label2->text(), QStringLiteral("20") + Deg);
+    EXPECT_EQ(Form->Controls().Label11->text(), QStringLiteral("5.0 max"));
 }
 
 TEST_F(IntakeTest, RepeatedSentenceIsTakenOnce)
@@ -77,9 +77,9 @@ TEST_F(IntakeTest, RepeatedSentenceIsTakenOnce)
     Send(s);
     Form->MaxSpeed = 7.0; // a second take would show it in Label11
     Send(s);
-    EXPECT_EQ(Form->Memo1->LineCount(), 2);
-    EXPECT_EQ(Form->Memo2->LineCount(), 1);
-    EXPECT_EQ(Form->Label11->text(), QStringLiteral("3.0 max"));
+    EXPECT_EQ(Form->Controls().Memo1->LineCount(), 2);
+    EXPECT_EQ(Form->Controls().Memo2->LineCount(), 1);
+    EXPECT_EQ(Form->Controls().Label11->text(), QStringLiteral("3.0 max"));
 }
 
 // Text in front of "$GPRMC" on the same line: noise, or a cut-off sentence whose
@@ -90,11 +90,11 @@ TEST_P(TextInFrontTest, IsKeptWithTheLineAndShiftsNoField)
 {
     const QByteArray s = GetParam() + Rmc("120000", "A", "6.5", "90.0");
     Send(s);
-    ASSERT_EQ(Form->Memo2->LineCount(), 1);
-    EXPECT_EQ(Form->Memo2->Line(0), Line(s));
-    EXPECT_EQ(Form->Label1->text(), QStringLiteral("6.5 Knots"));
-    EXPECT_EQ(Form->Label2->text(), QStringLiteral("90") + Deg);
-    EXPECT_EQ(Form->Label11->text(), QStringLiteral("6.5 max"));
+    ASSERT_EQ(Form->Controls().Memo2->LineCount(), 1);
+    EXPECT_EQ(Form->Controls().Memo2->Line(0), Line(s));
+    EXPECT_EQ(Form->Controls().Label1->text(), QStringLiteral("6.5 Knots"));
+    EXPECT_EQ(Form->Controls().Label2->text(), QStringLiteral("90") + Deg);
+    EXPECT_EQ(Form->Controls().Label11->text(), QStringLiteral("6.5 max"));
     EXPECT_EQ(Form->Shown.Latitude, QStringLiteral("55") + Deg + "25.0000" + Gap + "N");
     EXPECT_EQ(Form->STATUSstr, QStringLiteral("A"));
 }
@@ -110,8 +110,8 @@ TEST_F(IntakeTest, BlanksAroundTheLineAreRemoved)
 {
     const QByteArray s = Rmc("120000", "A", "6.5", "90.0");
     Send("   " + s.trimmed() + "  \r\n");
-    ASSERT_EQ(Form->Memo2->LineCount(), 1);
-    EXPECT_EQ(Form->Memo2->Line(0), Line(s));
+    ASSERT_EQ(Form->Controls().Memo2->LineCount(), 1);
+    EXPECT_EQ(Form->Controls().Memo2->Line(0), Line(s));
 }
 
 // Lines that must stay in the raw log only.
@@ -126,14 +126,14 @@ TEST_P(RejectedLineTest, StaysInTheRawLogOnly)
 {
     const QByteArray good = Rmc("115959", "A", "2.0", "45.0");
     Send(good);
-    ASSERT_EQ(Form->Memo2->LineCount(), 1);
+    ASSERT_EQ(Form->Controls().Memo2->LineCount(), 1);
     Send(GetParam().line);
-    EXPECT_EQ(Form->Memo1->LineCount(), 2);
-    EXPECT_EQ(Form->Memo1->Line(1), QString::fromLatin1(GetParam().line.trimmed()));
-    EXPECT_EQ(Form->Memo2->LineCount(), 1);
-    EXPECT_EQ(Form->Memo2->Line(0), Line(good));
-    EXPECT_EQ(Form->Label1->text(), QStringLiteral("2.0 Knots"));
-    EXPECT_EQ(Form->Label2->text(), QStringLiteral("45") + Deg);
+    EXPECT_EQ(Form->Controls().Memo1->LineCount(), 2);
+    EXPECT_EQ(Form->Controls().Memo1->Line(1), QString::fromLatin1(GetParam().line.trimmed()));
+    EXPECT_EQ(Form->Controls().Memo2->LineCount(), 1);
+    EXPECT_EQ(Form->Controls().Memo2->Line(0), Line(good));
+    EXPECT_EQ(Form->Controls().Label1->text(), QStringLiteral("2.0 Knots"));
+    EXPECT_EQ(Form->Controls().Label2->text(), QStringLiteral("45") + Deg);
 }
 
 QByteArray WithChecksumText(const QByteArray& sentence, const QByteArray& checksum)
@@ -193,13 +193,13 @@ TEST_F(IntakeTest, FixesOfEveryTalkerAndNmeaVersionAreShown)
     for (const auto& c : cases) {
         const QByteArray s = Nmea(c.body);
         Send(s);
-        EXPECT_EQ(Form->Memo2->Line(Form->Memo2->LineCount() - 1), Line(s)) << c.body.constData();
-        EXPECT_EQ(Form->Label1->text(), QLatin1String(c.speed)) << c.body.constData();
+        EXPECT_EQ(Form->Controls().Memo2->Line(Form->Controls().Memo2->LineCount() - 1), Line(s)) << c.body.constData();
+        EXPECT_EQ(Form->Controls().Label1->text(), QLatin1String(c.speed)) << c.body.constData();
         QString mode = QLatin1String(c.mode);
         if (mode.endsWith(QLatin1Char('*'))) mode += QString::fromLatin1(NmeaChecksum(c.body));
-        EXPECT_EQ(Form->Label3->text(), mode) << c.body.constData();
+        EXPECT_EQ(Form->Controls().Label3->text(), mode) << c.body.constData();
     }
-    EXPECT_EQ(Form->Memo2->LineCount(), 4);
+    EXPECT_EQ(Form->Controls().Memo2->LineCount(), 4);
 }
 
 TEST_F(IntakeTest, ChecksumDigitsAreReadInEitherCase)
@@ -212,7 +212,7 @@ TEST_F(IntakeTest, ChecksumDigitsAreReadInEitherCase)
         if (digits != digits.toLower()) ++withLetters;
         const QByteArray lower = WithChecksumText(s, digits.toLower());
         Send(lower);
-        EXPECT_EQ(Form->Label1->text(), QString::fromLatin1(speed) + QStringLiteral(" Knots")) << lower.constData();
+        EXPECT_EQ(Form->Controls().Label1->text(), QString::fromLatin1(speed) + QStringLiteral(" Knots")) << lower.constData();
     }
     EXPECT_GT(withLetters, 0);
 }
@@ -220,20 +220,20 @@ TEST_F(IntakeTest, ChecksumDigitsAreReadInEitherCase)
 TEST_F(IntakeTest, VoidFixIsLoggedAndChangesNothingElse)
 {
     Send(Rmc("120000", "A", "3.0", "10.0"));
-    Form->BtnFullScreen->setEnabled(false);
-    Form->BtnTest360->setEnabled(false);
-    Form->GPSImg->hide();
+    Form->Controls().BtnFullScreen->setEnabled(false);
+    Form->Controls().BtnTest360->setEnabled(false);
+    Form->Controls().GPSImg->hide();
     const QByteArray v = Rmc("120001", "V", "8.0", "200.0", "N");
     Send(v);
-    EXPECT_EQ(Form->Memo2->LineCount(), 2);
-    EXPECT_EQ(Form->Memo2->Line(1), Line(v));
+    EXPECT_EQ(Form->Controls().Memo2->LineCount(), 2);
+    EXPECT_EQ(Form->Controls().Memo2->Line(1), Line(v));
     EXPECT_EQ(Form->STATUSstr, QStringLiteral("V"));
-    EXPECT_TRUE(Form->BtnFullScreen->isEnabled());
-    EXPECT_TRUE(Form->BtnTest360->isEnabled());
-    EXPECT_FALSE(Form->GPSImg->isHidden());
-    EXPECT_EQ(Form->Label1->text(), QStringLiteral("3.0 Knots"));
-    EXPECT_EQ(Form->Label2->text(), QStringLiteral("10") + Deg);
-    EXPECT_EQ(Form->Label11->text(), QStringLiteral("3.0 max"));
+    EXPECT_TRUE(Form->Controls().BtnFullScreen->isEnabled());
+    EXPECT_TRUE(Form->Controls().BtnTest360->isEnabled());
+    EXPECT_FALSE(Form->Controls().GPSImg->isHidden());
+    EXPECT_EQ(Form->Controls().Label1->text(), QStringLiteral("3.0 Knots"));
+    EXPECT_EQ(Form->Controls().Label2->text(), QStringLiteral("10") + Deg);
+    EXPECT_EQ(Form->Controls().Label11->text(), QStringLiteral("3.0 max"));
     EXPECT_EQ(Form->Shown.Speed, QStringLiteral("3.0"));
 }
 
@@ -254,10 +254,10 @@ TEST_P(SpeedCourseTest, ShownInTheChosenUnit)
     Form->SpeedUnitFactorReal = c.factor;
     Form->SpeedUnitStr = QString::fromLatin1(c.unit);
     Send(Rmc("120000", "A", c.speed, c.course));
-    EXPECT_EQ(Form->Label1->text(), QString::fromLatin1(c.label1));
-    EXPECT_EQ(Form->Label2->text(), QString::fromLatin1(c.label2) + Deg);
+    EXPECT_EQ(Form->Controls().Label1->text(), QString::fromLatin1(c.label1));
+    EXPECT_EQ(Form->Controls().Label2->text(), QString::fromLatin1(c.label2) + Deg);
     // The whole caption fits its label.
-    for (const QLabel* l : {Form->Label1, Form->Label2, Form->Label11})
+    for (const QLabel* l : {Form->Controls().Label1, Form->Controls().Label2, Form->Controls().Label11})
         EXPECT_GE(l->width(), l->sizeHint().width()) << l->text().toStdString();
 }
 
@@ -296,20 +296,20 @@ TEST_P(BoundsTest, OnlyPlausibleFixesAreTaken)
     if (c.factor != 1.0) Form->SpeedUnitStr = QStringLiteral("Kmh");
     const QByteArray s = Rmc("120000", "A", c.speed, c.course);
     Send(s);
-    ASSERT_EQ(Form->Memo1->LineCount(), 2);
-    EXPECT_EQ(Form->Memo1->Line(1), Line(s));
+    ASSERT_EQ(Form->Controls().Memo1->LineCount(), 2);
+    EXPECT_EQ(Form->Controls().Memo1->Line(1), Line(s));
     if (!c.label1) {
-        EXPECT_EQ(Form->Memo2->LineCount(), 1);
-        EXPECT_EQ(Form->Label1->text(), QStringLiteral("2.0 Knots"));
-        EXPECT_EQ(Form->Label2->text(), QStringLiteral("45") + Deg);
-        EXPECT_EQ(Form->Label11->text(), QStringLiteral("2.0 max"));
+        EXPECT_EQ(Form->Controls().Memo2->LineCount(), 1);
+        EXPECT_EQ(Form->Controls().Label1->text(), QStringLiteral("2.0 Knots"));
+        EXPECT_EQ(Form->Controls().Label2->text(), QStringLiteral("45") + Deg);
+        EXPECT_EQ(Form->Controls().Label11->text(), QStringLiteral("2.0 max"));
         EXPECT_EQ(Form->Shown.Speed, QStringLiteral("2.0"));
         return;
     }
-    ASSERT_EQ(Form->Memo2->LineCount(), 2);
-    EXPECT_EQ(Form->Memo2->Line(1), Line(s));
-    EXPECT_EQ(Form->Label1->text(), QString::fromLatin1(c.label1));
-    EXPECT_EQ(Form->Label2->text(), QString::fromLatin1(c.label2) + Deg);
+    ASSERT_EQ(Form->Controls().Memo2->LineCount(), 2);
+    EXPECT_EQ(Form->Controls().Memo2->Line(1), Line(s));
+    EXPECT_EQ(Form->Controls().Label1->text(), QString::fromLatin1(c.label1));
+    EXPECT_EQ(Form->Controls().Label2->text(), QString::fromLatin1(c.label2) + Deg);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -367,10 +367,10 @@ TEST_P(BurstTest, EveryFixCountsAndTheNewestIsShown)
     for (const QByteArray& read : c.reads) Send(read);
     QStringList filtered;
     for (const QByteArray& s : c.filtered) filtered << Line(s);
-    EXPECT_EQ(Form->Memo2->Lines(), filtered);
-    EXPECT_EQ(Form->Label1->text(), QString::fromLatin1(c.label1));
-    EXPECT_EQ(Form->Label2->text(), QString::fromLatin1(c.label2) + Deg);
-    EXPECT_EQ(Form->Label11->text(), QString::fromLatin1(c.label11));
+    EXPECT_EQ(Form->Controls().Memo2->Lines(), filtered);
+    EXPECT_EQ(Form->Controls().Label1->text(), QString::fromLatin1(c.label1));
+    EXPECT_EQ(Form->Controls().Label2->text(), QString::fromLatin1(c.label2) + Deg);
+    EXPECT_EQ(Form->Controls().Label11->text(), QString::fromLatin1(c.label11));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -393,11 +393,11 @@ TEST_F(IntakeTest, LinesOfEarlierReadsAreNotTakenAgain)
     Send(Peak);
     Send(Slow);
     Send(Nmea("GPGSA,A,3,01,02,03,,,,,,,,,,1.0,1.0,1.0"));
-    Form->Memo2->Clear();
-    Form->BtnResetMaxSpeed->click();
+    Form->Controls().Memo2->Clear();
+    Form->Controls().BtnResetMaxSpeed->click();
     Send(Fast);
-    EXPECT_EQ(Form->Memo2->Lines(), QStringList{Line(Fast)});
-    EXPECT_EQ(Form->Label11->text(), QStringLiteral("5.0 max"));
+    EXPECT_EQ(Form->Controls().Memo2->Lines(), QStringList{Line(Fast)});
+    EXPECT_EQ(Form->Controls().Label11->text(), QStringLiteral("5.0 max"));
 }
 
 TEST_F(IntakeTest, OnTheInstrumentABurstDrawsOneFrameOfTheNewestFix)
@@ -410,7 +410,7 @@ TEST_F(IntakeTest, OnTheInstrumentABurstDrawsOneFrameOfTheNewestFix)
     for (const TCanvasOp& op : OpsOf(canvas.Ops, TCanvasOpKind::Rectangle))
         if (op.Points == std::vector<QPoint>{QPoint(0, 0), QPoint(Form->width(), Form->height())}) ++frames;
     EXPECT_EQ(frames, 1);
-    EXPECT_EQ(Form->Memo2->LineCount(), 3);
+    EXPECT_EQ(Form->Controls().Memo2->LineCount(), 3);
     EXPECT_DOUBLE_EQ(Form->MaxSpeed, 5.3);
     EXPECT_EQ(Form->Shown.Speed, QStringLiteral("5.0"));
     EXPECT_EQ(Form->Shown.Course, QStringLiteral("30"));
@@ -432,18 +432,18 @@ TEST_F(IntakeTest, ASpeedNotReceivedLeavesTheMaximum)
 {
     Send(Rmc("120000", "A", "5.0", "30.0"));
     Send(Rmc("120001", "A", "", ""));
-    EXPECT_EQ(Form->Label1->text(), QStringLiteral("--- Knots"));
-    EXPECT_EQ(Form->Label11->text(), QStringLiteral("5.0 max"));
+    EXPECT_EQ(Form->Controls().Label1->text(), QStringLiteral("--- Knots"));
+    EXPECT_EQ(Form->Controls().Label11->text(), QStringLiteral("5.0 max"));
 }
 
 TEST_F(IntakeTest, SentenceWithoutModeFieldShowsABlankMode)
 {
     const QByteArray s = Nmea("GPRMC,120000,A,5525.0000,N,01040.0000,E,5.0,90.0,151226,,");
     Send(s);
-    ASSERT_EQ(Form->Memo2->LineCount(), 1);
+    ASSERT_EQ(Form->Controls().Memo2->LineCount(), 1);
     EXPECT_EQ(Form->Shown.Mode, QStringLiteral(" "));
-    EXPECT_EQ(Form->Label3->text(), QStringLiteral(" "));
-    EXPECT_EQ(Form->Label1->text(), QStringLiteral("5.0 Knots"));
+    EXPECT_EQ(Form->Controls().Label3->text(), QStringLiteral(" "));
+    EXPECT_EQ(Form->Controls().Label1->text(), QStringLiteral("5.0 Knots"));
 }
 
 struct PositionCase {
@@ -488,19 +488,19 @@ TEST_F(IntakeTest, MaximumFollowsTheShownSpeedAndIsReset)
     int t = 0;
     for (const Step& s : steps) {
         Send(Rmc(QByteArray::number(120000 + t++), "A", s.speed, "10.0"));
-        EXPECT_EQ(Form->Label11->text(), QString::fromLatin1(s.maximum)) << s.speed;
+        EXPECT_EQ(Form->Controls().Label11->text(), QString::fromLatin1(s.maximum)) << s.speed;
     }
     EXPECT_DOUBLE_EQ(Form->MaxSpeed, 6.0);
-    Form->BtnResetMaxSpeed->click();
+    Form->Controls().BtnResetMaxSpeed->click();
     EXPECT_EQ(Form->MaxSpeed, 0.0);
-    EXPECT_EQ(Form->Label11->text(), QStringLiteral("0.0 max"));
+    EXPECT_EQ(Form->Controls().Label11->text(), QStringLiteral("0.0 max"));
     Send(Rmc("130000", "A", "1.5", "10.0"));
-    EXPECT_EQ(Form->Label11->text(), QStringLiteral("1.5 max"));
+    EXPECT_EQ(Form->Controls().Label11->text(), QStringLiteral("1.5 max"));
 }
 
 TEST_F(IntakeTest, RandomValuesStayInTheirRanges)
 {
-    Form->CBRandom->setChecked(true);
+    Form->Controls().CBRandom->setChecked(true);
     const QRegularExpression speed(QStringLiteral("^[0-9]\\.[0-9]$"));
     for (int i = 0; i < 40; ++i) {
         Send(Rmc(QByteArray::number(120000 + i), "A", "0.0", ""));
@@ -510,8 +510,8 @@ TEST_F(IntakeTest, RandomValuesStayInTheirRanges)
         ASSERT_TRUE(ok) << Form->Shown.Course.toStdString();
         EXPECT_GE(course, 0);
         EXPECT_LE(course, 360);
-        EXPECT_EQ(Form->Label1->text(), Form->Shown.Speed + QStringLiteral(" Knots"));
-        EXPECT_EQ(Form->Label2->text(), Form->Shown.Course + Deg);
+        EXPECT_EQ(Form->Controls().Label1->text(), Form->Shown.Speed + QStringLiteral(" Knots"));
+        EXPECT_EQ(Form->Controls().Label2->text(), Form->Shown.Course + Deg);
         EXPECT_GE(Form->MaxSpeed, Form->Shown.Speed.toDouble());
     }
 }
@@ -521,7 +521,7 @@ TEST_F(IntakeTest, RandomValuesOnTheInstrumentStayBelowTheTopSpeed)
     // The speed bar takes the top from the chosen scale: all three scales end at 20.
     Form->TopSpeedLimitSetting = {20, 20, 20};
     Form->TopSpeedLimit = 20; // random speeds up to 18.9
-    Form->CBRandom->setChecked(true);
+    Form->Controls().CBRandom->setChecked(true);
     Form->InstrumentScreen = true;
     const QRegularExpression speed(QStringLiteral("^[0-9]+\\.[0-9]$"));
     double highest = 0;
@@ -546,22 +546,22 @@ TEST_F(IntakeTest, InstrumentModeLeavesThePanelLabelsAlone)
     Form->InstrumentScreen = true;
     Send(Rmc("120001", "A", "7.5", "300.0"));
     Form->InstrumentScreen = false;
-    EXPECT_EQ(Form->Label1->text(), QStringLiteral("3.0 Knots"));
-    EXPECT_EQ(Form->Label2->text(), QStringLiteral("10") + Deg);
+    EXPECT_EQ(Form->Controls().Label1->text(), QStringLiteral("3.0 Knots"));
+    EXPECT_EQ(Form->Controls().Label2->text(), QStringLiteral("10") + Deg);
     EXPECT_EQ(Form->Shown.Speed, QStringLiteral("7.5"));
     EXPECT_EQ(Form->Shown.Course, QStringLiteral("300"));
     EXPECT_DOUBLE_EQ(Form->MaxSpeed, 7.5);
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^([01][0-9]|2[0-3]):[0-5][0-9]:[0-5][0-9]$")).match(Form->TimeStr).hasMatch())
         << Form->TimeStr.toStdString();
-    EXPECT_EQ(Form->Memo2->LineCount(), 2);
+    EXPECT_EQ(Form->Controls().Memo2->LineCount(), 2);
 }
 
 TEST_F(IntakeTest, BytesAreOneCharacterEach)
 {
     QByteArray bytes("ab\xB0\xFF\x01z\r\n", 8);
     Send(bytes);
-    ASSERT_EQ(Form->Memo1->LineCount(), 1);
-    EXPECT_EQ(Form->Memo1->Line(0), QString(QStringLiteral("ab") + QChar(0xB0) + QChar(0xFF) + QChar(1) + QStringLiteral("z")));
+    ASSERT_EQ(Form->Controls().Memo1->LineCount(), 1);
+    EXPECT_EQ(Form->Controls().Memo1->Line(0), QString(QStringLiteral("ab") + QChar(0xB0) + QChar(0xFF) + QChar(1) + QStringLiteral("z")));
 }
 
 TEST_F(IntakeTest, BothLogsAreClearedAt512Lines)
@@ -572,31 +572,31 @@ TEST_F(IntakeTest, BothLogsAreClearedAt512Lines)
     Send(rmc);
     for (int i = 0; i < 5; ++i) Send(other);
     Send(Nmea("GPGGA,1").repeated(10));
-    ASSERT_EQ(Form->Memo1->LineCount(), 511);
-    EXPECT_EQ(Form->PBar1->value(), 511);
-    EXPECT_EQ(Form->Memo1Lb->text(), QStringLiteral("511 lines:"));
-    EXPECT_EQ(Form->Memo2->LineCount(), 1);
+    ASSERT_EQ(Form->Controls().Memo1->LineCount(), 511);
+    EXPECT_EQ(Form->Controls().PBar1->value(), 511);
+    EXPECT_EQ(Form->Controls().Memo1Lb->text(), QStringLiteral("511 lines:"));
+    EXPECT_EQ(Form->Controls().Memo2->LineCount(), 1);
     // The 512th line, split: its first half makes the line count 512.
     const QByteArray last = Rmc("120005", "A", "4.0", "20.0");
     Send(last.left(20));
-    EXPECT_EQ(Form->Memo1->LineCount(), 0);
-    EXPECT_EQ(Form->Memo2->LineCount(), 0);
-    EXPECT_EQ(Form->PBar1->value(), 0);
-    EXPECT_EQ(Form->Memo1Lb->text(), QStringLiteral("0 lines:"));
-    EXPECT_EQ(Form->Memo2Lb->text(), QStringLiteral("0 RMC filtered lines:"));
-    EXPECT_EQ(Form->Label1->text(), QStringLiteral("3.0 Knots"));
+    EXPECT_EQ(Form->Controls().Memo1->LineCount(), 0);
+    EXPECT_EQ(Form->Controls().Memo2->LineCount(), 0);
+    EXPECT_EQ(Form->Controls().PBar1->value(), 0);
+    EXPECT_EQ(Form->Controls().Memo1Lb->text(), QStringLiteral("0 lines:"));
+    EXPECT_EQ(Form->Controls().Memo2Lb->text(), QStringLiteral("0 RMC filtered lines:"));
+    EXPECT_EQ(Form->Controls().Label1->text(), QStringLiteral("3.0 Knots"));
     // The rest of the cut sentence is not a sentence; the next one is taken.
     Send(last.mid(20));
-    EXPECT_EQ(Form->Memo2->LineCount(), 0);
+    EXPECT_EQ(Form->Controls().Memo2->LineCount(), 0);
     Send(rmc);
-    EXPECT_EQ(Form->Memo2->LineCount(), 1);
-    EXPECT_EQ(Form->Label1->text(), QStringLiteral("3.0 Knots"));
+    EXPECT_EQ(Form->Controls().Memo2->LineCount(), 1);
+    EXPECT_EQ(Form->Controls().Label1->text(), QStringLiteral("3.0 Knots"));
 }
 
 TEST_F(IntakeTest, RawLogWithoutLineBreaksIsBoundedInCharacters)
 {
     Send(Rmc("120000", "A", "3.0", "10.0"));
-    const int first = Form->Memo1->TextLength();
+    const int first = Form->Controls().Memo1->TextLength();
     // Binary noise without CR or LF, in reads of 4 KiB.
     QByteArray noise(4096, '\0');
     for (int i = 0; i < noise.size(); ++i) noise[i] = char(0x20 + (i * 7) % 90);
@@ -606,17 +606,17 @@ TEST_F(IntakeTest, RawLogWithoutLineBreaksIsBoundedInCharacters)
         Send(noise.left(n));
         sent += n;
     }
-    EXPECT_EQ(Form->Memo1->TextLength(), 64 * 1024);
-    EXPECT_EQ(Form->Memo1->LineCount(), 2);
-    EXPECT_EQ(Form->Memo2->LineCount(), 1);
+    EXPECT_EQ(Form->Controls().Memo1->TextLength(), 64 * 1024);
+    EXPECT_EQ(Form->Controls().Memo1->LineCount(), 2);
+    EXPECT_EQ(Form->Controls().Memo2->LineCount(), 1);
     Send("x");
-    EXPECT_EQ(Form->Memo1->LineCount(), 0);
-    EXPECT_EQ(Form->Memo2->LineCount(), 0);
-    EXPECT_EQ(Form->PBar1->value(), 0);
+    EXPECT_EQ(Form->Controls().Memo1->LineCount(), 0);
+    EXPECT_EQ(Form->Controls().Memo2->LineCount(), 0);
+    EXPECT_EQ(Form->Controls().PBar1->value(), 0);
     // A receiver that recovers is heard again.
     Send("\r\n" + Rmc("120010", "A", "4.5", "10.0"));
-    EXPECT_EQ(Form->Memo2->LineCount(), 1);
-    EXPECT_EQ(Form->Label1->text(), QStringLiteral("4.5 Knots"));
+    EXPECT_EQ(Form->Controls().Memo2->LineCount(), 1);
+    EXPECT_EQ(Form->Controls().Label1->text(), QStringLiteral("4.5 Knots"));
 }
 
 TEST_F(IntakeTest, PortIsClosedOnceWhenTheReceiverGoesAway)
@@ -630,12 +630,12 @@ TEST_F(IntakeTest, PortIsClosedOnceWhenTheReceiverGoesAway)
     EXPECT_TRUE(Errors.Messages[0].contains(Pty.SlavePath())) << Errors.Messages[0].toStdString();
     EXPECT_TRUE(Errors.Messages[0].contains(QStringLiteral("closed"))) << Errors.Messages[0].toStdString();
     EXPECT_TRUE(Form->StatusBar1->currentMessage().contains(QStringLiteral("closed"))) << Form->StatusBar1->currentMessage().toStdString();
-    EXPECT_EQ(Form->BtnStartStop->text(), Form->Texts[PanelText::ClosePort]) << "the port waits for its device; the button ends the wait";
+    EXPECT_EQ(Form->Controls().BtnStartStop->text(), Form->Texts[PanelText::ClosePort]) << "the port waits for its device; the button ends the wait";
     // Nothing more happens while the port is closed; the logs are kept.
     ProcessEvents(200);
     EXPECT_EQ(Errors.Messages.size(), 1);
-    EXPECT_EQ(Form->Memo2->LineCount(), 1);
-    EXPECT_EQ(Form->Label1->text(), QStringLiteral("3.0 Knots"));
+    EXPECT_EQ(Form->Controls().Memo2->LineCount(), 1);
+    EXPECT_EQ(Form->Controls().Label1->text(), QStringLiteral("3.0 Knots"));
 }
 
 } // namespace

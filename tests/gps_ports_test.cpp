@@ -73,7 +73,7 @@ protected:
     // Picks the entry as a user does from the list.
     void Choose(const QString& entry)
     {
-        QComboBox* box = Form->ComboBoxPorts;
+        QComboBox* box = Form->Controls().ComboBoxPorts;
         int index = box->findText(entry);
         if (index < 0) {
             box->addItem(entry);
@@ -86,39 +86,39 @@ protected:
     void Type(const QString& text)
     {
         QKeyEvent selectAll(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier);
-        QCoreApplication::sendEvent(Form->ComboBoxPorts, &selectAll);
+        QCoreApplication::sendEvent(Form->Controls().ComboBoxPorts, &selectAll);
         QKeyEvent erase(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
-        QCoreApplication::sendEvent(Form->ComboBoxPorts, &erase);
+        QCoreApplication::sendEvent(Form->Controls().ComboBoxPorts, &erase);
         for (QChar c : text) {
             QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-            QCoreApplication::sendEvent(Form->ComboBoxPorts, &key);
+            QCoreApplication::sendEvent(Form->Controls().ComboBoxPorts, &key);
         }
     }
     void PressEnter()
     {
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-        QCoreApplication::sendEvent(Form->ComboBoxPorts, &enter);
+        QCoreApplication::sendEvent(Form->Controls().ComboBoxPorts, &enter);
     }
     void LeaveTheBox()
     {
         QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-        QCoreApplication::sendEvent(Form->ComboBoxPorts, &out);
+        QCoreApplication::sendEvent(Form->Controls().ComboBoxPorts, &out);
     }
     // The button, the status bar and the box all name the open port; the status bar its rate too.
     void ExpectShownOpen(const QString& name)
     {
         EXPECT_TRUE(Form->ComPort->Active());
-        EXPECT_EQ(Form->BtnStartStop->text(), Form->Texts[PanelText::ClosePort]);
+        EXPECT_EQ(Form->Controls().BtnStartStop->text(), Form->Texts[PanelText::ClosePort]);
         EXPECT_EQ(Form->StatusBar1->currentMessage(), QLatin1Char(' ') + name + QStringLiteral(": 4800 baud "));
-        EXPECT_EQ(Form->ComboBoxPorts->currentText(), name);
+        EXPECT_EQ(Form->Controls().ComboBoxPorts->currentText(), name);
     }
     // The button offers to open, the status bar and the box say no port is chosen.
     void ExpectShownWithoutPort()
     {
         EXPECT_FALSE(Form->ComPort->Active());
-        EXPECT_EQ(Form->BtnStartStop->text(), Form->Texts[PanelText::OpenPort]);
+        EXPECT_EQ(Form->Controls().BtnStartStop->text(), Form->Texts[PanelText::OpenPort]);
         EXPECT_EQ(Form->StatusBar1->currentMessage(), QStringLiteral("No COM-port selected!"));
-        EXPECT_EQ(Form->ComboBoxPorts->currentText(), Form->Texts[PanelText::SelectPort]);
+        EXPECT_EQ(Form->Controls().ComboBoxPorts->currentText(), Form->Texts[PanelText::SelectPort]);
     }
     QString StoredNumber() const
     {
@@ -128,8 +128,8 @@ protected:
 
 TEST_F(PortsTest, WindowListsTheSystemsPortsAndPromptsForOne)
 {
-    EXPECT_EQ(Items(Form->ComboBoxPorts), ListedEntries());
-    EXPECT_EQ(Form->ComboBoxPorts->currentText(), Form->Texts[PanelText::SelectPort]);
+    EXPECT_EQ(Items(Form->Controls().ComboBoxPorts), ListedEntries());
+    EXPECT_EQ(Form->Controls().ComboBoxPorts->currentText(), Form->Texts[PanelText::SelectPort]);
     ExpectShownWithoutPort();
 }
 
@@ -137,10 +137,10 @@ TEST_F(PortsTest, ChoosingAPortOpensItShowsItAndStartsEmptyLogs)
 {
     OpenPort();
     Send(Sentence);
-    ASSERT_EQ(Form->Memo2->LineCount(), 1);
-    ASSERT_TRUE(Form->BtnFullScreen->isEnabled());
+    ASSERT_EQ(Form->Controls().Memo2->LineCount(), 1);
+    ASSERT_TRUE(Form->Controls().BtnFullScreen->isEnabled());
     Form->ComPort->SetActive(false);
-    Form->BtnStartStop->setText(QStringLiteral("caption"));
+    Form->Controls().BtnStartStop->setText(QStringLiteral("caption"));
 
     Choose(Pty.SlavePath());
 
@@ -150,21 +150,21 @@ TEST_F(PortsTest, ChoosingAPortOpensItShowsItAndStartsEmptyLogs)
     EXPECT_EQ(Form->ComPort->BaudRate(), 4800);
     // The next start could not find a pseudo-terminal in the system's list: it is not stored.
     EXPECT_EQ(StoredNumber(), QStringLiteral("0"));
-    EXPECT_EQ(Form->Memo1->LineCount(), 0);
-    EXPECT_EQ(Form->Memo2->LineCount(), 0);
-    EXPECT_EQ(Form->PBar1->value(), 0);
-    EXPECT_EQ(Form->Memo1Lb->text(), QStringLiteral("0 lines:"));
-    EXPECT_EQ(Form->Memo2Lb->text(), QStringLiteral("0 RMC filtered lines:"));
-    EXPECT_FALSE(Form->BtnFullScreen->isEnabled());
-    EXPECT_FALSE(Form->BtnTest360->isEnabled());
-    EXPECT_TRUE(Form->GPSImg->isHidden());
+    EXPECT_EQ(Form->Controls().Memo1->LineCount(), 0);
+    EXPECT_EQ(Form->Controls().Memo2->LineCount(), 0);
+    EXPECT_EQ(Form->Controls().PBar1->value(), 0);
+    EXPECT_EQ(Form->Controls().Memo1Lb->text(), QStringLiteral("0 lines:"));
+    EXPECT_EQ(Form->Controls().Memo2Lb->text(), QStringLiteral("0 RMC filtered lines:"));
+    EXPECT_FALSE(Form->Controls().BtnFullScreen->isEnabled());
+    EXPECT_FALSE(Form->Controls().BtnTest360->isEnabled());
+    EXPECT_TRUE(Form->Controls().GPSImg->isHidden());
     // A pseudo-terminal is not in the system's device list: the status bar names its path.
     ExpectShownOpen(Pty.SlavePath());
 
     Send(Other);
-    EXPECT_EQ(Form->Memo2->LineCount(), 1);
-    EXPECT_EQ(Form->Label1->text(), QStringLiteral("5.0 Knots"));
-    EXPECT_TRUE(Form->BtnFullScreen->isEnabled());
+    EXPECT_EQ(Form->Controls().Memo2->LineCount(), 1);
+    EXPECT_EQ(Form->Controls().Label1->text(), QStringLiteral("5.0 Knots"));
+    EXPECT_TRUE(Form->Controls().BtnFullScreen->isEnabled());
 }
 
 // A port name as the system lists it ("ttyXYZ"), standing for the pseudo-terminal:
@@ -195,7 +195,7 @@ TEST_F(PortsTest, ListedNameOpensItsDeviceAndIsStoredWithoutItsPrefix)
     EXPECT_EQ(StoredNumber(), port.Name.mid(3));
     EXPECT_TRUE(StoredNumber().startsWith(QStringLiteral("KURSLYN")));
     Send(Sentence);
-    EXPECT_EQ(Form->Label1->text(), QStringLiteral("4.0 Knots"));
+    EXPECT_EQ(Form->Controls().Label1->text(), QStringLiteral("4.0 Knots"));
 }
 
 struct FailedChoice {
@@ -230,11 +230,11 @@ TEST_P(FailedChoiceTest, ShowsTheErrorAndKeepsTheRunningPort)
     EXPECT_EQ(Form->ComPort->DeviceName(), Pty.SlavePath());
     ExpectShownOpen(Pty.SlavePath());
     EXPECT_EQ(Folder.Read(QStringLiteral("Kurslyn.ini")), settings);
-    EXPECT_EQ(Form->Memo2->LineCount(), 1);
-    EXPECT_TRUE(Form->BtnFullScreen->isEnabled());
+    EXPECT_EQ(Form->Controls().Memo2->LineCount(), 1);
+    EXPECT_TRUE(Form->Controls().BtnFullScreen->isEnabled());
     Send(Other);
-    EXPECT_EQ(Form->Memo2->LineCount(), 2);
-    EXPECT_EQ(Form->Label1->text(), QStringLiteral("5.0 Knots"));
+    EXPECT_EQ(Form->Controls().Memo2->LineCount(), 2);
+    EXPECT_EQ(Form->Controls().Label1->text(), QStringLiteral("5.0 Knots"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -259,9 +259,9 @@ TEST_F(PortsTest, TypedPathIsTriedOnlyWhenEnterConfirmsIt)
     EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
     EXPECT_EQ(Form->ComPort->DeviceName(), Pty.SlavePath());
     EXPECT_TRUE(Form->ComPort->Active());
-    EXPECT_EQ(Form->BtnStartStop->text(), Form->Texts[PanelText::ClosePort]);
+    EXPECT_EQ(Form->Controls().BtnStartStop->text(), Form->Texts[PanelText::ClosePort]);
     Send(Sentence);
-    EXPECT_EQ(Form->Memo2->LineCount(), 1);
+    EXPECT_EQ(Form->Controls().Memo2->LineCount(), 1);
 
     Type(typed);
     EXPECT_EQ(Form->ComPort->DeviceName(), Pty.SlavePath());
@@ -269,12 +269,12 @@ TEST_F(PortsTest, TypedPathIsTriedOnlyWhenEnterConfirmsIt)
     EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
     EXPECT_EQ(Form->ComPort->DeviceName(), typed);
     ExpectShownOpen(typed);
-    EXPECT_EQ(Items(Form->ComboBoxPorts).count(typed), 1);
+    EXPECT_EQ(Items(Form->Controls().ComboBoxPorts).count(typed), 1);
     EXPECT_EQ(StoredNumber(), typed) << "a path is kept as written";
-    EXPECT_EQ(Form->Memo2->LineCount(), 0);
+    EXPECT_EQ(Form->Controls().Memo2->LineCount(), 0);
     ASSERT_TRUE(second.Write(Other));
-    EXPECT_TRUE(Until([&] { return Form->Memo2->LineCount() == 1; }));
-    EXPECT_EQ(Form->Label1->text(), QStringLiteral("5.0 Knots"));
+    EXPECT_TRUE(Until([&] { return Form->Controls().Memo2->LineCount() == 1; }));
+    EXPECT_EQ(Form->Controls().Label1->text(), QStringLiteral("5.0 Knots"));
 }
 
 // A path that names the receiver itself (as those in /dev/serial/by-id/ do) is kept as
@@ -298,7 +298,7 @@ TEST_F(PortsTest, APathChosenInThePanelIsOpenedAtTheNextStartAndACommandLinePort
     EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
     ASSERT_TRUE(Form->ComPort->Active());
     EXPECT_EQ(Form->ComPort->DeviceName(), byId);
-    EXPECT_EQ(Form->ComboBoxPorts->currentText(), byId);
+    EXPECT_EQ(Form->Controls().ComboBoxPorts->currentText(), byId);
 
     // Unplugged at the next start: the prompt, as for a listed port that is gone.
     Form.reset();
@@ -306,7 +306,7 @@ TEST_F(PortsTest, APathChosenInThePanelIsOpenedAtTheNextStartAndACommandLinePort
     MakeForm();
     EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
     EXPECT_FALSE(Form->ComPort->Active());
-    EXPECT_EQ(Form->ComboBoxPorts->currentText(), Form->Texts[PanelText::SelectPort]);
+    EXPECT_EQ(Form->Controls().ComboBoxPorts->currentText(), Form->Texts[PanelText::SelectPort]);
     EXPECT_EQ(StoredNumber(), byId) << "kept for when it is back";
 }
 
@@ -315,8 +315,8 @@ TEST_F(PortsTest, LeavingTheBoxAfterTypingKeepsThePort)
 {
     Choose(Pty.SlavePath());
     const QString listed = QStringLiteral("ttyKURSLYN9");
-    Form->ComboBoxPorts->addItem(listed);
-    Form->ComboBoxPorts->setCurrentIndex(Items(Form->ComboBoxPorts).indexOf(Pty.SlavePath()));
+    Form->Controls().ComboBoxPorts->addItem(listed);
+    Form->Controls().ComboBoxPorts->setCurrentIndex(Items(Form->Controls().ComboBoxPorts).indexOf(Pty.SlavePath()));
 
     Type(listed);
     LeaveTheBox();
@@ -325,7 +325,7 @@ TEST_F(PortsTest, LeavingTheBoxAfterTypingKeepsThePort)
     EXPECT_EQ(Form->ComPort->DeviceName(), Pty.SlavePath());
     ExpectShownOpen(Pty.SlavePath());
     Send(Sentence);
-    EXPECT_EQ(Form->Memo2->LineCount(), 1);
+    EXPECT_EQ(Form->Controls().Memo2->LineCount(), 1);
 }
 
 TEST_F(PortsTest, MissingPortErrorNamesTheDevice)
@@ -339,27 +339,27 @@ TEST_F(PortsTest, StartStopClosesKeepingTheLogsAndOpensWithEmptyLogs)
 {
     Choose(Pty.SlavePath());
     Send(Sentence);
-    Form->BtnStartStop->click();
+    Form->Controls().BtnStartStop->click();
     EXPECT_FALSE(Form->ComPort->Active());
-    EXPECT_EQ(Form->BtnStartStop->text(), Form->Texts[PanelText::OpenPort]);
+    EXPECT_EQ(Form->Controls().BtnStartStop->text(), Form->Texts[PanelText::OpenPort]);
     EXPECT_EQ(Form->StatusBar1->currentMessage(), QStringLiteral(" %1: closed ").arg(Pty.SlavePath()));
-    EXPECT_EQ(Form->ComboBoxPorts->currentText(), Pty.SlavePath());
-    EXPECT_EQ(Form->Memo1->LineCount(), 1);
-    EXPECT_EQ(Form->Memo2->LineCount(), 1);
+    EXPECT_EQ(Form->Controls().ComboBoxPorts->currentText(), Pty.SlavePath());
+    EXPECT_EQ(Form->Controls().Memo1->LineCount(), 1);
+    EXPECT_EQ(Form->Controls().Memo2->LineCount(), 1);
 
-    Form->BtnStartStop->click();
+    Form->Controls().BtnStartStop->click();
     ExpectShownOpen(Pty.SlavePath());
-    EXPECT_EQ(Form->Memo1->LineCount(), 0);
-    EXPECT_EQ(Form->Memo2->LineCount(), 0);
-    EXPECT_EQ(Form->Memo1Lb->text(), QStringLiteral("0 lines:"));
+    EXPECT_EQ(Form->Controls().Memo1->LineCount(), 0);
+    EXPECT_EQ(Form->Controls().Memo2->LineCount(), 0);
+    EXPECT_EQ(Form->Controls().Memo1Lb->text(), QStringLiteral("0 lines:"));
     Send(Sentence);
-    EXPECT_EQ(Form->Memo2->LineCount(), 1);
+    EXPECT_EQ(Form->Controls().Memo2->LineCount(), 1);
     EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
 }
 
 TEST_F(PortsTest, StartBeforeAnyChoiceSaysNoPortIsChosen)
 {
-    Form->BtnStartStop->click();
+    Form->Controls().BtnStartStop->click();
     ASSERT_EQ(Errors.Messages.size(), 1);
     EXPECT_TRUE(Errors.Messages[0].startsWith(QStringLiteral("No serial port is chosen"))) << Errors.Messages[0].toStdString();
     ExpectShownWithoutPort();
@@ -381,7 +381,7 @@ TEST_F(PortsTest, ReceiverPluggedInAgainIsReopenedByItself)
     EXPECT_FALSE(Errors.Messages[0].contains(QStringLiteral("Unknown error"))) << Errors.Messages[0].toStdString();
     EXPECT_EQ(Errors.Messages[0].count(link), 1) << Errors.Messages[0].toStdString();
     EXPECT_EQ(Form->StatusBar1->currentMessage(), QStringLiteral(" %1: closed, the device is gone; waiting for it to come back ").arg(link));
-    EXPECT_EQ(Form->BtnStartStop->text(), Form->Texts[PanelText::ClosePort]) << "the button ends the wait";
+    EXPECT_EQ(Form->Controls().BtnStartStop->text(), Form->Texts[PanelText::ClosePort]) << "the button ends the wait";
 
     PseudoTerminal pluggedIn;
     ASSERT_TRUE(pluggedIn.IsOpen());
@@ -390,7 +390,7 @@ TEST_F(PortsTest, ReceiverPluggedInAgainIsReopenedByItself)
     EXPECT_EQ(Errors.Messages.size(), 1) << Errors.Messages.join('\n').toStdString();
     ExpectShownOpen(link);
     ASSERT_TRUE(pluggedIn.Write(Sentence));
-    EXPECT_TRUE(Until([&] { return Form->Memo2->LineCount() == 1; }));
+    EXPECT_TRUE(Until([&] { return Form->Controls().Memo2->LineCount() == 1; }));
 }
 
 TEST_F(PortsTest, WaitForAGoneReceiverEndsWithTheButtonOrAnotherChoice)
@@ -401,7 +401,7 @@ TEST_F(PortsTest, WaitForAGoneReceiverEndsWithTheButtonOrAnotherChoice)
         std::function<void()> End;
         bool OtherOpen;
     } cases[] = {
-        {"the button", [&] { Form->BtnStartStop->click(); }, false},
+        {"the button", [&] { Form->Controls().BtnStartStop->click(); }, false},
         {"another port chosen", [&] { Choose(other.SlavePath()); }, true},
     };
     Form->ComPort->SetSecondLength(20);
@@ -416,14 +416,14 @@ TEST_F(PortsTest, WaitForAGoneReceiverEndsWithTheButtonOrAnotherChoice)
         ASSERT_TRUE(Until([&] { return Form->ComPort->AwaitingDevice(); }));
         c.End();
         EXPECT_FALSE(Form->ComPort->AwaitingDevice());
-        EXPECT_EQ(Form->BtnStartStop->text(), c.OtherOpen ? Form->Texts[PanelText::ClosePort] : Form->Texts[PanelText::OpenPort]);
+        EXPECT_EQ(Form->Controls().BtnStartStop->text(), c.OtherOpen ? Form->Texts[PanelText::ClosePort] : Form->Texts[PanelText::OpenPort]);
         // The receiver comes back: nobody waits for it any more.
         GpsReceiver back(PseudoTerminal::CloseSlave);
         ASSERT_TRUE(QFile::remove(link) && QFile::link(back.SlavePath(), link));
         ProcessEvents(200); // ten looks' time
         EXPECT_EQ(Form->ComPort->Active(), c.OtherOpen);
         EXPECT_EQ(Form->ComPort->DeviceName(), c.OtherOpen ? other.SlavePath() : link);
-        if (c.OtherOpen) Form->BtnStartStop->click();
+        if (c.OtherOpen) Form->Controls().BtnStartStop->click();
         Errors.Messages.clear();
     }
 }
@@ -431,19 +431,19 @@ TEST_F(PortsTest, WaitForAGoneReceiverEndsWithTheButtonOrAnotherChoice)
 TEST_F(PortsTest, RefreshingKeepsTheOpenPortListedSelectedAndReceiving)
 {
     Choose(Pty.SlavePath());
-    Form->ComboBoxPorts->addItem(QStringLiteral("stale entry"));
-    Form->ComboBoxPorts->setCurrentIndex(Form->ComboBoxPorts->count() - 1);
-    Form->BtnRefreshCOM->click();
-    EXPECT_EQ(Items(Form->ComboBoxPorts), ListedEntries() << Pty.SlavePath());
+    Form->Controls().ComboBoxPorts->addItem(QStringLiteral("stale entry"));
+    Form->Controls().ComboBoxPorts->setCurrentIndex(Form->Controls().ComboBoxPorts->count() - 1);
+    Form->Controls().BtnRefreshCOM->click();
+    EXPECT_EQ(Items(Form->Controls().ComboBoxPorts), ListedEntries() << Pty.SlavePath());
     ExpectShownOpen(Pty.SlavePath());
     Send(Sentence);
-    EXPECT_EQ(Form->Memo2->LineCount(), 1);
+    EXPECT_EQ(Form->Controls().Memo2->LineCount(), 1);
 }
 
 TEST_F(PortsTest, RefreshingWithoutAChosenPortPrompts)
 {
-    Form->BtnRefreshCOM->click();
-    EXPECT_EQ(Items(Form->ComboBoxPorts), ListedEntries());
+    Form->Controls().BtnRefreshCOM->click();
+    EXPECT_EQ(Items(Form->Controls().ComboBoxPorts), ListedEntries());
     ExpectShownWithoutPort();
 }
 
@@ -468,15 +468,15 @@ TEST_F(PortsTest, CommandLinePortIsAddedAndOpened)
     EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
     ASSERT_TRUE(Form->ComPort->Active());
     EXPECT_EQ(Form->ComPort->DeviceName(), Pty.SlavePath());
-    EXPECT_EQ(Form->ComboBoxPorts->currentText(), Pty.SlavePath());
-    EXPECT_EQ(Items(Form->ComboBoxPorts), ListedEntries() << Pty.SlavePath());
+    EXPECT_EQ(Form->Controls().ComboBoxPorts->currentText(), Pty.SlavePath());
+    EXPECT_EQ(Items(Form->Controls().ComboBoxPorts), ListedEntries() << Pty.SlavePath());
     EXPECT_EQ(Form->StatusBar1->currentMessage(), QLatin1Char(' ') + Pty.SlavePath() + QStringLiteral(": 4800 baud "));
     Send(Sentence);
-    EXPECT_EQ(Form->Label1->text(), QStringLiteral("4.0 Knots"));
+    EXPECT_EQ(Form->Controls().Label1->text(), QStringLiteral("4.0 Knots"));
 
     // The same path again is not listed twice; the loss of its device is reported.
     ApplyStartupOptions(*Form, Errors.Report, options);
-    EXPECT_EQ(Items(Form->ComboBoxPorts).count(Pty.SlavePath()), 1);
+    EXPECT_EQ(Items(Form->Controls().ComboBoxPorts).count(Pty.SlavePath()), 1);
     Pty.CloseMaster();
     ProcessEvents(200);
     EXPECT_FALSE(Form->ComPort->Active());
@@ -499,7 +499,7 @@ TEST_F(PortsTest, CommandLinePortThatCannotBeOpenedIsReported)
         ASSERT_EQ(Errors.Messages.size(), 1);
         EXPECT_TRUE(Errors.Messages[0].contains(SystemMessage(ENOENT))) << Errors.Messages[0].toStdString();
         EXPECT_EQ(Errors.Messages[0].count(options.Port), 1) << Errors.Messages[0].toStdString();
-        EXPECT_FALSE(Items(Form->ComboBoxPorts).contains(options.Port));
+        EXPECT_FALSE(Items(Form->Controls().ComboBoxPorts).contains(options.Port));
         if (running)
             ExpectShownOpen(Pty.SlavePath());
         else

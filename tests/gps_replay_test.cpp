@@ -165,35 +165,35 @@ TEST_P(ReplayTest, FilteredLogAndLastValidFixAreTheLogs)
     if (reading.lastValid < 0) {
         // Nothing valid: the labels stay empty.
         SendInPieces(Wire(log.lines), sizes);
-        EXPECT_EQ(Form->Memo2->Lines(), reading.taken);
-        EXPECT_EQ(Form->BtnFullScreen->isEnabled(), !reading.taken.isEmpty());
-        EXPECT_EQ(Form->Label1->text(), QString());
-        EXPECT_EQ(Form->Label2->text(), QString());
+        EXPECT_EQ(Form->Controls().Memo2->Lines(), reading.taken);
+        EXPECT_EQ(Form->Controls().BtnFullScreen->isEnabled(), !reading.taken.isEmpty());
+        EXPECT_EQ(Form->Controls().Label1->text(), QString());
+        EXPECT_EQ(Form->Controls().Label2->text(), QString());
         return;
     }
 
     // Up to the last valid fix: it is the newest sentence, so it is shown.
     SendInPieces(Wire(log.lines.mid(0, reading.lastValid + 1)), sizes);
     const Expected x = ExpectedFrom(log.lines[reading.lastValid]);
-    EXPECT_EQ(Form->Label1->text(), x.label1);
-    EXPECT_EQ(Form->Label2->text(), x.label2);
-    EXPECT_EQ(Form->Label3->text(), x.label3);
+    EXPECT_EQ(Form->Controls().Label1->text(), x.label1);
+    EXPECT_EQ(Form->Controls().Label2->text(), x.label2);
+    EXPECT_EQ(Form->Controls().Label3->text(), x.label3);
     EXPECT_EQ(Form->Shown.Latitude, x.latitude);
     EXPECT_EQ(Form->Shown.Longitude, x.longitude);
     EXPECT_GE(Form->MaxSpeed, Form->Shown.SpeedValue);
-    EXPECT_TRUE(Form->BtnFullScreen->isEnabled());
-    ASSERT_GT(Form->Memo2->LineCount(), 0);
-    EXPECT_EQ(Form->Memo2->Line(Form->Memo2->LineCount() - 1), WithoutBlanks(log.lines[reading.lastValid]));
+    EXPECT_TRUE(Form->Controls().BtnFullScreen->isEnabled());
+    ASSERT_GT(Form->Controls().Memo2->LineCount(), 0);
+    EXPECT_EQ(Form->Controls().Memo2->Line(Form->Controls().Memo2->LineCount() - 1), WithoutBlanks(log.lines[reading.lastValid]));
 
     // The rest holds no valid fix: void fixes and other sentences leave the labels.
     SendInPieces(Wire(log.lines.mid(reading.lastValid + 1)), sizes);
-    EXPECT_EQ(Form->Label1->text(), x.label1);
-    EXPECT_EQ(Form->Label2->text(), x.label2);
-    EXPECT_EQ(Form->Label3->text(), x.label3);
+    EXPECT_EQ(Form->Controls().Label1->text(), x.label1);
+    EXPECT_EQ(Form->Controls().Label2->text(), x.label2);
+    EXPECT_EQ(Form->Controls().Label3->text(), x.label3);
     // Every line reached the raw log, and exactly the good sentences the filtered one.
-    EXPECT_EQ(Form->Memo1->LineCount(), log.lines.size());
-    EXPECT_EQ(Form->Memo2->Lines(), reading.taken);
-    EXPECT_EQ(Form->Memo2Lb->text(), QString::number(reading.taken.size()) + QStringLiteral(" RMC filtered lines:"));
+    EXPECT_EQ(Form->Controls().Memo1->LineCount(), log.lines.size());
+    EXPECT_EQ(Form->Controls().Memo2->Lines(), reading.taken);
+    EXPECT_EQ(Form->Controls().Memo2Lb->text(), QString::number(reading.taken.size()) + QStringLiteral(" RMC filtered lines:"));
     EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
 }
 

@@ -400,11 +400,11 @@ TEST_P(SimulatedWindowTest, WindowStartedOnTheSimulatorShowsItsFixes)
     ASSERT_TRUE(Form->ComPort->Active()) << Errors.Messages.join('\n').toStdString();
     QElapsedTimer clock;
     clock.start();
-    while (Form->Memo2->LineCount() < 5 && clock.elapsed() < 30000) ProcessEvents(20);
-    EXPECT_GE(Form->Memo2->LineCount(), 5);
-    EXPECT_TRUE(Form->Label1->text().endsWith(QStringLiteral(" Knots"))) << Form->Label1->text().toStdString();
-    EXPECT_TRUE(Form->Label3->text().startsWith(QStringLiteral("A*"))) << Form->Label3->text().toStdString();
-    EXPECT_EQ(Form->Label3->text().size(), 4) << Form->Label3->text().toStdString();
+    while (Form->Controls().Memo2->LineCount() < 5 && clock.elapsed() < 30000) ProcessEvents(20);
+    EXPECT_GE(Form->Controls().Memo2->LineCount(), 5);
+    EXPECT_TRUE(Form->Controls().Label1->text().endsWith(QStringLiteral(" Knots"))) << Form->Controls().Label1->text().toStdString();
+    EXPECT_TRUE(Form->Controls().Label3->text().startsWith(QStringLiteral("A*"))) << Form->Controls().Label3->text().toStdString();
+    EXPECT_EQ(Form->Controls().Label3->text().size(), 4) << Form->Controls().Label3->text().toStdString();
     EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
 }
 

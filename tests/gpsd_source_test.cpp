@@ -34,8 +34,8 @@ QSet<QString> ValidRmcLines(const QString& path)
 // The newest line of the window's filtered log that is one of the given lines.
 QString NewestOf(const TForm1& f, const QSet<QString>& lines)
 {
-    for (int i = f.Memo2->LineCount() - 1; i >= 0; --i)
-        if (lines.contains(f.Memo2->Line(i))) return f.Memo2->Line(i);
+    for (int i = f.Controls().Memo2->LineCount() - 1; i >= 0; --i)
+        if (lines.contains(f.Controls().Memo2->Line(i))) return f.Controls().Memo2->Line(i);
     return QString();
 }
 
@@ -77,8 +77,8 @@ TEST_F(GpsdSourceTest, TwoWindowsThroughOneGpsdBothShowTheReceiversFix)
     for (const TForm1& w : windows) {
         ASSERT_TRUE(WaitFor([&] { return !NewestOf(w, valid).isEmpty(); }, 20000)) << w.StatusBar1->currentMessage().toStdString();
         // gpsd's own replies never reach the logs.
-        for (int i = 0; i < w.Memo1->LineCount(); ++i) EXPECT_FALSE(w.Memo1->Line(i).startsWith(QLatin1Char('{')));
-        EXPECT_EQ(w.Label1->text(), SpeedShown(NewestOf(w, valid))) << NewestOf(w, valid).toStdString();
+        for (int i = 0; i < w.Controls().Memo1->LineCount(); ++i) EXPECT_FALSE(w.Controls().Memo1->Line(i).startsWith(QLatin1Char('{')));
+        EXPECT_EQ(w.Controls().Label1->text(), SpeedShown(NewestOf(w, valid))) << NewestOf(w, valid).toStdString();
         EXPECT_EQ(w.StatusBar1->currentMessage(), QStringLiteral(" %1: connected ").arg(address));
     }
     EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();

@@ -109,9 +109,9 @@ TEST_F(InstalledProgram, TheUsersSettingsAreMadeFromTheShippedOnesAndChoicesGoTh
     TForm1& f = Start();
     const QString user = Path("home/cfg/kurslyn/Kurslyn.ini");
     EXPECT_EQ(f.SettingsFile(), user);
-    EXPECT_EQ(f.RGSpeedUnit->ItemIndex(), 1) << "the shipped defaults are loaded";
+    EXPECT_EQ(f.Controls().RGSpeedUnit->ItemIndex(), 1) << "the shipped defaults are loaded";
     EXPECT_EQ(ReadFile(user), Shipped);
-    f.RGColors->SetItemIndex(3);
+    f.Controls().RGColors->SetItemIndex(3);
     EXPECT_TRUE(ReadFile(user).contains("COLORINDEX=3")) << ReadFile(user).toStdString();
     EXPECT_EQ(ReadFile(Path("usr/share/kurslyn/Kurslyn.ini")), Shipped);
     EXPECT_FALSE(QFileInfo::exists(Path("usr/bin/Kurslyn.ini")));
@@ -123,7 +123,7 @@ TEST_F(InstalledProgram, WithoutShippedDefaultsTheFirstChoiceMakesTheUsersFile)
     QFile::remove(Path("usr/share/kurslyn/Kurslyn.ini"));
     TForm1& f = Start();
     EXPECT_EQ(f.StatusBar1->currentMessage(), QStringLiteral(" No settings file (Kurslyn.ini): using the default settings "));
-    f.RGColors->SetItemIndex(4);
+    f.Controls().RGColors->SetItemIndex(4);
     EXPECT_EQ(ReadFile(Path("home/cfg/kurslyn/Kurslyn.ini")), "[INSTRUMENT]\r\nCOLORINDEX=4\r\n");
     EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
 }
@@ -133,13 +133,13 @@ TEST_F(InstalledProgram, ShippedFilesAreFoundBesideTheBinFolderThoughTheUserCann
     TForm1& f = Start();
     // The language file, read-only as installed, is used.
     EXPECT_EQ(f.Texts.Language, QStringLiteral("DANSK"));
-    EXPECT_EQ(f.BtnFullScreen->text(), QStringLiteral("Vis &instrument"));
+    EXPECT_EQ(f.Controls().BtnFullScreen->text(), QStringLiteral("Vis &instrument"));
     EXPECT_EQ(f.Texts[PanelText::Knots], QStringLiteral("Knob"));
     // The sounds named in the settings without a folder are the shipped ones.
     EXPECT_EQ(f.Bell().SingleStroke().FileName(), Path("usr/share/kurslyn/bell.wav"));
     EXPECT_EQ(f.Bell().DoubleStroke().FileName(), Path("usr/share/kurslyn/bell-bell.wav"));
     // The guide lies in the documentation folder, not in the current folder.
-    EXPECT_FALSE(f.BtnReadmeFile->isHidden());
+    EXPECT_FALSE(f.Controls().BtnReadmeFile->isHidden());
     EXPECT_EQ(f.Places().GuideFile, Path("usr/share/doc/kurslyn/Kurslyn-for-Windows-README.pdf"));
 }
 
@@ -167,10 +167,10 @@ TEST_F(InstalledProgram, AWritableSettingsFileBesideTheProgramKeepsItPortable)
     WriteFile(Path("usr/bin/Kurslyn.ini"), "[INSTRUMENT]\r\nCOLORINDEX=2\r\n");
     TForm1& f = Start();
     EXPECT_EQ(f.SettingsFile(), Path("usr/bin/Kurslyn.ini"));
-    EXPECT_EQ(f.RGColors->ItemIndex(), 2);
+    EXPECT_EQ(f.Controls().RGColors->ItemIndex(), 2);
     EXPECT_FALSE(QFileInfo::exists(Path("home/cfg/kurslyn")));
     // Beside a portable program the guide is looked up in the current folder, as always.
-    EXPECT_TRUE(f.BtnReadmeFile->isHidden());
+    EXPECT_TRUE(f.Controls().BtnReadmeFile->isHidden());
     EXPECT_EQ(f.Bell().SingleStroke().FileName(), QStringLiteral("bell.wav"));
 }
 

@@ -30,7 +30,7 @@ protected:
     }
     void Apply(int index)
     {
-        Form->RGColors->SetItemIndex(index);
+        Form->Controls().RGColors->SetItemIndex(index);
         Form->ApplyColorScheme();
     }
 };
@@ -84,7 +84,7 @@ TEST_F(ColorsTest, TheElevenSchemes)
         Apply(i);
         EXPECT_EQ(Colours(), schemes[i]) << "scheme " << i;
     }
-    EXPECT_EQ(Form->RGColors->Items().size(), 11);
+    EXPECT_EQ(Form->Controls().RGColors->Items().size(), 11);
     // Tones of known percentages.
     Apply(6);
     EXPECT_EQ(Form->Colours.SOG, Rgb(128, 0, 0));
@@ -120,14 +120,14 @@ TEST_F(ColorsTest, ApplyingStoresTheIndexAndReloadsTheSettingsView)
     for (const auto& c : cases) {
         Apply(4);
         const auto before = Colours();
-        Form->RGColors->SetItemIndex(c.index); // (its click handler may store the index too)
+        Form->Controls().RGColors->SetItemIndex(c.index); // (its click handler may store the index too)
         Folder.Write(QStringLiteral("Kurslyn.ini"), "; kept\r\n[INSTRUMENT]\r\nCOLORINDEX=7\r\nNORTHUP=1\r\n");
         Form->ApplyColorScheme();
         const QByteArray file = Folder.Read(QStringLiteral("Kurslyn.ini"));
         EXPECT_TRUE(file.contains(c.stored)) << file.toStdString();
         EXPECT_TRUE(file.contains("; kept")) << "other lines stay";
-        EXPECT_TRUE(Form->MemoINI->Text().contains(QString::fromLatin1(c.stored))) << c.index;
-        EXPECT_TRUE(Form->MemoINI->Text().contains(QStringLiteral("NORTHUP=1"))) << c.index;
+        EXPECT_TRUE(Form->Controls().MemoINI->Text().contains(QString::fromLatin1(c.stored))) << c.index;
+        EXPECT_TRUE(Form->Controls().MemoINI->Text().contains(QStringLiteral("NORTHUP=1"))) << c.index;
         if (c.index < 0) {
             EXPECT_EQ(Colours(), before) << "no item chosen: the colours stay";
         }
@@ -150,7 +150,7 @@ TEST_F(ColorsTest, AKeyLeavesTheInstrumentForAPanelInTheNightSchemesColours)
 {
     Form->show();
     for (int index : {6, 7, 8, 9, 0}) {
-        Form->RGColors->SetItemIndex(index);
+        Form->Controls().RGColors->SetItemIndex(index);
         Form->InstrumentScreen = true; // as on the instrument; the key's release leaves it
         Form->FormKeyUp(Qt::Key_Space);
         ASSERT_FALSE(Form->InstrumentScreen);
@@ -158,7 +158,7 @@ TEST_F(ColorsTest, AKeyLeavesTheInstrumentForAPanelInTheNightSchemesColours)
         const int brightest = BrightestChannel(Form->grab().toImage());
         if (index == 0) {
             EXPECT_EQ(Form->palette().color(QPalette::Window), QApplication::palette().color(QPalette::Window)) << "by day the desktop's colours";
-            EXPECT_EQ(Form->RGColors->palette().color(QPalette::Window), ToQColor(cl3DLight));
+            EXPECT_EQ(Form->Controls().RGColors->palette().color(QPalette::Window), ToQColor(cl3DLight));
             EXPECT_GT(brightest, 200);
         } else {
             // Nothing brighter than the north arrow of the instrument just left (75 %).

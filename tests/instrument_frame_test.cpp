@@ -32,16 +32,16 @@ protected:
         MakeForm();
         Form->resize(1920, 1080);
         Form->TopSpeedLimitSetting = {8, 16, 32};
-        Form->RGTopSpeedLimit->SetItemIndex(1);
+        Form->Controls().RGTopSpeedLimit->SetItemIndex(1);
         Form->TopSpeedLimit = 16;
         Form->ComputeLayout();
         Form->Colours.BG = Bg, Form->Colours.SOG = Sog, Form->Colours.COG = Cog, Form->Colours.NORTH = North, Form->Colours.ROSE = Rose;
         Form->Colours.POS = Pos, Form->Colours.TOP = Top, Form->Colours.TIME = Time, Form->Colours.BELL = Bell;
-        Form->RGDirections->SetItemIndex(0);
+        Form->Controls().RGDirections->SetItemIndex(0);
         Form->SetDirectionNames();
         Form->SpeedUnitStr = QStringLiteral("Knots");
         Form->BellIconStr = QStringLiteral("$");
-        Form->CBSkibsUrAktivt->setChecked(false);
+        Form->Controls().CBSkibsUrAktivt->setChecked(false);
     }
     std::vector<TCanvasOp> Frame(const QString& sog, const QString& cog, const QString& time = QStringLiteral("12:00:00"))
     {
@@ -120,7 +120,7 @@ TEST_F(FrameTest, PositionBellTimeAndUnit)
 {
     const TForm1& f = *Form;
     for (bool bell : {false, true}) {
-        Form->CBSkibsUrAktivt->setChecked(bell);
+        Form->Controls().CBSkibsUrAktivt->setChecked(bell);
         const auto ops = Frame(QStringLiteral("5.0"), QStringLiteral("90"), QStringLiteral("16:35:00"));
         EXPECT_TRUE(SameOps(StrokesIn(ops, Pos),
                             Concat({Glyphs(f.Layout.POSx, f.Layout.POSy1, QStringLiteral("55\u00B025.00000") + QChar(31) + QStringLiteral("N"), Pos, 6, 6),
@@ -163,7 +163,7 @@ TEST_F(FrameTest, FrameStartsWithTheBackgroundAndDrawsInOrder)
 TEST_F(FrameTest, LocalNamesOtherThanDanishUseTheSystemFont)
 {
     Folder.Write(QStringLiteral("Kurslyn.ini"), "[INSTRUMENT]\r\nDIRECTIONSLOCAL=N,NO,O,SO,S,SV,V,NV\r\n");
-    Form->RGDirections->SetItemIndex(1);
+    Form->Controls().RGDirections->SetItemIndex(1);
     Form->SetDirectionNames();
     ASSERT_FALSE(Form->LocalDanish);
     auto texts = OpsOf(Frame(QStringLiteral("5.0"), QStringLiteral("90")), TCanvasOpKind::TextOut);
@@ -183,7 +183,7 @@ TEST_F(FrameTest, LocalNamesOtherThanDanishUseTheSystemFont)
     ASSERT_TRUE(Form->LocalDanish);
     EXPECT_TRUE(OpsOf(Frame(QStringLiteral("5.0"), QStringLiteral("90")), TCanvasOpKind::TextOut).empty());
     Form->LocalDanish = false;
-    Form->RGDirections->SetItemIndex(0);
+    Form->Controls().RGDirections->SetItemIndex(0);
     Form->SetDirectionNames();
     EXPECT_TRUE(OpsOf(Frame(QStringLiteral("5.0"), QStringLiteral("90")), TCanvasOpKind::TextOut).empty());
 }
@@ -191,7 +191,7 @@ TEST_F(FrameTest, LocalNamesOtherThanDanishUseTheSystemFont)
 TEST_F(FrameTest, NoCourseShowsNoDirectionNameInEitherFont)
 {
     Folder.Write(QStringLiteral("Kurslyn.ini"), "[INSTRUMENT]\r\nDIRECTIONSLOCAL=N,NO,O,SO,S,SV,V,NV\r\n");
-    Form->RGDirections->SetItemIndex(1);
+    Form->Controls().RGDirections->SetItemIndex(1);
     Form->SetDirectionNames();
     ASSERT_FALSE(Form->LocalDanish);
     EXPECT_TRUE(OpsOf(Frame(QStringLiteral("0.0"), QStringLiteral("---")), TCanvasOpKind::TextOut).empty());
@@ -256,9 +256,9 @@ TEST_F(FrameTest, SpeedsWithMorePlacesThanTheLayoutStayClearOfTheCompass)
                 const std::string name = std::to_string(screen.width()) + "x" + std::to_string(screen.height()) + " top " +
                                          std::to_string(Form->TopSpeedLimitSetting[c.item]) + " up " + std::to_string(up) + " " + c.speed;
                 Form->resize(screen);
-                Form->RGTopSpeedLimit->SetItemIndex(c.item);
+                Form->Controls().RGTopSpeedLimit->SetItemIndex(c.item);
                 Form->TopSpeedLimit = Form->TopSpeedLimitSetting[c.item];
-                Form->RGCompassUp->SetItemIndex(up);
+                Form->Controls().RGCompassUp->SetItemIndex(up);
                 Form->ComputeLayout();
                 const auto ops = Frame(QString::fromLatin1(c.speed), QStringLiteral("90"));
                 const auto figures = SpeedFigureOps(ops, Sog);
@@ -318,8 +318,8 @@ protected:
         MakeForm();
         Form->ComPort->SetDeviceName(Receiver.SlavePath());
         Form->TopSpeedLimitSetting = {8, 16, 32};
-        Form->RGTopSpeedLimit->SetItemIndex(1);
-        Form->RGDirections->SetItemIndex(0);
+        Form->Controls().RGTopSpeedLimit->SetItemIndex(1);
+        Form->Controls().RGDirections->SetItemIndex(0);
         Form->SpeedUnitStr = QStringLiteral("Knots");
         Errors.Messages.clear();
     }
@@ -330,8 +330,8 @@ protected:
     }
     void Enter(int scheme, int compassUp)
     {
-        Form->RGColors->SetItemIndex(scheme);
-        Form->RGCompassUp->SetItemIndex(compassUp);
+        Form->Controls().RGColors->SetItemIndex(scheme);
+        Form->Controls().RGCompassUp->SetItemIndex(compassUp);
         Form->EnterInstrumentScreen();
         ProcessEvents();
         ASSERT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join(QLatin1Char('\n')).toStdString();

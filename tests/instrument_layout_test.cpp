@@ -158,7 +158,7 @@ protected:
         LayoutTest::SetUp();
         Form->ComPort->SetDeviceName(Receiver.SlavePath());
         Form->TopSpeedLimit = 10;
-        Form->RGColors->SetItemIndex(6); // night red: black background
+        Form->Controls().RGColors->SetItemIndex(6); // night red: black background
         Form->move(120, 90);
         Form->resize(PanelWidth, PanelHeight);
         Form->show();
@@ -180,17 +180,17 @@ protected:
 TEST_F(ScreenTest, EnteringCoversTheScreenAndLeavingRestoresThePanel)
 {
     Form->MaxSpeed = 7.5;
-    Form->BtnStartStop->setText(Form->Texts[PanelText::OpenPort]); // as after the port was closed
+    Form->Controls().BtnStartStop->setText(Form->Texts[PanelText::OpenPort]); // as after the port was closed
     ASSERT_FALSE(Form->ComPort->Active());
-    Form->BtnFullScreen->setEnabled(true);
-    Form->BtnFullScreen->click();
+    Form->Controls().BtnFullScreen->setEnabled(true);
+    Form->Controls().BtnFullScreen->click();
     ProcessEvents();
     ASSERT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(Form->InstrumentScreen);
     EXPECT_TRUE(Form->ComPort->Active());
-    EXPECT_EQ(Form->BtnStartStop->text(), Form->Texts[PanelText::ClosePort]);
+    EXPECT_EQ(Form->Controls().BtnStartStop->text(), Form->Texts[PanelText::ClosePort]);
     EXPECT_EQ(Form->MaxSpeed, 0.0);
-    EXPECT_FALSE(Form->Panel1->isVisible());
+    EXPECT_FALSE(Form->Controls().Panel1->isVisible());
     EXPECT_FALSE(Form->StatusBar1->isVisible());
     EXPECT_TRUE(Form->windowFlags() & Qt::FramelessWindowHint);
     EXPECT_EQ(Form->geometry(), QRect(0, 0, 1920, 1080));
@@ -215,7 +215,7 @@ TEST_F(ScreenTest, EnteringCoversTheScreenAndLeavingRestoresThePanel)
     EXPECT_FALSE(Form->ScreenshotSaved);
     EXPECT_EQ(Form->Bell().LastBell(), 0);
     EXPECT_EQ(Form->MaxSpeed, 0.0);
-    EXPECT_TRUE(Form->Panel1->isVisible());
+    EXPECT_TRUE(Form->Controls().Panel1->isVisible());
     EXPECT_TRUE(Form->StatusBar1->isVisible());
     EXPECT_FALSE(Form->windowFlags() & Qt::FramelessWindowHint);
     EXPECT_FALSE(Form->windowState() & Qt::WindowFullScreen);
@@ -281,7 +281,7 @@ TEST_F(ScreenTest, LeavingGivesTheFocusBackToThePanel)
     // With the focus on the window itself the access keys (Alt+I ...) do nothing.
     Form->show();
     Form->activateWindow();
-    Form->BtnResetMaxSpeed->setFocus();
+    Form->Controls().BtnResetMaxSpeed->setFocus();
     ProcessEvents();
     for (int trip = 1; trip <= 2; ++trip) {
         Form->BtnFullScreenClick();
@@ -290,19 +290,19 @@ TEST_F(ScreenTest, LeavingGivesTheFocusBackToThePanel)
         Key(Form.get(), Qt::Key_Space);
         ProcessEvents();
         ASSERT_FALSE(Form->InstrumentScreen);
-        EXPECT_EQ(QApplication::focusWidget(), Form->BtnResetMaxSpeed) << "trip " << trip;
+        EXPECT_EQ(QApplication::focusWidget(), Form->Controls().BtnResetMaxSpeed) << "trip " << trip;
     }
 }
 
 TEST_F(ScreenTest, APortThatCannotOpenLeavesThePanelAsItWas)
 {
     Form->ComPort->SetDeviceName(Folder.Path(QStringLiteral("no-such-port")));
-    Form->BtnFullScreen->setEnabled(true);
-    Form->BtnFullScreen->click();
+    Form->Controls().BtnFullScreen->setEnabled(true);
+    Form->Controls().BtnFullScreen->click();
     ProcessEvents();
     EXPECT_EQ(Errors.Messages.size(), 1);
     EXPECT_FALSE(Form->InstrumentScreen);
-    EXPECT_TRUE(Form->Panel1->isVisible());
+    EXPECT_TRUE(Form->Controls().Panel1->isVisible());
     EXPECT_TRUE(Form->StatusBar1->isVisible());
     EXPECT_EQ(QRect(Form->x(), Form->y(), Form->width(), Form->height()), Before);
 }
@@ -310,11 +310,11 @@ TEST_F(ScreenTest, APortThatCannotOpenLeavesThePanelAsItWas)
 TEST_F(ScreenTest, EveryEntryRewritesTheColourChoice)
 {
     for (int index : {6, 2, 2}) {
-        Form->RGColors->SetItemIndex(index);
+        Form->Controls().RGColors->SetItemIndex(index);
         Folder.Write(QStringLiteral("Kurslyn.ini"), "[INSTRUMENT]\r\nCOLORINDEX=9\r\n");
         Form->EnterInstrumentScreen();
         EXPECT_TRUE(Folder.Read(QStringLiteral("Kurslyn.ini")).contains("COLORINDEX=" + QByteArray::number(index)));
-        EXPECT_TRUE(Form->MemoINI->Text().contains(QStringLiteral("COLORINDEX=%1").arg(index)));
+        EXPECT_TRUE(Form->Controls().MemoINI->Text().contains(QStringLiteral("COLORINDEX=%1").arg(index)));
         Form->LeaveInstrumentScreen();
     }
 }

@@ -18,7 +18,7 @@ protected:
     {
         MakeForm();
         Form->TopSpeedLimitSetting = {8, 16, 32};
-        Form->RGTopSpeedLimit->SetItemIndex(1);
+        Form->Controls().RGTopSpeedLimit->SetItemIndex(1);
     }
     // The operations of one decimal text drawn alone.
     std::vector<TCanvasOp> Text(int x, int y, const QString& text, TColor colour)
@@ -74,7 +74,7 @@ TEST_F(SpeedBarTest, HeightsFollowTheSpeedAgainstTheChosenTop)
         {1, -3, 0, 16, 1080 + 182, 1080},  // a negative speed lies below the bottom edge
     };
     for (const auto& c : cases) {
-        Form->RGTopSpeedLimit->SetItemIndex(c.item);
+        Form->Controls().RGTopSpeedLimit->SetItemIndex(c.item);
         const auto rects = OpsOf(Bar(c.speed, c.max), TCanvasOpKind::Rectangle);
         ASSERT_EQ(rects.size(), 3u);
         EXPECT_EQ(Form->TopSpeedLimit, c.top);
@@ -104,11 +104,11 @@ TEST_F(SpeedBarTest, ScaleWithoutATopDrawsNoBar)
     // No item chosen keeps the top in use.
     Form->TopSpeedLimitSetting = {8, 16, 32};
     Form->TopSpeedLimit = 32;
-    Form->RGTopSpeedLimit->SetItemIndex(-1);
+    Form->Controls().RGTopSpeedLimit->SetItemIndex(-1);
     Bar(16, 0);
     EXPECT_EQ(Form->TopSpeedLimit, 32);
     // Enormous values stay drawable.
-    Form->RGTopSpeedLimit->SetItemIndex(0);
+    Form->Controls().RGTopSpeedLimit->SetItemIndex(0);
     for (double speed : {1e300, -1e300}) EXPECT_EQ(OpsOf(Bar(speed, speed), TCanvasOpKind::Rectangle).size(), 3u);
 }
 

@@ -32,13 +32,13 @@ protected:
     {
         ASSERT_TRUE(ScreenSet);
         ShownPanelTest::SetUp();
-        Form->CBRandom->setFocus(Qt::OtherFocusReason);
+        Form->Controls().CBRandom->setFocus(Qt::OtherFocusReason);
     }
     // The panel's control that holds the focus (a radio button stands for its group).
     QWidget* FocusedControl() const
     {
         QWidget* w = QApplication::focusWidget();
-        while (w && w->parentWidget() != Form->Panel1) w = w->parentWidget();
+        while (w && w->parentWidget() != Form->Controls().Panel1) w = w->parentWidget();
         return w;
     }
     void TearDown() override
@@ -61,13 +61,13 @@ protected:
 TEST_F(Keyboard, TabReachesEveryControlOfThePanelAndShiftTabGoesBack)
 {
     TForm1& f = *Form;
-    const QList<QWidget*> expected = {f.BtnFullScreen, f.CBRandom, f.BtnStartStop, f.BtnResetMaxSpeed, f.BtnTest360,
-                                      f.Memo1, f.Memo2, f.ComboBoxPorts, f.BtnRefreshCOM, f.ComboBoxBaud, f.CBSkibsUrAktivt,
-                                      f.BtnSoundTest, f.MemoINI, f.RGNorthIndicator, f.RGCompassUp, f.RGColors,
-                                      f.RGDirections, f.RGTopSpeedLimit, f.RGSpeedUnit, f.BtnReadmeFile};
+    const QList<QWidget*> expected = {f.Controls().BtnFullScreen, f.Controls().CBRandom, f.Controls().BtnStartStop, f.Controls().BtnResetMaxSpeed, f.Controls().BtnTest360,
+                                      f.Controls().Memo1, f.Controls().Memo2, f.Controls().ComboBoxPorts, f.Controls().BtnRefreshCOM, f.Controls().ComboBoxBaud, f.Controls().CBSkibsUrAktivt,
+                                      f.Controls().BtnSoundTest, f.Controls().MemoINI, f.Controls().RGNorthIndicator, f.Controls().RGCompassUp, f.Controls().RGColors,
+                                      f.Controls().RGDirections, f.Controls().RGTopSpeedLimit, f.Controls().RGSpeedUnit, f.Controls().BtnReadmeFile};
     for (const Qt::KeyboardModifiers direction : {Qt::NoModifier, Qt::ShiftModifier}) {
         QList<QWidget*> order;
-        f.CBRandom->setFocus(Qt::OtherFocusReason);
+        f.Controls().CBRandom->setFocus(Qt::OtherFocusReason);
         for (int step = 0; step < 2 * expected.size() + 4; ++step) {
             QWidget* c = FocusedControl();
             ASSERT_NE(c, nullptr) << "step " << step << ": the focus left the panel for "
@@ -76,7 +76,7 @@ TEST_F(Keyboard, TabReachesEveryControlOfThePanelAndShiftTabGoesBack)
             Press(direction == Qt::ShiftModifier ? Qt::Key_Backtab : Qt::Key_Tab, direction);
         }
         // Once round the panel in one order (the walk starts at the random box).
-        const qsizetype start = expected.indexOf(f.CBRandom);
+        const qsizetype start = expected.indexOf(f.Controls().CBRandom);
         QList<QWidget*> round;
         for (qsizetype i = 0; i < expected.size(); ++i) {
             const qsizetype k = direction == Qt::ShiftModifier ? (start - i + expected.size()) % expected.size()
@@ -99,39 +99,39 @@ TEST_F(Keyboard, EveryActionHasAKey)
     TForm1& f = *Form;
     ViewerStandIn viewer;
     int refreshes = 0;
-    QObject::connect(f.BtnRefreshCOM, &QPushButton::clicked, [&] { ++refreshes; });
+    QObject::connect(f.Controls().BtnRefreshCOM, &QPushButton::clicked, [&] { ++refreshes; });
     const struct {
         const char* legend;
         int key;
         Qt::KeyboardModifiers modifiers;
         std::function<bool()> done;
     } cases[] = {
-        {"Alt+R ticks the random values", Qt::Key_R, Qt::AltModifier, [&] { return f.CBRandom->isChecked(); }},
-        {"Alt+E switches the bell off", Qt::Key_E, Qt::AltModifier, [&] { return !f.CBSkibsUrAktivt->isChecked(); }},
+        {"Alt+R ticks the random values", Qt::Key_R, Qt::AltModifier, [&] { return f.Controls().CBRandom->isChecked(); }},
+        {"Alt+E switches the bell off", Qt::Key_E, Qt::AltModifier, [&] { return !f.Controls().CBSkibsUrAktivt->isChecked(); }},
         {"Alt+M resets the maximum", Qt::Key_M, Qt::AltModifier, [&] { return f.MaxSpeed == 0.0; }},
-        {"F2 goes to the port box", Qt::Key_F2, Qt::NoModifier, [&] { return FocusedControl() == f.ComboBoxPorts; }},
-        {"F3 goes to the baud box", Qt::Key_F3, Qt::NoModifier, [&] { return FocusedControl() == f.ComboBoxBaud; }},
+        {"F2 goes to the port box", Qt::Key_F2, Qt::NoModifier, [&] { return FocusedControl() == f.Controls().ComboBoxPorts; }},
+        {"F3 goes to the baud box", Qt::Key_F3, Qt::NoModifier, [&] { return FocusedControl() == f.Controls().ComboBoxBaud; }},
         {"F5 updates the port list", Qt::Key_F5, Qt::NoModifier, [&] { return refreshes == 1; }},
         {"F1 opens the guide", Qt::Key_F1, Qt::NoModifier, [&] { return viewer.Opened.size() == 1; }},
-        {"Alt+1 goes to the north indicator", Qt::Key_1, Qt::AltModifier, [&] { return FocusedControl() == f.RGNorthIndicator; }},
-        {"Alt+2 goes to the compass", Qt::Key_2, Qt::AltModifier, [&] { return FocusedControl() == f.RGCompassUp; }},
-        {"Alt+3 goes to the colours", Qt::Key_3, Qt::AltModifier, [&] { return FocusedControl() == f.RGColors; }},
-        {"Alt+4 goes to the directions", Qt::Key_4, Qt::AltModifier, [&] { return FocusedControl() == f.RGDirections; }},
-        {"Alt+5 goes to the speed scale", Qt::Key_5, Qt::AltModifier, [&] { return FocusedControl() == f.RGTopSpeedLimit; }},
-        {"Alt+6 goes to the speed unit", Qt::Key_6, Qt::AltModifier, [&] { return FocusedControl() == f.RGSpeedUnit; }},
+        {"Alt+1 goes to the north indicator", Qt::Key_1, Qt::AltModifier, [&] { return FocusedControl() == f.Controls().RGNorthIndicator; }},
+        {"Alt+2 goes to the compass", Qt::Key_2, Qt::AltModifier, [&] { return FocusedControl() == f.Controls().RGCompassUp; }},
+        {"Alt+3 goes to the colours", Qt::Key_3, Qt::AltModifier, [&] { return FocusedControl() == f.Controls().RGColors; }},
+        {"Alt+4 goes to the directions", Qt::Key_4, Qt::AltModifier, [&] { return FocusedControl() == f.Controls().RGDirections; }},
+        {"Alt+5 goes to the speed scale", Qt::Key_5, Qt::AltModifier, [&] { return FocusedControl() == f.Controls().RGTopSpeedLimit; }},
+        {"Alt+6 goes to the speed unit", Qt::Key_6, Qt::AltModifier, [&] { return FocusedControl() == f.Controls().RGSpeedUnit; }},
         {"...where Down chooses the next unit, and stores it", Qt::Key_Down, Qt::NoModifier,
          [&] {
-             return f.RGSpeedUnit->ItemIndex() == 1 && FocusedRadioText() == QStringLiteral("Kmh") &&
+             return f.Controls().RGSpeedUnit->ItemIndex() == 1 && FocusedRadioText() == QStringLiteral("Kmh") &&
                     Folder.Read(QStringLiteral("Kurslyn.ini")).contains("SPEEDUNIT=KMH");
          }},
-        {"...Right the one after", Qt::Key_Right, Qt::NoModifier, [&] { return f.RGSpeedUnit->ItemIndex() == 2; }},
+        {"...Right the one after", Qt::Key_Right, Qt::NoModifier, [&] { return f.Controls().RGSpeedUnit->ItemIndex() == 2; }},
         {"...Down past the last stays", Qt::Key_Down, Qt::NoModifier,
-         [&] { return f.RGSpeedUnit->ItemIndex() == 2 && FocusedRadioText() == QStringLiteral("Mph"); }},
-        {"...Up goes back", Qt::Key_Up, Qt::NoModifier, [&] { return f.RGSpeedUnit->ItemIndex() == 1; }},
+         [&] { return f.Controls().RGSpeedUnit->ItemIndex() == 2 && FocusedRadioText() == QStringLiteral("Mph"); }},
+        {"...Up goes back", Qt::Key_Up, Qt::NoModifier, [&] { return f.Controls().RGSpeedUnit->ItemIndex() == 1; }},
         {"Alt+I shows the instrument", Qt::Key_I, Qt::AltModifier, [&] { return f.InstrumentScreen; }},
     };
     f.MaxSpeed = 7.5;
-    ASSERT_TRUE(f.CBSkibsUrAktivt->isChecked());
+    ASSERT_TRUE(f.Controls().CBSkibsUrAktivt->isChecked());
     // The instrument's port.
     ASSERT_TRUE(Receiver.Attach(f, Errors.Report));
     for (const auto& c : cases) {
@@ -145,7 +145,7 @@ TEST_F(Keyboard, EveryActionHasAKey)
 TEST_F(Keyboard, OnTheInstrumentAKeyOnlyLeavesIt)
 {
     int refreshes = 0;
-    QObject::connect(Form->BtnRefreshCOM, &QPushButton::clicked, [&] { ++refreshes; });
+    QObject::connect(Form->Controls().BtnRefreshCOM, &QPushButton::clicked, [&] { ++refreshes; });
     ASSERT_TRUE(Receiver.Attach(*Form, Errors.Report));
     Press(Qt::Key_I, Qt::AltModifier);
     ASSERT_TRUE(QTest::qWaitFor([&] { return Form->InstrumentScreen; }, 3000));
@@ -153,7 +153,7 @@ TEST_F(Keyboard, OnTheInstrumentAKeyOnlyLeavesIt)
     ProcessEvents(50);
     EXPECT_FALSE(Form->InstrumentScreen);
     EXPECT_EQ(refreshes, 0) << "the panel's keys are silent on the instrument";
-    EXPECT_FALSE(Form->CBRandom->isChecked());
+    EXPECT_FALSE(Form->Controls().CBRandom->isChecked());
 }
 
 } // namespace

@@ -25,46 +25,46 @@ using Getter = std::function<QString(const TForm1&)>;
 const std::vector<Getter>& KeyTargets()
 {
     static const std::vector<Getter> targets = {
-        [](const TForm1& f) { return f.BtnFullScreen->text(); },           // 01
-        [](const TForm1& f) { return f.CBRandom->text(); },                // 02
+        [](const TForm1& f) { return f.Controls().BtnFullScreen->text(); },           // 01
+        [](const TForm1& f) { return f.Controls().CBRandom->text(); },                // 02
         [](const TForm1& f) { return f.Texts[PanelText::Max]; },                      // 03
         [](const TForm1& f) { return f.Texts[PanelText::Lines]; },                    // 04
         [](const TForm1& f) { return f.Texts[PanelText::FilteredLines]; },            // 05
         [](const TForm1& f) { return f.Texts[PanelText::ClosePort]; },                 // 06
         [](const TForm1& f) { return f.Texts[PanelText::OpenPort]; },                  // 07
-        [](const TForm1& f) { return f.BtnResetMaxSpeed->text(); },        // 08
-        [](const TForm1& f) { return f.BtnTest360->text(); },              // 09
+        [](const TForm1& f) { return f.Controls().BtnResetMaxSpeed->text(); },        // 08
+        [](const TForm1& f) { return f.Controls().BtnTest360->text(); },              // 09
         [](const TForm1& f) { return f.Texts[PanelText::SelectPort]; },            // 10
-        [](const TForm1& f) { return f.BtnRefreshCOM->text(); },           // 11
-        [](const TForm1& f) { return f.CBSkibsUrAktivt->text(); },         // 12
-        [](const TForm1& f) { return f.BtnSoundTest->text(); },            // 13
-        [](const TForm1& f) { return f.RGNorthIndicator->Caption(); },     // 14
-        [](const TForm1& f) { return f.RGNorthIndicator->Items()[0]; },    // 15
-        [](const TForm1& f) { return f.RGNorthIndicator->Items()[1]; },    // 16
-        [](const TForm1& f) { return f.RGCompassUp->Caption(); },          // 17
-        [](const TForm1& f) { return f.RGCompassUp->Items()[0]; },         // 18
-        [](const TForm1& f) { return f.RGCompassUp->Items()[1]; },         // 19
-        [](const TForm1& f) { return f.RGColors->Caption(); },             // 20
-        [](const TForm1& f) { return f.RGColors->Items()[0]; },            // 21
-        [](const TForm1& f) { return f.RGColors->Items()[1]; },
-        [](const TForm1& f) { return f.RGColors->Items()[2]; },
-        [](const TForm1& f) { return f.RGColors->Items()[3]; },
-        [](const TForm1& f) { return f.RGColors->Items()[4]; },
-        [](const TForm1& f) { return f.RGColors->Items()[5]; },
-        [](const TForm1& f) { return f.RGColors->Items()[6]; },
-        [](const TForm1& f) { return f.RGColors->Items()[7]; },
-        [](const TForm1& f) { return f.RGColors->Items()[8]; },
-        [](const TForm1& f) { return f.RGColors->Items()[9]; },
-        [](const TForm1& f) { return f.RGColors->Items()[10]; },           // 31
-        [](const TForm1& f) { return f.RGDirections->Caption(); },         // 32
-        [](const TForm1& f) { return f.RGDirections->Items()[0]; },        // 33
-        [](const TForm1& f) { return f.RGDirections->Items()[1]; },        // 34
-        [](const TForm1& f) { return f.RGTopSpeedLimit->Caption(); },      // 35
-        [](const TForm1& f) { return f.RGSpeedUnit->Caption(); },          // 36
+        [](const TForm1& f) { return f.Controls().BtnRefreshCOM->text(); },           // 11
+        [](const TForm1& f) { return f.Controls().CBSkibsUrAktivt->text(); },         // 12
+        [](const TForm1& f) { return f.Controls().BtnSoundTest->text(); },            // 13
+        [](const TForm1& f) { return f.Controls().RGNorthIndicator->Caption(); },     // 14
+        [](const TForm1& f) { return f.Controls().RGNorthIndicator->Items()[0]; },    // 15
+        [](const TForm1& f) { return f.Controls().RGNorthIndicator->Items()[1]; },    // 16
+        [](const TForm1& f) { return f.Controls().RGCompassUp->Caption(); },          // 17
+        [](const TForm1& f) { return f.Controls().RGCompassUp->Items()[0]; },         // 18
+        [](const TForm1& f) { return f.Controls().RGCompassUp->Items()[1]; },         // 19
+        [](const TForm1& f) { return f.Controls().RGColors->Caption(); },             // 20
+        [](const TForm1& f) { return f.Controls().RGColors->Items()[0]; },            // 21
+        [](const TForm1& f) { return f.Controls().RGColors->Items()[1]; },
+        [](const TForm1& f) { return f.Controls().RGColors->Items()[2]; },
+        [](const TForm1& f) { return f.Controls().RGColors->Items()[3]; },
+        [](const TForm1& f) { return f.Controls().RGColors->Items()[4]; },
+        [](const TForm1& f) { return f.Controls().RGColors->Items()[5]; },
+        [](const TForm1& f) { return f.Controls().RGColors->Items()[6]; },
+        [](const TForm1& f) { return f.Controls().RGColors->Items()[7]; },
+        [](const TForm1& f) { return f.Controls().RGColors->Items()[8]; },
+        [](const TForm1& f) { return f.Controls().RGColors->Items()[9]; },
+        [](const TForm1& f) { return f.Controls().RGColors->Items()[10]; },           // 31
+        [](const TForm1& f) { return f.Controls().RGDirections->Caption(); },         // 32
+        [](const TForm1& f) { return f.Controls().RGDirections->Items()[0]; },        // 33
+        [](const TForm1& f) { return f.Controls().RGDirections->Items()[1]; },        // 34
+        [](const TForm1& f) { return f.Controls().RGTopSpeedLimit->Caption(); },      // 35
+        [](const TForm1& f) { return f.Controls().RGSpeedUnit->Caption(); },          // 36
         [](const TForm1& f) { return f.Texts[PanelText::Knots]; },                    // 37
         [](const TForm1& f) { return f.Texts[PanelText::Kmh]; },                      // 38
         [](const TForm1& f) { return f.Texts[PanelText::Mph]; },                      // 39
-        [](const TForm1& f) { return f.BtnReadmeFile->text(); },           // 40
+        [](const TForm1& f) { return f.Controls().BtnReadmeFile->text(); },           // 40
     };
     return targets;
 }
@@ -106,7 +106,7 @@ protected:
     void ExpectEnglish(const TForm1& f)
     {
         for (int k = 1; k <= 40; ++k) EXPECT_EQ(KeyTargets()[k - 1](f), EnglishTexts()[k - 1]) << "key " << k;
-        EXPECT_EQ(f.RGSpeedUnit->Items(), (QStringList{"Knots", "Kmh", "Mph"}));
+        EXPECT_EQ(f.Controls().RGSpeedUnit->Items(), (QStringList{"Knots", "Kmh", "Mph"}));
     }
     QString Caption(const char* name) { return TitleText + QStringLiteral(" [") + QString::fromUtf8(name) + QStringLiteral("]"); }
 };
@@ -118,8 +118,8 @@ TEST_F(LanguageTest, WithoutFileTheEnglishTextsStay)
     EXPECT_EQ(f.Texts.Language, QStringLiteral("ENGLISH"));
     EXPECT_EQ(f.windowTitle(), Caption("ENGLISH"));
     ExpectEnglish(f);
-    EXPECT_EQ(f.BtnStartStop->text(), QStringLiteral("Open GPS port"));
-    EXPECT_EQ(f.ComboBoxPorts->currentText(), QStringLiteral("Select COM port"));
+    EXPECT_EQ(f.Controls().BtnStartStop->text(), QStringLiteral("Open GPS port"));
+    EXPECT_EQ(f.Controls().ComboBoxPorts->currentText(), QStringLiteral("Select COM port"));
     EXPECT_EQ(f.StatusBar1->currentMessage(), QStringLiteral("No COM-port selected!"));
 }
 
@@ -130,19 +130,19 @@ TEST_F(LanguageTest, EveryKeySetsItsText)
     EXPECT_EQ(f.Texts.Language, QStringLiteral("PROOF"));
     EXPECT_EQ(f.windowTitle(), Caption("PROOF"));
     for (int k = 1; k <= 40; ++k) EXPECT_EQ(KeyTargets()[k - 1](f), SectionText(k)) << "key " << k;
-    EXPECT_EQ(f.RGSpeedUnit->Items(), (QStringList{SectionText(37), SectionText(38), SectionText(39)}));
+    EXPECT_EQ(f.Controls().RGSpeedUnit->Items(), (QStringList{SectionText(37), SectionText(38), SectionText(39)}));
     // Texts put together by the window and the settings.
-    EXPECT_EQ(f.BtnStartStop->text(), SectionText(7));
-    EXPECT_EQ(f.ComboBoxPorts->currentText(), SectionText(10));
-    EXPECT_EQ(f.Memo1Lb->text(), QStringLiteral("0 ") + SectionText(4));
-    EXPECT_EQ(f.Memo2Lb->text(), QStringLiteral("0 ") + SectionText(5));
+    EXPECT_EQ(f.Controls().BtnStartStop->text(), SectionText(7));
+    EXPECT_EQ(f.Controls().ComboBoxPorts->currentText(), SectionText(10));
+    EXPECT_EQ(f.Controls().Memo1Lb->text(), QStringLiteral("0 ") + SectionText(4));
+    EXPECT_EQ(f.Controls().Memo2Lb->text(), QStringLiteral("0 ") + SectionText(5));
     EXPECT_EQ(f.SpeedUnitStr, SectionText(38));
-    EXPECT_EQ(f.RGTopSpeedLimit->Items()[1], QStringLiteral("16 ") + SectionText(38));
+    EXPECT_EQ(f.Controls().RGTopSpeedLimit->Items()[1], QStringLiteral("16 ") + SectionText(38));
     // "&" marks the access key and is not shown.
-    EXPECT_EQ(QKeySequence::mnemonic(f.BtnFullScreen->text()), QKeySequence(Qt::ALT | Qt::Key_0));
-    EXPECT_EQ(QKeySequence::mnemonic(f.CBSkibsUrAktivt->text()), QKeySequence(Qt::ALT | Qt::Key_1));
+    EXPECT_EQ(QKeySequence::mnemonic(f.Controls().BtnFullScreen->text()), QKeySequence(Qt::ALT | Qt::Key_0));
+    EXPECT_EQ(QKeySequence::mnemonic(f.Controls().CBSkibsUrAktivt->text()), QKeySequence(Qt::ALT | Qt::Key_1));
     // Item texts change in place: the selections stay, and no handler wrote anything.
-    EXPECT_EQ(f.RGColors->ItemIndex(), 0);
+    EXPECT_EQ(f.Controls().RGColors->ItemIndex(), 0);
     EXPECT_EQ(IniReadString(SettingsFile(), "INSTRUMENT", "COLORINDEX", "<absent>"), QStringLiteral("<absent>"));
 }
 
@@ -217,7 +217,7 @@ TEST_F(LanguageTest, MissingKeysKeepTheEnglishTextsAndAreNamedOnce)
             EXPECT_EQ(KeyTargets()[k - 1](f), missing.count(k) ? EnglishTexts()[k - 1] : SectionText(k)) << "key " << k;
         EXPECT_EQ(Errors.Messages, QStringList{c.message});
         EXPECT_EQ(f.SpeedUnitStr, missing.count(38) ? QStringLiteral("Kmh") : SectionText(38));
-        EXPECT_EQ(f.RGTopSpeedLimit->Items()[0], QStringLiteral("8 ") + f.SpeedUnitStr);
+        EXPECT_EQ(f.Controls().RGTopSpeedLimit->Items()[0], QStringLiteral("8 ") + f.SpeedUnitStr);
         Form.reset();
         Errors.Messages.clear();
     }
@@ -226,9 +226,9 @@ TEST_F(LanguageTest, MissingKeysKeepTheEnglishTextsAndAreNamedOnce)
 TEST_F(LanguageTest, KeyTenReplacesThePortPromptAtOnce)
 {
     TForm1& f = Start("[LOCALIZATION]\nLANGUAGE=DANSK\n[DANSK]\n10=Vælg port\n");
-    f.ComboBoxPorts->setEditText(QStringLiteral("ttyS0"));
+    f.Controls().ComboBoxPorts->setEditText(QStringLiteral("ttyS0"));
     f.LoadLanguage();
-    EXPECT_EQ(f.ComboBoxPorts->currentText(), QStringLiteral("Vælg port"));
+    EXPECT_EQ(f.Controls().ComboBoxPorts->currentText(), QStringLiteral("Vælg port"));
     EXPECT_EQ(f.Texts[PanelText::SelectPort], QStringLiteral("Vælg port"));
 }
 
@@ -295,15 +295,15 @@ TEST_F(ShippedLanguagesTest, EveryTranslationIsCompleteWithDistinctAccessKeys)
         }
         EXPECT_EQ(f.Texts[PanelText::Knots], QString::fromUtf8(t.knots));
         // The filtered log takes RMC from every talker, and its caption says so.
-        EXPECT_EQ(f.Memo2Lb->text(), QStringLiteral("0 ") + f.Texts[PanelText::FilteredLines]);
-        EXPECT_TRUE(f.Memo2Lb->text().contains(QStringLiteral("RMC"))) << f.Memo2Lb->text().toStdString();
-        EXPECT_FALSE(f.Memo2Lb->text().contains(QStringLiteral("GPRMC"))) << f.Memo2Lb->text().toStdString();
-        EXPECT_EQ(f.RGTopSpeedLimit->Items()[0], QStringLiteral("8 ") + QString::fromUtf8(t.knots));
+        EXPECT_EQ(f.Controls().Memo2Lb->text(), QStringLiteral("0 ") + f.Texts[PanelText::FilteredLines]);
+        EXPECT_TRUE(f.Controls().Memo2Lb->text().contains(QStringLiteral("RMC"))) << f.Controls().Memo2Lb->text().toStdString();
+        EXPECT_FALSE(f.Controls().Memo2Lb->text().contains(QStringLiteral("GPRMC"))) << f.Controls().Memo2Lb->text().toStdString();
+        EXPECT_EQ(f.Controls().RGTopSpeedLimit->Items()[0], QStringLiteral("8 ") + QString::fromUtf8(t.knots));
         // The access keys of the panel's buttons and boxes differ from each other.
         std::set<int> keys;
         int marked = 0;
-        for (const QString& caption : {f.BtnFullScreen->text(), f.CBRandom->text(), f.BtnResetMaxSpeed->text(),
-                                       f.BtnTest360->text(), f.CBSkibsUrAktivt->text(), f.BtnReadmeFile->text()}) {
+        for (const QString& caption : {f.Controls().BtnFullScreen->text(), f.Controls().CBRandom->text(), f.Controls().BtnResetMaxSpeed->text(),
+                                       f.Controls().BtnTest360->text(), f.Controls().CBSkibsUrAktivt->text(), f.Controls().BtnReadmeFile->text()}) {
             const QKeySequence m = QKeySequence::mnemonic(caption);
             if (m.isEmpty()) continue;
             ++marked;

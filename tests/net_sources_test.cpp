@@ -48,8 +48,8 @@ protected:
     void Open(const QString& address) { ApplyStartupOptions(*Form, Errors.Report, StartupOptions{address}); }
     void TypeAndConfirm(const QString& text)
     {
-        Form->ComboBoxPorts->lineEdit()->setText(text);
-        emit Form->ComboBoxPorts->lineEdit()->returnPressed();
+        Form->Controls().ComboBoxPorts->lineEdit()->setText(text);
+        emit Form->Controls().ComboBoxPorts->lineEdit()->returnPressed();
     }
     static void Datagram(const QByteArray& bytes, quint16 port, const QHostAddress& to = QHostAddress::LocalHost)
     {
@@ -59,7 +59,7 @@ protected:
     bool Shows(const QString& speed, TForm1* f = nullptr)
     {
         TForm1& form = f ? *f : *Form;
-        return WaitFor([&] { return form.Label1->text() == speed; });
+        return WaitFor([&] { return form.Controls().Label1->text() == speed; });
     }
     QString Status() const { return Form->StatusBar1->currentMessage(); }
     bool StatusSays(const QString& part)
@@ -90,26 +90,26 @@ TEST_F(NetSourceTest, DatagramsReachThePanelEachAsWholeLines)
     Open(address);
     ASSERT_TRUE(Form->ComPort->Active()) << NoErrors().toStdString();
     EXPECT_EQ(Status(), QStringLiteral(" %1: listening, no data yet ").arg(address));
-    EXPECT_EQ(Form->BtnStartStop->text(), Form->Texts[PanelText::ClosePort]);
-    EXPECT_EQ(Form->ComboBoxPorts->currentText(), address);
+    EXPECT_EQ(Form->Controls().BtnStartStop->text(), Form->Texts[PanelText::ClosePort]);
+    EXPECT_EQ(Form->Controls().ComboBoxPorts->currentText(), address);
 
     // Senders often leave out the line end: two such datagrams stay two lines.
     Datagram(Fix(1, "4.0"), port);
     Datagram(Fix(2, "5.0"), port);
-    ASSERT_TRUE(Shows(QStringLiteral("5.0 Knots"))) << Form->Memo1->Line(0).toStdString();
-    EXPECT_EQ(Form->Memo1->Line(0), QString::fromLatin1(Fix(1, "4.0")));
-    EXPECT_EQ(Form->Memo2->Line(0), QString::fromLatin1(Fix(1, "4.0")));
-    EXPECT_EQ(Form->Memo2->Line(1), QString::fromLatin1(Fix(2, "5.0")));
-    EXPECT_TRUE(Form->BtnFullScreen->isEnabled());
+    ASSERT_TRUE(Shows(QStringLiteral("5.0 Knots"))) << Form->Controls().Memo1->Line(0).toStdString();
+    EXPECT_EQ(Form->Controls().Memo1->Line(0), QString::fromLatin1(Fix(1, "4.0")));
+    EXPECT_EQ(Form->Controls().Memo2->Line(0), QString::fromLatin1(Fix(1, "4.0")));
+    EXPECT_EQ(Form->Controls().Memo2->Line(1), QString::fromLatin1(Fix(2, "5.0")));
+    EXPECT_TRUE(Form->Controls().BtnFullScreen->isEnabled());
     EXPECT_EQ(Status(), QStringLiteral(" %1: receiving ").arg(address));
     EXPECT_TRUE(Errors.Messages.isEmpty()) << NoErrors().toStdString();
 
     // The stop button stops listening.
-    Form->BtnStartStop->click();
+    Form->Controls().BtnStartStop->click();
     EXPECT_FALSE(Form->ComPort->Active());
     Datagram(Fix(3, "6.0"), port);
     FormTest::ProcessEvents(50);
-    EXPECT_EQ(Form->Label1->text(), QStringLiteral("5.0 Knots"));
+    EXPECT_EQ(Form->Controls().Label1->text(), QStringLiteral("5.0 Knots"));
 }
 
 TEST_F(NetSourceTest, TwoWindowsOnOneComputerHearTheSameBroadcast)
@@ -139,7 +139,7 @@ TEST_F(NetSourceTest, DatagramsThatAreNotNmeaAreToldAndDropped)
     for (int i = 0; i < 3; ++i) Datagram("{\"class\":\"TPV\",\"lat\":55.4}", port);
     ASSERT_TRUE(StatusSays(QStringLiteral("3 datagram(s) that are not NMEA dropped, the last from 127.0.0.1: \"{\"class\":\"TPV\",\"lat\":55.4}\"")))
         << Status().toStdString();
-    EXPECT_EQ(Form->Memo1->LineCount(), 0);
+    EXPECT_EQ(Form->Controls().Memo1->LineCount(), 0);
     // Told in the status bar, not in a box for each.
     EXPECT_TRUE(Errors.Messages.isEmpty()) << NoErrors().toStdString();
     // Sentences still come through.
@@ -194,7 +194,7 @@ TEST_F(NetSourceTest, TcpSourceReconnectsAfterTheServerDroppedAndCameBack)
     // While the server is away, attempts are refused; the waits grow.
     ASSERT_TRUE(StatusSays(QStringLiteral("refused, reconnecting in 2 s"))) << Status().toStdString();
     EXPECT_TRUE(Form->ComPort->Active());
-    EXPECT_EQ(Form->BtnStartStop->text(), Form->Texts[PanelText::ClosePort]);
+    EXPECT_EQ(Form->Controls().BtnStartStop->text(), Form->Texts[PanelText::ClosePort]);
 
     ASSERT_TRUE(server.Listen(port));
     ASSERT_TRUE(server.Accept());
@@ -246,8 +246,8 @@ TEST_F(NetSourceTest, RefusedConnectionsAreToldOnceAndRetried)
         EXPECT_TRUE(StatusSays(c.status + QStringLiteral(" 8 s"))) << Status().toStdString();
         EXPECT_EQ(Errors.Messages.size(), 1) << NoErrors().toStdString();
         EXPECT_TRUE(Form->ComPort->Active());
-        EXPECT_EQ(Form->BtnStartStop->text(), Form->Texts[PanelText::ClosePort]);
-        EXPECT_EQ(Form->ComboBoxPorts->currentText(), c.address);
+        EXPECT_EQ(Form->Controls().BtnStartStop->text(), Form->Texts[PanelText::ClosePort]);
+        EXPECT_EQ(Form->Controls().ComboBoxPorts->currentText(), c.address);
     }
 }
 
@@ -303,7 +303,7 @@ TEST_F(NetSourceTest, AHostNotYetKnownIsRetriedUntilItIsKnown)
     EXPECT_TRUE(StatusSays(QStringLiteral(" %1: the host \"no-such-host.invalid\" is not known, reconnecting in 4 s ").arg(address)))
         << Status().toStdString();
     EXPECT_TRUE(Form->ComPort->Active());
-    EXPECT_EQ(Form->BtnStartStop->text(), Form->Texts[PanelText::ClosePort]);
+    EXPECT_EQ(Form->Controls().BtnStartStop->text(), Form->Texts[PanelText::ClosePort]);
     EXPECT_EQ(Errors.Messages.size(), 1) << NoErrors().toStdString();
 
     known = true;
@@ -369,7 +369,7 @@ TEST_F(NetSourceTest, FixedEntriesOpenTheirSourcesAndTheChoiceIsRestored)
         {QStringLiteral("gpsd on this computer"), QStringLiteral("gpsd://localhost:2947")},
     };
     for (const auto& c : cases) {
-        QComboBox* box = Form->ComboBoxPorts;
+        QComboBox* box = Form->Controls().ComboBoxPorts;
         const int index = box->findText(c.entry);
         ASSERT_GE(index, 0) << c.entry.toStdString();
         box->setCurrentIndex(index);
@@ -378,14 +378,14 @@ TEST_F(NetSourceTest, FixedEntriesOpenTheirSourcesAndTheChoiceIsRestored)
         EXPECT_TRUE(Form->ComPort->Active()) << NoErrors().toStdString();
         EXPECT_EQ(IniReadString(Folder.Path(QStringLiteral("Kurslyn.ini")), QStringLiteral("COMPORT"), QStringLiteral("NUMBER"), QString()), c.address);
         EXPECT_EQ(box->currentText(), c.entry);
-        EXPECT_FALSE(Form->ComboBoxBaud->isEnabled()) << "a network source has no rate";
+        EXPECT_FALSE(Form->Controls().ComboBoxBaud->isEnabled()) << "a network source has no rate";
 
         // The next start opens it again and shows its entry.
         Form.reset();
         Prepare(MakeForm());
         EXPECT_EQ(Form->ComPort->DeviceName(), c.address);
         EXPECT_TRUE(Form->ComPort->Active());
-        EXPECT_EQ(Form->ComboBoxPorts->currentText(), c.entry);
+        EXPECT_EQ(Form->Controls().ComboBoxPorts->currentText(), c.entry);
         EXPECT_TRUE(Status().startsWith(QLatin1Char(' ') + c.address + QStringLiteral(": "))) << Status().toStdString();
     }
 }
@@ -397,7 +397,7 @@ TEST_F(NetSourceTest, TypedAddressIsOpenedWrittenItsOneWayAndStored)
     const QString address = QStringLiteral("udp://127.0.0.1:%1").arg(port);
     ASSERT_TRUE(Form->ComPort->Active()) << NoErrors().toStdString();
     EXPECT_EQ(Form->ComPort->DeviceName(), address);
-    EXPECT_EQ(Form->ComboBoxPorts->currentText(), address);
+    EXPECT_EQ(Form->Controls().ComboBoxPorts->currentText(), address);
     EXPECT_EQ(IniReadString(Folder.Path(QStringLiteral("Kurslyn.ini")), QStringLiteral("COMPORT"), QStringLiteral("NUMBER"), QString()), address);
     Datagram(Fix(1, "4.0"), port);
     EXPECT_TRUE(Shows(QStringLiteral("4.0 Knots")));

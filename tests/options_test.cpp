@@ -45,35 +45,35 @@ protected:
 TEST_F(OptionsTest, EachGroupStoresItsKeyAndValue)
 {
     const struct {
-        TRadioGroup* TForm1::*group;
+        TRadioGroup* PanelControls::*group;
         int index;
         const char* key;
         const char* value;
     } clicks[] = {
-        {&TForm1::RGColors, 3, "COLORINDEX", "3"},
-        {&TForm1::RGColors, 10, "COLORINDEX", "10"},
-        {&TForm1::RGColors, 0, "COLORINDEX", "0"},
-        {&TForm1::RGCompassUp, 1, "COMPASSUP", "SHIPCOURSEUP"},
-        {&TForm1::RGCompassUp, 0, "COMPASSUP", "NORTHUP"},
-        {&TForm1::RGNorthIndicator, 1, "NORTHINDICATOR", "NEEDLE"},
-        {&TForm1::RGNorthIndicator, 0, "NORTHINDICATOR", "ARROW"},
-        {&TForm1::RGDirections, 1, "DIRECTIONS", "LOCAL"},
-        {&TForm1::RGDirections, 0, "DIRECTIONS", "ENGLISH"},
-        {&TForm1::RGSpeedUnit, 1, "SPEEDUNIT", "KMH"},
-        {&TForm1::RGSpeedUnit, 2, "SPEEDUNIT", "MPH"},
-        {&TForm1::RGSpeedUnit, 0, "SPEEDUNIT", "KNOTS"},
-        {&TForm1::RGTopSpeedLimit, 1, "TOPSPEEDLIMIT", "16"},
-        {&TForm1::RGTopSpeedLimit, 2, "TOPSPEEDLIMIT", "32"},
-        {&TForm1::RGTopSpeedLimit, 0, "TOPSPEEDLIMIT", "8"},
+        {&PanelControls::RGColors, 3, "COLORINDEX", "3"},
+        {&PanelControls::RGColors, 10, "COLORINDEX", "10"},
+        {&PanelControls::RGColors, 0, "COLORINDEX", "0"},
+        {&PanelControls::RGCompassUp, 1, "COMPASSUP", "SHIPCOURSEUP"},
+        {&PanelControls::RGCompassUp, 0, "COMPASSUP", "NORTHUP"},
+        {&PanelControls::RGNorthIndicator, 1, "NORTHINDICATOR", "NEEDLE"},
+        {&PanelControls::RGNorthIndicator, 0, "NORTHINDICATOR", "ARROW"},
+        {&PanelControls::RGDirections, 1, "DIRECTIONS", "LOCAL"},
+        {&PanelControls::RGDirections, 0, "DIRECTIONS", "ENGLISH"},
+        {&PanelControls::RGSpeedUnit, 1, "SPEEDUNIT", "KMH"},
+        {&PanelControls::RGSpeedUnit, 2, "SPEEDUNIT", "MPH"},
+        {&PanelControls::RGSpeedUnit, 0, "SPEEDUNIT", "KNOTS"},
+        {&PanelControls::RGTopSpeedLimit, 1, "TOPSPEEDLIMIT", "16"},
+        {&PanelControls::RGTopSpeedLimit, 2, "TOPSPEEDLIMIT", "32"},
+        {&PanelControls::RGTopSpeedLimit, 0, "TOPSPEEDLIMIT", "8"},
     };
     TForm1& f = Start();
     for (const auto& c : clicks) {
         SCOPED_TRACE(std::string(c.key) + "=" + c.value);
-        ClickItem(f.*c.group, c.index);
-        EXPECT_EQ((f.*c.group)->ItemIndex(), c.index);
+        ClickItem(f.Controls().*c.group, c.index);
+        EXPECT_EQ((f.Controls().*c.group)->ItemIndex(), c.index);
         EXPECT_EQ(Stored("INSTRUMENT", c.key), QLatin1String(c.value));
-        EXPECT_EQ(f.MemoINI->Lines(), ReadTextLines(SettingsFile()));
-        EXPECT_TRUE(f.MemoINI->Lines().contains(QLatin1String(c.key) + QLatin1Char('=') + QLatin1String(c.value)));
+        EXPECT_EQ(f.Controls().MemoINI->Lines(), ReadTextLines(SettingsFile()));
+        EXPECT_TRUE(f.Controls().MemoINI->Lines().contains(QLatin1String(c.key) + QLatin1Char('=') + QLatin1String(c.value)));
         // Only the keys of section INSTRUMENT change.
         EXPECT_TRUE(Ini().startsWith("[COMPORT]\r\nNUMBER=NOPORT\r\n\r\n[KEEP]\r\nNOTE=written by hand ; kept\r\n\r\n[INSTRUMENT]\r\n"));
         EXPECT_TRUE(Ini().endsWith("\r\n[TAIL]\r\nLAST=1\r\n"));
@@ -92,11 +92,11 @@ TEST_F(OptionsTest, SpeedUnitSetsUnitFactorAndScaleTexts)
     f.MaxSpeed = 7.5;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.unit);
-        ClickItem(f.RGSpeedUnit, c.index);
+        ClickItem(f.Controls().RGSpeedUnit, c.index);
         EXPECT_EQ(f.SpeedUnitStr, QLatin1String(c.unit));
         EXPECT_EQ(f.SpeedUnitFactorReal, c.factor);
         const QString u = QLatin1Char(' ') + QLatin1String(c.unit);
-        EXPECT_EQ(f.RGTopSpeedLimit->Items(), (QStringList{"8" + u, "10" + u, "32" + u}));
+        EXPECT_EQ(f.Controls().RGTopSpeedLimit->Items(), (QStringList{"8" + u, "10" + u, "32" + u}));
         EXPECT_EQ(f.MaxSpeed, 7.5) << "the maximum keeps its number";
         EXPECT_EQ(f.TopSpeedLimit, 8) << "the limits keep their numbers";
     }
@@ -109,7 +109,7 @@ TEST_F(OptionsTest, TopSpeedSetsTheScaleAndResetsTheMaximum)
     const int order[] = {1, 2, 0};
     for (int n = 0; n < 3; ++n) {
         f.MaxSpeed = 9.9;
-        ClickItem(f.RGTopSpeedLimit, order[n]);
+        ClickItem(f.Controls().RGTopSpeedLimit, order[n]);
         EXPECT_EQ(f.MaxSpeed, 0.0);
         EXPECT_EQ(f.TopSpeedLimit, expected[n]);
         EXPECT_EQ(Stored("INSTRUMENT", "TOPSPEEDLIMIT"), IntToText(expected[n]));
@@ -120,7 +120,7 @@ TEST_F(OptionsTest, ColourChoiceIsStoredButNotApplied)
 {
     TForm1& f = Start();
     const TColor before[] = {f.Colours.BG, f.Colours.SOG, f.Colours.COG, f.Colours.NORTH, f.Colours.ROSE, f.Colours.POS, f.Colours.TOP, f.Colours.TIME, f.Colours.BELL};
-    ClickItem(f.RGColors, 6);
+    ClickItem(f.Controls().RGColors, 6);
     const TColor after[] = {f.Colours.BG, f.Colours.SOG, f.Colours.COG, f.Colours.NORTH, f.Colours.ROSE, f.Colours.POS, f.Colours.TOP, f.Colours.TIME, f.Colours.BELL};
     for (int i = 0; i < 9; ++i) EXPECT_EQ(after[i], before[i]) << i;
     EXPECT_EQ(Stored("INSTRUMENT", "COLORINDEX"), QStringLiteral("6"));
@@ -129,38 +129,38 @@ TEST_F(OptionsTest, ColourChoiceIsStoredButNotApplied)
 TEST_F(OptionsTest, LocalDirectionsStoreTheNamesFirst)
 {
     TForm1& f = Start();
-    ClickItem(f.RGDirections, 1);
-    const QStringList lines = f.MemoINI->Lines();
+    ClickItem(f.Controls().RGDirections, 1);
+    const QStringList lines = f.Controls().MemoINI->Lines();
     const int names = lines.indexOf(QStringLiteral("DIRECTIONSLOCAL=N,N#216,#216,S#216,S,SV,V,NV"));
     const int choice = lines.indexOf(QStringLiteral("DIRECTIONS=LOCAL"));
     ASSERT_GE(names, 0);
     ASSERT_GE(choice, 0);
     EXPECT_LT(names, choice);
-    EXPECT_EQ(f.LbLocal->text(), QStringLiteral("N,NØ,Ø,SØ,S,SV,V,NV"));
+    EXPECT_EQ(f.Controls().LbLocal->text(), QStringLiteral("N,NØ,Ø,SØ,S,SV,V,NV"));
     EXPECT_EQ(f.CDstr[2], QStringLiteral("Ø"));
-    ClickItem(f.RGDirections, 0);
-    EXPECT_EQ(f.LbLocal->text(), QStringLiteral("N,NE,E,SE,S,SW,W,NW"));
+    ClickItem(f.Controls().RGDirections, 0);
+    EXPECT_EQ(f.Controls().LbLocal->text(), QStringLiteral("N,NE,E,SE,S,SW,W,NW"));
     EXPECT_EQ(Stored("INSTRUMENT", "DIRECTIONS"), QStringLiteral("ENGLISH"));
 }
 
 TEST_F(OptionsTest, ClickingTheSelectedItemWritesNothing)
 {
-    TRadioGroup* TForm1::*groups[] = {&TForm1::RGColors, &TForm1::RGCompassUp, &TForm1::RGNorthIndicator,
-                                      &TForm1::RGDirections, &TForm1::RGSpeedUnit, &TForm1::RGTopSpeedLimit};
+    TRadioGroup* PanelControls::*groups[] = {&PanelControls::RGColors, &PanelControls::RGCompassUp, &PanelControls::RGNorthIndicator,
+                                      &PanelControls::RGDirections, &PanelControls::RGSpeedUnit, &PanelControls::RGTopSpeedLimit};
     TForm1& f = Start();
-    ClickItem(f.RGTopSpeedLimit, 1);
-    ClickItem(f.RGColors, 4);
+    ClickItem(f.Controls().RGTopSpeedLimit, 1);
+    ClickItem(f.Controls().RGColors, 4);
     const QByteArray file = Ini();
-    const QStringList view = f.MemoINI->Lines();
+    const QStringList view = f.Controls().MemoINI->Lines();
     f.MaxSpeed = 3.25;
     for (auto g : groups) {
-        const int index = (f.*g)->ItemIndex();
-        ClickItem(f.*g, index);
-        EXPECT_EQ((f.*g)->ItemIndex(), index);
-        (f.*g)->SetItemIndex(index); // the same from code
+        const int index = (f.Controls().*g)->ItemIndex();
+        ClickItem(f.Controls().*g, index);
+        EXPECT_EQ((f.Controls().*g)->ItemIndex(), index);
+        (f.Controls().*g)->SetItemIndex(index); // the same from code
     }
     EXPECT_EQ(Ini(), file);
-    EXPECT_EQ(f.MemoINI->Lines(), view);
+    EXPECT_EQ(f.Controls().MemoINI->Lines(), view);
     EXPECT_EQ(f.MaxSpeed, 3.25) << "the top-speed handler ran";
 }
 
@@ -168,31 +168,31 @@ TEST_F(OptionsTest, BellBoxStoresItsState)
 {
     TForm1& f = Start();
     f.Bell().SetLastBell(5);
-    f.CBSkibsUrAktivt->click();
-    EXPECT_TRUE(f.CBSkibsUrAktivt->isChecked());
-    EXPECT_TRUE(f.BtnSoundTest->isEnabled());
+    f.Controls().CBSkibsUrAktivt->click();
+    EXPECT_TRUE(f.Controls().CBSkibsUrAktivt->isChecked());
+    EXPECT_TRUE(f.Controls().BtnSoundTest->isEnabled());
     EXPECT_EQ(f.Bell().LastBell(), 0);
     EXPECT_EQ(Stored("BELLS", "SHIPBELL"), QStringLiteral("ENABLED"));
-    EXPECT_TRUE(f.MemoINI->Lines().contains(QStringLiteral("SHIPBELL=ENABLED")));
-    f.CBSkibsUrAktivt->click();
-    EXPECT_FALSE(f.BtnSoundTest->isEnabled());
+    EXPECT_TRUE(f.Controls().MemoINI->Lines().contains(QStringLiteral("SHIPBELL=ENABLED")));
+    f.Controls().CBSkibsUrAktivt->click();
+    EXPECT_FALSE(f.Controls().BtnSoundTest->isEnabled());
     EXPECT_EQ(Stored("BELLS", "SHIPBELL"), QStringLiteral("DISABLED"));
-    EXPECT_EQ(f.MemoINI->Lines(), ReadTextLines(SettingsFile()));
+    EXPECT_EQ(f.Controls().MemoINI->Lines(), ReadTextLines(SettingsFile()));
 }
 
 TEST_F(OptionsTest, FailingWriteIsShownAndLeavesTheFileWhole)
 {
     TForm1& f = Start();
     const QByteArray file = Ini();
-    const QStringList view = f.MemoINI->Lines();
+    const QStringList view = f.Controls().MemoINI->Lines();
     SetMode(Folder.Dir.path(), 0555);
     {
         WithoutFileOverride rights;
         ASSERT_TRUE(rights.Active());
-        ClickItem(f.RGSpeedUnit, 1);
+        ClickItem(f.Controls().RGSpeedUnit, 1);
         f.MaxSpeed = 4.0;
-        ClickItem(f.RGTopSpeedLimit, 2);
-        ClickItem(f.RGColors, 5);
+        ClickItem(f.Controls().RGTopSpeedLimit, 2);
+        ClickItem(f.Controls().RGColors, 5);
     }
     SetMode(Folder.Dir.path(), 0700);
     // Told once, not once for each choice that could not be saved.
@@ -200,13 +200,13 @@ TEST_F(OptionsTest, FailingWriteIsShownAndLeavesTheFileWhole)
     EXPECT_EQ(Errors.Messages[0], QStringLiteral("Unable to write to %1").arg(SettingsFile()));
     EXPECT_EQ(Ini(), file);
     EXPECT_EQ(QDir(Folder.Dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Kurslyn.ini")});
-    EXPECT_EQ(f.MemoINI->Lines(), view) << "the view is not reloaded";
+    EXPECT_EQ(f.Controls().MemoINI->Lines(), view) << "the view is not reloaded";
     // What the handlers changed before the write stays in force.
     EXPECT_EQ(f.SpeedUnitFactorReal, 1.852);
-    EXPECT_EQ(f.RGTopSpeedLimit->Items()[0], QStringLiteral("8 Kmh"));
+    EXPECT_EQ(f.Controls().RGTopSpeedLimit->Items()[0], QStringLiteral("8 Kmh"));
     EXPECT_EQ(f.TopSpeedLimit, 32);
     EXPECT_EQ(f.MaxSpeed, 0.0);
-    EXPECT_EQ(f.RGColors->ItemIndex(), 5);
+    EXPECT_EQ(f.Controls().RGColors->ItemIndex(), 5);
 }
 
 // Every option set, the window closed, the program started again: every choice is back.
@@ -222,35 +222,35 @@ TEST_F(OptionsTest, EveryChoiceSurvivesARestart)
     {
         TForm1& f = MakeForm();
         ASSERT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
-        ClickItem(f.RGColors, 7);
-        ClickItem(f.RGCompassUp, 1);
-        ClickItem(f.RGNorthIndicator, 1);
-        ClickItem(f.RGDirections, 1);
-        ClickItem(f.RGSpeedUnit, 1);
-        ClickItem(f.RGTopSpeedLimit, 2);
-        f.CBSkibsUrAktivt->click();
+        ClickItem(f.Controls().RGColors, 7);
+        ClickItem(f.Controls().RGCompassUp, 1);
+        ClickItem(f.Controls().RGNorthIndicator, 1);
+        ClickItem(f.Controls().RGDirections, 1);
+        ClickItem(f.Controls().RGSpeedUnit, 1);
+        ClickItem(f.Controls().RGTopSpeedLimit, 2);
+        f.Controls().CBSkibsUrAktivt->click();
         f.close(); // runs FormClose
         Form.reset();
     }
     TForm1& f = MakeForm();
     EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
     EXPECT_EQ(f.Texts.Language, QStringLiteral("DANSK"));
-    EXPECT_EQ(f.RGColors->ItemIndex(), 7);
-    EXPECT_EQ(f.RGColors->Items()[7], QStringLiteral("Nat sort/grøn"));
-    EXPECT_EQ(f.RGCompassUp->ItemIndex(), 1);
-    EXPECT_EQ(f.RGNorthIndicator->ItemIndex(), 1);
-    EXPECT_EQ(f.RGDirections->ItemIndex(), 1);
-    EXPECT_EQ(f.LbLocal->text(), QStringLiteral("N,NØ,Ø,SØ,S,SV,V,NV"));
+    EXPECT_EQ(f.Controls().RGColors->ItemIndex(), 7);
+    EXPECT_EQ(f.Controls().RGColors->Items()[7], QStringLiteral("Nat sort/grøn"));
+    EXPECT_EQ(f.Controls().RGCompassUp->ItemIndex(), 1);
+    EXPECT_EQ(f.Controls().RGNorthIndicator->ItemIndex(), 1);
+    EXPECT_EQ(f.Controls().RGDirections->ItemIndex(), 1);
+    EXPECT_EQ(f.Controls().LbLocal->text(), QStringLiteral("N,NØ,Ø,SØ,S,SV,V,NV"));
     EXPECT_TRUE(f.LocalDanish);
-    EXPECT_EQ(f.RGSpeedUnit->ItemIndex(), 1);
+    EXPECT_EQ(f.Controls().RGSpeedUnit->ItemIndex(), 1);
     EXPECT_EQ(f.SpeedUnitStr, QStringLiteral("Km/t"));
     EXPECT_EQ(f.SpeedUnitFactorReal, 1.852);
-    EXPECT_EQ(f.RGTopSpeedLimit->ItemIndex(), 2);
-    EXPECT_EQ(f.RGTopSpeedLimit->Items()[2], QStringLiteral("32 Km/t"));
+    EXPECT_EQ(f.Controls().RGTopSpeedLimit->ItemIndex(), 2);
+    EXPECT_EQ(f.Controls().RGTopSpeedLimit->Items()[2], QStringLiteral("32 Km/t"));
     EXPECT_EQ(f.TopSpeedLimit, 32);
-    EXPECT_TRUE(f.CBSkibsUrAktivt->isChecked());
-    EXPECT_TRUE(f.BtnSoundTest->isEnabled());
-    EXPECT_EQ(f.CBSkibsUrAktivt->text(), QStringLiteral("Skibsklokke &AKTIV"));
+    EXPECT_TRUE(f.Controls().CBSkibsUrAktivt->isChecked());
+    EXPECT_TRUE(f.Controls().BtnSoundTest->isEnabled());
+    EXPECT_EQ(f.Controls().CBSkibsUrAktivt->text(), QStringLiteral("Skibsklokke &AKTIV"));
     // The hand-made keys of the shipped file are still there.
     EXPECT_EQ(Stored("BELLS", "1BELLSOUNDFILE"), QStringLiteral("bell.wav"));
     EXPECT_EQ(Stored("CUSTOMCOLORS", "BELL"), QStringLiteral("160,0,40"));

@@ -51,9 +51,9 @@ protected:
         ASSERT_TRUE(pty.Write(sentence));
         QElapsedTimer clock;
         clock.start();
-        while (f.Label1->text().isEmpty() && clock.elapsed() < 10000) ProcessEvents(20);
-        EXPECT_EQ(f.Label1->text(), speed);
-        EXPECT_EQ(f.Label2->text(), course);
+        while (f.Controls().Label1->text().isEmpty() && clock.elapsed() < 10000) ProcessEvents(20);
+        EXPECT_EQ(f.Controls().Label1->text(), speed);
+        EXPECT_EQ(f.Controls().Label2->text(), course);
         f.ComPort->SetActive(false);
     }
 };
@@ -65,24 +65,24 @@ constexpr TColor Rgb(unsigned r, unsigned g, unsigned b) { return r | (g << 8) |
 // What a window shows after loading a file that sets nothing.
 void ExpectDefaults(const TForm1& f)
 {
-    EXPECT_EQ(f.ComboBoxPorts->currentText(), QStringLiteral("Select COM port"));
+    EXPECT_EQ(f.Controls().ComboBoxPorts->currentText(), QStringLiteral("Select COM port"));
     EXPECT_FALSE(f.ComPort->Active());
     EXPECT_EQ(f.Bell().SingleStroke().FileName(), QStringLiteral("bell.wav"));
     EXPECT_EQ(f.Bell().DoubleStroke().FileName(), QStringLiteral("bell-bell.wav"));
-    EXPECT_FALSE(f.CBSkibsUrAktivt->isChecked());
-    EXPECT_FALSE(f.BtnSoundTest->isEnabled());
+    EXPECT_FALSE(f.Controls().CBSkibsUrAktivt->isChecked());
+    EXPECT_FALSE(f.Controls().BtnSoundTest->isEnabled());
     EXPECT_EQ(f.Bell().LastBell(), 0);
     EXPECT_EQ(f.BellIconStr, QStringLiteral("#"));
-    EXPECT_EQ(f.RGColors->ItemIndex(), 0);
-    EXPECT_EQ(f.RGNorthIndicator->ItemIndex(), 0);
-    EXPECT_EQ(f.RGCompassUp->ItemIndex(), 0);
-    EXPECT_EQ(f.RGDirections->ItemIndex(), 0);
-    EXPECT_EQ(f.RGSpeedUnit->ItemIndex(), 0);
+    EXPECT_EQ(f.Controls().RGColors->ItemIndex(), 0);
+    EXPECT_EQ(f.Controls().RGNorthIndicator->ItemIndex(), 0);
+    EXPECT_EQ(f.Controls().RGCompassUp->ItemIndex(), 0);
+    EXPECT_EQ(f.Controls().RGDirections->ItemIndex(), 0);
+    EXPECT_EQ(f.Controls().RGSpeedUnit->ItemIndex(), 0);
     EXPECT_EQ(f.SpeedUnitStr, QStringLiteral("Knots"));
     EXPECT_EQ(f.SpeedUnitFactorReal, 1.0);
     EXPECT_EQ(f.TopSpeedLimitSetting, (std::array<int, 3>{8, 16, 32}));
-    EXPECT_EQ(Items(f.RGTopSpeedLimit), (QStringList{"8 Knots", "16 Knots", "32 Knots"}));
-    EXPECT_EQ(f.RGTopSpeedLimit->ItemIndex(), 0);
+    EXPECT_EQ(Items(f.Controls().RGTopSpeedLimit), (QStringList{"8 Knots", "16 Knots", "32 Knots"}));
+    EXPECT_EQ(f.Controls().RGTopSpeedLimit->ItemIndex(), 0);
     EXPECT_EQ(f.TopSpeedLimit, 8);
     EXPECT_EQ(f.CustomColours.BG, Rgb(0, 40, 30));
     EXPECT_EQ(f.CustomColours.SOG, Rgb(255, 200, 0));
@@ -101,7 +101,7 @@ TEST_F(SettingsTest, EmptyFileGivesEveryDefaultAndWritesNothing)
     EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
     ExpectDefaults(f);
     EXPECT_EQ(Ini(), QByteArray());
-    EXPECT_EQ(f.MemoINI->LineCount(), 0);
+    EXPECT_EQ(f.Controls().MemoINI->LineCount(), 0);
     EXPECT_EQ(f.StatusBar1->currentMessage(), QStringLiteral("No COM-port selected!"));
 }
 
@@ -133,16 +133,16 @@ TEST_F(SettingsTest, MissingFileRunsOnTheDefaultsAndSaysSo)
     EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
     ExpectDefaults(f);
     EXPECT_EQ(f.StatusBar1->currentMessage(), NoFileMessage);
-    EXPECT_EQ(f.MemoINI->Text(), QString()) << "the view shows no design text";
+    EXPECT_EQ(f.Controls().MemoINI->Text(), QString()) << "the view shows no design text";
     EXPECT_FALSE(QFile::exists(SettingsFile())) << "loading creates no file";
     ExpectFixShown(f, "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A\r\n",
                    QStringLiteral("22.4 Knots"), QStringLiteral("84\u00B0"));
 
     // The first choice creates the file, holding that choice alone.
-    f.RGSpeedUnit->SetItemIndex(1);
+    f.Controls().RGSpeedUnit->SetItemIndex(1);
     EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
     EXPECT_EQ(Ini(), QByteArray("[INSTRUMENT]\r\nSPEEDUNIT=KMH\r\n"));
-    EXPECT_EQ(f.MemoINI->Lines(), (QStringList{"[INSTRUMENT]", "SPEEDUNIT=KMH"}));
+    EXPECT_EQ(f.Controls().MemoINI->Lines(), (QStringList{"[INSTRUMENT]", "SPEEDUNIT=KMH"}));
 }
 
 TEST_F(SettingsTest, UnreadableFileRunsOnTheDefaultsAndIsNotReplaced)
@@ -157,9 +157,9 @@ TEST_F(SettingsTest, UnreadableFileRunsOnTheDefaultsAndIsNotReplaced)
         EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
         ExpectDefaults(f);
         EXPECT_EQ(f.StatusBar1->currentMessage(), UnreadableMessage);
-        EXPECT_EQ(f.MemoINI->Text(), QString());
+        EXPECT_EQ(f.Controls().MemoINI->Text(), QString());
         // A choice cannot be stored: said as for any failing write.
-        f.RGSpeedUnit->SetItemIndex(2);
+        f.Controls().RGSpeedUnit->SetItemIndex(2);
         EXPECT_EQ(Errors.Messages, QStringList{QStringLiteral("Unable to write to %1").arg(SettingsFile())});
         EXPECT_EQ(f.SpeedUnitFactorReal, 1.151);
         f.close();
@@ -183,32 +183,32 @@ TEST_F(SettingsTest, ValuesOfEveryForm)
         // Speed unit.
         {"[INSTRUMENT]\nSPEEDUNIT=km/h\n",
          [](const TForm1& f) {
-             EXPECT_EQ(f.RGSpeedUnit->ItemIndex(), 1);
+             EXPECT_EQ(f.Controls().RGSpeedUnit->ItemIndex(), 1);
              EXPECT_EQ(f.SpeedUnitFactorReal, 1.852);
              EXPECT_EQ(f.SpeedUnitStr, QStringLiteral("Kmh"));
-             EXPECT_EQ(Items(f.RGTopSpeedLimit), (QStringList{"8 Kmh", "16 Kmh", "32 Kmh"}));
+             EXPECT_EQ(Items(f.Controls().RGTopSpeedLimit), (QStringList{"8 Kmh", "16 Kmh", "32 Kmh"}));
          },
          "INSTRUMENT", "SPEEDUNIT", "KMH"},
         {"[INSTRUMENT]\nSPEEDUNIT=KTS\n",
          [](const TForm1& f) {
-             EXPECT_EQ(f.RGSpeedUnit->ItemIndex(), 0);
+             EXPECT_EQ(f.Controls().RGSpeedUnit->ItemIndex(), 0);
              EXPECT_EQ(f.SpeedUnitStr, QStringLiteral("Knots"));
              EXPECT_EQ(f.SpeedUnitFactorReal, 1.0);
          },
          nullptr, nullptr, nullptr},
         {"[instrument]\nspeedunit=  mph  \n",
          [](const TForm1& f) {
-             EXPECT_EQ(f.RGSpeedUnit->ItemIndex(), 2);
+             EXPECT_EQ(f.Controls().RGSpeedUnit->ItemIndex(), 2);
              EXPECT_EQ(f.SpeedUnitFactorReal, 1.151);
              EXPECT_EQ(f.SpeedUnitStr, QStringLiteral("Mph"));
          },
          "INSTRUMENT", "SPEEDUNIT", "MPH"},
         {"[INSTRUMENT]\nSPEEDUNIT=furlongs\n",
          [](const TForm1& f) {
-             EXPECT_EQ(f.RGSpeedUnit->ItemIndex(), 0);
+             EXPECT_EQ(f.Controls().RGSpeedUnit->ItemIndex(), 0);
              EXPECT_EQ(f.SpeedUnitFactorReal, 1.0);
              EXPECT_EQ(f.SpeedUnitStr, QStringLiteral("KNOTS"));
-             EXPECT_EQ(Items(f.RGTopSpeedLimit), (QStringList{"8 KNOTS", "16 KNOTS", "32 KNOTS"}));
+             EXPECT_EQ(Items(f.Controls().RGTopSpeedLimit), (QStringList{"8 KNOTS", "16 KNOTS", "32 KNOTS"}));
          },
          nullptr, nullptr, nullptr},
         {"[INSTRUMENT]\nSPEEDUNIT=K M H\n",
@@ -219,80 +219,80 @@ TEST_F(SettingsTest, ValuesOfEveryForm)
         {"[SPEEDLIMITS]\nSPEEDLIMIT1=4\nSPEEDLIMIT2=200\nSPEEDLIMIT3=fast\n",
          [](const TForm1& f) {
              EXPECT_EQ(f.TopSpeedLimitSetting, (std::array<int, 3>{4, 200, 32}));
-             EXPECT_EQ(Items(f.RGTopSpeedLimit), (QStringList{"4 Knots", "200 Knots", "32 Knots"}));
+             EXPECT_EQ(Items(f.Controls().RGTopSpeedLimit), (QStringList{"4 Knots", "200 Knots", "32 Knots"}));
          },
          nullptr, nullptr, nullptr},
         {"[SPEEDLIMITS]\nSPEEDLIMIT1= 10 \n",
-         [](const TForm1& f) { EXPECT_EQ(Items(f.RGTopSpeedLimit)[0], QStringLiteral("10 Knots")); }, nullptr, nullptr, nullptr},
+         [](const TForm1& f) { EXPECT_EQ(Items(f.Controls().RGTopSpeedLimit)[0], QStringLiteral("10 Knots")); }, nullptr, nullptr, nullptr},
         {"[SPEEDLIMITS]\nSPEEDLIMIT2=10\n[INSTRUMENT]\nTOPSPEEDLIMIT=10\n",
          [](const TForm1& f) {
-             EXPECT_EQ(f.RGTopSpeedLimit->ItemIndex(), 1);
+             EXPECT_EQ(f.Controls().RGTopSpeedLimit->ItemIndex(), 1);
              EXPECT_EQ(f.TopSpeedLimit, 10);
          },
          "INSTRUMENT", "TOPSPEEDLIMIT", "10"},
         {"[INSTRUMENT]\nTOPSPEEDLIMIT=12\n",
          [](const TForm1& f) {
-             EXPECT_EQ(f.RGTopSpeedLimit->ItemIndex(), 0);
+             EXPECT_EQ(f.Controls().RGTopSpeedLimit->ItemIndex(), 0);
              EXPECT_EQ(f.TopSpeedLimit, 8);
          },
          nullptr, nullptr, nullptr},
         {"[INSTRUMENT]\nTOPSPEEDLIMIT= 32 \n",
          [](const TForm1& f) {
-             EXPECT_EQ(f.RGTopSpeedLimit->ItemIndex(), 2);
+             EXPECT_EQ(f.Controls().RGTopSpeedLimit->ItemIndex(), 2);
              EXPECT_EQ(f.TopSpeedLimit, 32);
          },
          "INSTRUMENT", "TOPSPEEDLIMIT", "32"},
         {"[SPEEDLIMITS]\nSPEEDLIMIT1=16\nSPEEDLIMIT2=16\n[INSTRUMENT]\nTOPSPEEDLIMIT=16\n",
          [](const TForm1& f) {
-             EXPECT_EQ(f.RGTopSpeedLimit->ItemIndex(), 1); // the last equal limit stays selected
+             EXPECT_EQ(f.Controls().RGTopSpeedLimit->ItemIndex(), 1); // the last equal limit stays selected
              EXPECT_EQ(f.TopSpeedLimit, 16);
          },
          "INSTRUMENT", "TOPSPEEDLIMIT", "16"},
         {"[SPEEDLIMITS]\nSPEEDLIMIT1=20\nSPEEDLIMIT2=20\nSPEEDLIMIT3=20\n[INSTRUMENT]\nTOPSPEEDLIMIT=20\n",
          [](const TForm1& f) {
-             EXPECT_EQ(f.RGTopSpeedLimit->ItemIndex(), 2);
+             EXPECT_EQ(f.Controls().RGTopSpeedLimit->ItemIndex(), 2);
              EXPECT_EQ(f.TopSpeedLimit, 20);
          },
          "INSTRUMENT", "TOPSPEEDLIMIT", "20"},
         // A first limit other than 8 and a top that matches none: the scale is the first item's.
         {"[SPEEDLIMITS]\nSPEEDLIMIT1=10\n[INSTRUMENT]\nTOPSPEEDLIMIT=99\n",
          [](const TForm1& f) {
-             EXPECT_EQ(f.RGTopSpeedLimit->ItemIndex(), 0);
+             EXPECT_EQ(f.Controls().RGTopSpeedLimit->ItemIndex(), 0);
              EXPECT_EQ(f.TopSpeedLimit, 10);
          },
          nullptr, nullptr, nullptr},
         // Colour scheme.
-        {"[INSTRUMENT]\nCOLORINDEX=15\n", [](const TForm1& f) { EXPECT_EQ(f.RGColors->ItemIndex(), 10); },
+        {"[INSTRUMENT]\nCOLORINDEX=15\n", [](const TForm1& f) { EXPECT_EQ(f.Controls().RGColors->ItemIndex(), 10); },
          "INSTRUMENT", "COLORINDEX", "10"},
-        {"[INSTRUMENT]\nCOLORINDEX= 7 \n", [](const TForm1& f) { EXPECT_EQ(f.RGColors->ItemIndex(), 7); },
+        {"[INSTRUMENT]\nCOLORINDEX= 7 \n", [](const TForm1& f) { EXPECT_EQ(f.Controls().RGColors->ItemIndex(), 7); },
          "INSTRUMENT", "COLORINDEX", "7"},
-        {"[INSTRUMENT]\nCOLORINDEX=-3\n", [](const TForm1& f) { EXPECT_EQ(f.RGColors->ItemIndex(), -1); },
+        {"[INSTRUMENT]\nCOLORINDEX=-3\n", [](const TForm1& f) { EXPECT_EQ(f.Controls().RGColors->ItemIndex(), -1); },
          "INSTRUMENT", "COLORINDEX", "-1"},
-        {"[INSTRUMENT]\nCOLORINDEX=night\n", [](const TForm1& f) { EXPECT_EQ(f.RGColors->ItemIndex(), 0); },
+        {"[INSTRUMENT]\nCOLORINDEX=night\n", [](const TForm1& f) { EXPECT_EQ(f.Controls().RGColors->ItemIndex(), 0); },
          nullptr, nullptr, nullptr},
         // North indicator and compass.
-        {"[INSTRUMENT]\nNORTHINDICATOR=  needle \n", [](const TForm1& f) { EXPECT_EQ(f.RGNorthIndicator->ItemIndex(), 1); },
+        {"[INSTRUMENT]\nNORTHINDICATOR=  needle \n", [](const TForm1& f) { EXPECT_EQ(f.Controls().RGNorthIndicator->ItemIndex(), 1); },
          "INSTRUMENT", "NORTHINDICATOR", "NEEDLE"},
-        {"[INSTRUMENT]\nNORTHINDICATOR=NEEDLES\n", [](const TForm1& f) { EXPECT_EQ(f.RGNorthIndicator->ItemIndex(), 0); },
+        {"[INSTRUMENT]\nNORTHINDICATOR=NEEDLES\n", [](const TForm1& f) { EXPECT_EQ(f.Controls().RGNorthIndicator->ItemIndex(), 0); },
          nullptr, nullptr, nullptr},
-        {"[INSTRUMENT]\nCOMPASSUP=ShipCourseUp\n", [](const TForm1& f) { EXPECT_EQ(f.RGCompassUp->ItemIndex(), 1); },
+        {"[INSTRUMENT]\nCOMPASSUP=ShipCourseUp\n", [](const TForm1& f) { EXPECT_EQ(f.Controls().RGCompassUp->ItemIndex(), 1); },
          "INSTRUMENT", "COMPASSUP", "SHIPCOURSEUP"},
-        {"[INSTRUMENT]\nCOMPASSUP=SHIP COURSE UP\n", [](const TForm1& f) { EXPECT_EQ(f.RGCompassUp->ItemIndex(), 0); },
+        {"[INSTRUMENT]\nCOMPASSUP=SHIP COURSE UP\n", [](const TForm1& f) { EXPECT_EQ(f.Controls().RGCompassUp->ItemIndex(), 0); },
          nullptr, nullptr, nullptr},
-        {"[INSTRUMENT]\nDIRECTIONS=english\n", [](const TForm1& f) { EXPECT_EQ(f.RGDirections->ItemIndex(), 0); },
+        {"[INSTRUMENT]\nDIRECTIONS=english\n", [](const TForm1& f) { EXPECT_EQ(f.Controls().RGDirections->ItemIndex(), 0); },
          nullptr, nullptr, nullptr},
         // Bell.
         {"[BELLS]\nSHIPBELL= enabled \n",
          [](const TForm1& f) {
-             EXPECT_TRUE(f.CBSkibsUrAktivt->isChecked());
-             EXPECT_TRUE(f.BtnSoundTest->isEnabled());
+             EXPECT_TRUE(f.Controls().CBSkibsUrAktivt->isChecked());
+             EXPECT_TRUE(f.Controls().BtnSoundTest->isEnabled());
              EXPECT_EQ(f.Bell().LastBell(), 0);
          },
          "BELLS", "SHIPBELL", "ENABLED"},
         {"[BELLS]\nSHIPBELL=yes\n",
          [](const TForm1& f) {
-             EXPECT_FALSE(f.CBSkibsUrAktivt->isChecked());
-             EXPECT_FALSE(f.BtnSoundTest->isEnabled());
+             EXPECT_FALSE(f.Controls().CBSkibsUrAktivt->isChecked());
+             EXPECT_FALSE(f.Controls().BtnSoundTest->isEnabled());
          },
          nullptr, nullptr, nullptr},
         {"[BELLS]\nBELLICON= bell\n", [](const TForm1& f) { EXPECT_EQ(f.BellIconStr, QStringLiteral("$")); }, nullptr, nullptr, nullptr},
@@ -316,7 +316,7 @@ TEST_F(SettingsTest, ValuesOfEveryForm)
         if (c.section) {
             EXPECT_EQ(Stored(c.section, c.key), QLatin1String(c.rewritten));
             // The view shows the file as the handlers left it.
-            EXPECT_EQ(f.MemoINI->Lines(), ReadTextLines(SettingsFile()));
+            EXPECT_EQ(f.Controls().MemoINI->Lines(), ReadTextLines(SettingsFile()));
         } else {
             EXPECT_EQ(Ini(), ini) << "loading wrote into the file";
         }
@@ -367,8 +367,8 @@ TEST_F(SettingsTest, AllNineCustomColoursComeFromTheirKeys)
 TEST_F(SettingsTest, FindPortIndexIgnoresCaseOfAToZAndTakesTheLastMatch)
 {
     TForm1& f = Start(QByteArray());
-    f.ComboBoxPorts->clear();
-    f.ComboBoxPorts->addItems({"ttyS0", "ttyUSB0", "TTYusb0", "ttyACM1", "ttyÅ1", "ttyUSB01"});
+    f.Controls().ComboBoxPorts->clear();
+    f.Controls().ComboBoxPorts->addItems({"ttyS0", "ttyUSB0", "TTYusb0", "ttyACM1", "ttyÅ1", "ttyUSB01"});
     const struct {
         const char* name;
         int position;
@@ -382,7 +382,7 @@ TEST_F(SettingsTest, FindPortIndexIgnoresCaseOfAToZAndTakesTheLastMatch)
         f.FindPortIndex(QString::fromUtf8(c.name), position);
         EXPECT_EQ(position, c.position) << c.name;
     }
-    f.ComboBoxPorts->clear();
+    f.Controls().ComboBoxPorts->clear();
     int position = 99;
     f.FindPortIndex(QStringLiteral("ttyS0"), position);
     EXPECT_EQ(position, -1);
@@ -393,26 +393,26 @@ TEST_F(SettingsTest, StoredPortNotInTheListLeavesThePortClosedWithThePrompt)
     TForm1& f = Start("[COMPORT]\nNUMBER=NoSuchPort9\n[INSTRUMENT]\nSPEEDUNIT=MPH\n");
     EXPECT_TRUE(Errors.Messages.isEmpty());
     EXPECT_FALSE(f.ComPort->Active());
-    EXPECT_EQ(f.ComboBoxPorts->currentText(), QStringLiteral("Select COM port"));
+    EXPECT_EQ(f.Controls().ComboBoxPorts->currentText(), QStringLiteral("Select COM port"));
     EXPECT_EQ(f.StatusBar1->currentMessage(), QStringLiteral("No COM-port selected!"));
-    EXPECT_EQ(f.RGSpeedUnit->ItemIndex(), 2); // loading went on
+    EXPECT_EQ(f.Controls().RGSpeedUnit->ItemIndex(), 2); // loading went on
 }
 
 TEST_F(SettingsTest, ListedPortThatCannotBeOpenedIsToldAndTheRestLoads)
 {
     // The stored number names a listed port, in another case, whose device does not exist.
     TForm1& f = Start("[COMPORT]\nNUMBER=kurslynnosuch7\n");
-    f.ComboBoxPorts->addItems({"ttyS0", "ttyKURSLYNNOSUCH7"});
-    f.ComboBoxPorts->setCurrentIndex(-1);
+    f.Controls().ComboBoxPorts->addItems({"ttyS0", "ttyKURSLYNNOSUCH7"});
+    f.Controls().ComboBoxPorts->setCurrentIndex(-1);
     Folder.Write(QStringLiteral("Kurslyn.ini"), "[COMPORT]\nNUMBER=kurslynnosuch7\n[INSTRUMENT]\nSPEEDUNIT=MPH\n");
     Errors.Messages.clear();
     Errors.Report.RunGuarded([&f] { f.LoadSettings(); });
     ASSERT_EQ(Errors.Messages.size(), 1);
     EXPECT_TRUE(Errors.Messages[0].contains(QStringLiteral("ttykurslynnosuch7"))) << Errors.Messages[0].toStdString();
     EXPECT_FALSE(f.ComPort->Active());
-    EXPECT_EQ(f.ComboBoxPorts->currentIndex(), -1) << "the entry is selected only after a successful open";
+    EXPECT_EQ(f.Controls().ComboBoxPorts->currentIndex(), -1) << "the entry is selected only after a successful open";
     // Without the later steps every fix would read 0.0 in an unset unit.
-    EXPECT_EQ(f.RGSpeedUnit->ItemIndex(), 2);
+    EXPECT_EQ(f.Controls().RGSpeedUnit->ItemIndex(), 2);
     EXPECT_EQ(f.SpeedUnitFactorReal, 1.151);
     EXPECT_EQ(f.TopSpeedLimit, 8);
 }
@@ -459,10 +459,10 @@ TEST_F(SettingsTest, StoredPortIsOpenedAndReceives)
 
     const QByteArray ini = "[COMPORT]\nNUMBER=\n[INSTRUMENT]\nSPEEDUNIT=KMH\n";
     TForm1& f = Start(ini);
-    f.ComboBoxPorts->clear();
-    f.ComboBoxPorts->addItems({"ttyS7", SerialPortPrefix().toUpper(), "ttyUSB3"});
-    f.ComboBoxPorts->setCurrentIndex(-1);
-    f.RGSpeedUnit->SetItemIndex(0);
+    f.Controls().ComboBoxPorts->clear();
+    f.Controls().ComboBoxPorts->addItems({"ttyS7", SerialPortPrefix().toUpper(), "ttyUSB3"});
+    f.Controls().ComboBoxPorts->setCurrentIndex(-1);
+    f.Controls().RGSpeedUnit->SetItemIndex(0);
     Folder.Write(QStringLiteral("Kurslyn.ini"), ini);
     Errors.Messages.clear();
     Errors.Report.RunGuarded([&f] { f.LoadSettings(); });
@@ -470,8 +470,8 @@ TEST_F(SettingsTest, StoredPortIsOpenedAndReceives)
     EXPECT_TRUE(f.ComPort->Active());
     EXPECT_EQ(f.ComPort->DeviceName(), SerialPortPrefix());
     EXPECT_EQ(f.ComPort->BaudRate(), 4800);
-    EXPECT_EQ(f.ComboBoxPorts->currentIndex(), 1);
-    EXPECT_EQ(f.RGSpeedUnit->ItemIndex(), 1) << "loading goes on after the port";
+    EXPECT_EQ(f.Controls().ComboBoxPorts->currentIndex(), 1);
+    EXPECT_EQ(f.Controls().RGSpeedUnit->ItemIndex(), 1) << "loading goes on after the port";
     EXPECT_EQ(Stored("COMPORT", "NUMBER"), QString()) << "restoring the port writes nothing";
 
     // What the receiver sends arrives through the restored port.
@@ -479,8 +479,8 @@ TEST_F(SettingsTest, StoredPortIsOpenedAndReceives)
     ASSERT_TRUE(pty.Write(sentence));
     QElapsedTimer clock;
     clock.start();
-    while (!f.Memo1->Text().contains(QStringLiteral("$GPRMC,123519")) && clock.elapsed() < 10000) ProcessEvents(20);
-    EXPECT_TRUE(f.Memo1->Text().contains(QStringLiteral("$GPRMC,123519"))) << f.Memo1->Text().toStdString();
+    while (!f.Controls().Memo1->Text().contains(QStringLiteral("$GPRMC,123519")) && clock.elapsed() < 10000) ProcessEvents(20);
+    EXPECT_TRUE(f.Controls().Memo1->Text().contains(QStringLiteral("$GPRMC,123519"))) << f.Controls().Memo1->Text().toStdString();
     f.ComPort->SetActive(false);
 }
 
@@ -498,14 +498,14 @@ TEST_F(SettingsTest, ReadOnlyFolderShowsEachFailingRewriteAndLoadsTheRest)
     TForm1& f = *Form;
     // The handlers' rewrites fail; the first failure is shown, once; the choices are in force.
     EXPECT_EQ(Errors.Messages, QStringList{QStringLiteral("Unable to write to %1").arg(SettingsFile())});
-    EXPECT_TRUE(f.CBSkibsUrAktivt->isChecked());
-    EXPECT_TRUE(f.BtnSoundTest->isEnabled());
-    EXPECT_EQ(f.RGColors->ItemIndex(), 3);
-    EXPECT_EQ(f.RGSpeedUnit->ItemIndex(), 1);
+    EXPECT_TRUE(f.Controls().CBSkibsUrAktivt->isChecked());
+    EXPECT_TRUE(f.Controls().BtnSoundTest->isEnabled());
+    EXPECT_EQ(f.Controls().RGColors->ItemIndex(), 3);
+    EXPECT_EQ(f.Controls().RGSpeedUnit->ItemIndex(), 1);
     EXPECT_EQ(f.SpeedUnitFactorReal, 1.852);
     EXPECT_EQ(f.TopSpeedLimitSetting, (std::array<int, 3>{8, 16, 32}));
     EXPECT_EQ(Ini(), ini);
-    EXPECT_EQ(f.MemoINI->Lines(), ReadTextLines(SettingsFile()));
+    EXPECT_EQ(f.Controls().MemoINI->Lines(), ReadTextLines(SettingsFile()));
 }
 
 TEST_F(SettingsTest, LoadingTwiceKeepsEveryStoredChoice)
@@ -515,12 +515,12 @@ TEST_F(SettingsTest, LoadingTwiceKeepsEveryStoredChoice)
     TForm1& f = Start(ini);
     f.LoadSettings();
     EXPECT_TRUE(Errors.Messages.isEmpty());
-    EXPECT_TRUE(f.CBSkibsUrAktivt->isChecked());
-    EXPECT_EQ(f.RGColors->ItemIndex(), 4);
-    EXPECT_EQ(f.RGNorthIndicator->ItemIndex(), 1);
-    EXPECT_EQ(f.RGCompassUp->ItemIndex(), 1);
-    EXPECT_EQ(f.RGSpeedUnit->ItemIndex(), 1);
-    EXPECT_EQ(f.RGTopSpeedLimit->ItemIndex(), 2);
+    EXPECT_TRUE(f.Controls().CBSkibsUrAktivt->isChecked());
+    EXPECT_EQ(f.Controls().RGColors->ItemIndex(), 4);
+    EXPECT_EQ(f.Controls().RGNorthIndicator->ItemIndex(), 1);
+    EXPECT_EQ(f.Controls().RGCompassUp->ItemIndex(), 1);
+    EXPECT_EQ(f.Controls().RGSpeedUnit->ItemIndex(), 1);
+    EXPECT_EQ(f.Controls().RGTopSpeedLimit->ItemIndex(), 2);
     EXPECT_EQ(Stored("BELLS", "SHIPBELL"), QStringLiteral("ENABLED"));
     EXPECT_EQ(Stored("INSTRUMENT", "COLORINDEX"), QStringLiteral("4"));
     EXPECT_EQ(Stored("INSTRUMENT", "TOPSPEEDLIMIT"), QStringLiteral("32"));
@@ -539,7 +539,7 @@ TEST_F(SettingsTest, HandEditsSurviveTheClose)
         QByteArray expected;
     } cases[] = {
         {"no choice made", [](TForm1&) {}, edited},
-        {"a unit chosen after the edit", [](TForm1& f) { f.RGSpeedUnit->SetItemIndex(2); },
+        {"a unit chosen after the edit", [](TForm1& f) { f.Controls().RGSpeedUnit->SetItemIndex(2); },
          QByteArray(edited).replace("SPEEDUNIT=KNOTS", "SPEEDUNIT=MPH")},
     };
     for (const auto& c : cases) {
@@ -569,7 +569,7 @@ TEST_F(SettingsTest, HandEditSurvivesWhenAHandlerReloadedTheView)
 {
     TForm1& f = Start("[INSTRUMENT]\nCOLORINDEX=3\n");
     Folder.Write(QStringLiteral("Kurslyn.ini"), "[INSTRUMENT]\nCOLORINDEX=3\n[BELLS]\nBELLICON=BELL\n");
-    f.RGCompassUp->SetItemIndex(1);
+    f.Controls().RGCompassUp->SetItemIndex(1);
     f.FormClose();
     EXPECT_EQ(Stored("BELLS", "BELLICON"), QStringLiteral("BELL"));
     EXPECT_EQ(Stored("INSTRUMENT", "COMPASSUP"), QStringLiteral("SHIPCOURSEUP"));
@@ -587,10 +587,10 @@ TEST_F(SettingsTest, LargeFileWithJunkAndNonAscii)
     TForm1& f = Start(ini);
     EXPECT_TRUE(Errors.Messages.isEmpty());
     EXPECT_EQ(f.Bell().SingleStroke().FileName(), QStringLiteral("skibsklokke-ø.wav"));
-    EXPECT_EQ(f.RGSpeedUnit->ItemIndex(), 1);
-    EXPECT_EQ(f.RGColors->ItemIndex(), 2);
+    EXPECT_EQ(f.Controls().RGSpeedUnit->ItemIndex(), 1);
+    EXPECT_EQ(f.Controls().RGColors->ItemIndex(), 2);
     EXPECT_EQ(Stored("INSTRUMENT", "SPEEDUNIT"), QStringLiteral("KMH"));
-    EXPECT_EQ(f.MemoINI->LineCount(), ReadTextLines(SettingsFile()).size());
+    EXPECT_EQ(f.Controls().MemoINI->LineCount(), ReadTextLines(SettingsFile()).size());
     // The non-ASCII junk is still there, unchanged.
     EXPECT_TRUE(Ini().contains("junk line 7 æøå ÆØÅ ====="));
 }
@@ -599,7 +599,7 @@ TEST_F(SettingsTest, Latin1FileIsReadAsLatin1)
 {
     TForm1& f = Start("[BELLS]\n1BELLSOUNDFILE=klokke-\xf8.wav\n[INSTRUMENT]\nSPEEDUNIT=MPH\n");
     EXPECT_EQ(f.Bell().SingleStroke().FileName(), QStringLiteral("klokke-ø.wav"));
-    EXPECT_EQ(f.RGSpeedUnit->ItemIndex(), 2);
+    EXPECT_EQ(f.Controls().RGSpeedUnit->ItemIndex(), 2);
     // After the handler's rewrite the hand-made value still reads the same.
     EXPECT_EQ(Stored("BELLS", "1BELLSOUNDFILE"), QStringLiteral("klokke-ø.wav"));
     Form.reset();
@@ -644,24 +644,24 @@ TEST_F(SettingsTest, AFullDiskKeepsTheFileAndIsToldOnce)
     while (ini.size() < 500) ini += "; kept by hand\r\n";
     TForm1& f = Start(ini);
     ASSERT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
-    const QStringList shown = f.MemoINI->Lines();
+    const QStringList shown = f.Controls().MemoINI->Lines();
     {
         FileSizeLimit full(255);
         ASSERT_TRUE(full.Active());
-        f.RGColors->SetItemIndex(5);
+        f.Controls().RGColors->SetItemIndex(5);
         EXPECT_EQ(f.StatusBar1->currentMessage(), NotSavedMessage);
-        f.RGSpeedUnit->SetItemIndex(2);
+        f.Controls().RGSpeedUnit->SetItemIndex(2);
     }
     EXPECT_EQ(Ini(), ini);
     EXPECT_EQ(Errors.Messages, QStringList{QStringLiteral("Unable to write to %1").arg(SettingsFile())});
-    EXPECT_EQ(f.MemoINI->Lines(), shown) << "the view shows the file as it is";
-    EXPECT_EQ(f.RGColors->ItemIndex(), 5) << "the choice is in force for this run";
+    EXPECT_EQ(f.Controls().MemoINI->Lines(), shown) << "the view shows the file as it is";
+    EXPECT_EQ(f.Controls().RGColors->ItemIndex(), 5) << "the choice is in force for this run";
     EXPECT_EQ(f.SpeedUnitFactorReal, 1.151);
 
-    f.RGColors->SetItemIndex(6);
+    f.Controls().RGColors->SetItemIndex(6);
     EXPECT_EQ(Stored("INSTRUMENT", "COLORINDEX"), QStringLiteral("6"));
     EXPECT_EQ(Errors.Messages.size(), 1);
-    EXPECT_EQ(f.MemoINI->Lines(), ReadTextLines(SettingsFile()));
+    EXPECT_EQ(f.Controls().MemoINI->Lines(), ReadTextLines(SettingsFile()));
 }
 
 // Each window keeps to the places it was given: two windows of two program folders read
@@ -675,10 +675,10 @@ TEST_F(SettingsTest, EachWindowKeepsToTheFilePlacesItWasGiven)
     TForm1 there(otherPlaces, Errors.Report);
     EXPECT_EQ(here.SettingsFile(), Folder.Path(QStringLiteral("Kurslyn.ini")));
     EXPECT_EQ(there.SettingsFile(), otherFolder.filePath(QStringLiteral("Kurslyn.ini")));
-    EXPECT_EQ(here.RGColors->ItemIndex(), 2);
-    EXPECT_EQ(there.RGColors->ItemIndex(), 4);
-    there.RGColors->SetItemIndex(5);
-    here.RGColors->SetItemIndex(3);
+    EXPECT_EQ(here.Controls().RGColors->ItemIndex(), 2);
+    EXPECT_EQ(there.Controls().RGColors->ItemIndex(), 4);
+    there.Controls().RGColors->SetItemIndex(5);
+    here.Controls().RGColors->SetItemIndex(3);
     EXPECT_EQ(Stored("INSTRUMENT", "COLORINDEX"), QStringLiteral("3"));
     EXPECT_EQ(IniReadString(otherPlaces.SettingsFile, QStringLiteral("INSTRUMENT"), QStringLiteral("COLORINDEX"), QString()),
               QStringLiteral("5"));
@@ -701,13 +701,13 @@ TEST_F(SettingsTest, AReadOnlyStickIsReadAndNeverWritten)
         const FilePlaces places = DecideFilePlaces(GatherFilePlaceFacts(Folder.Dir.path()));
         ASSERT_TRUE(places.SettingsReadOnly);
         TForm1& f = MakeForm(places);
-        EXPECT_EQ(f.RGSpeedUnit->ItemIndex(), 1);
+        EXPECT_EQ(f.Controls().RGSpeedUnit->ItemIndex(), 1);
         EXPECT_EQ(f.SpeedUnitStr, QStringLiteral("Km/t"));
-        EXPECT_EQ(f.RGColors->ItemIndex(), 3);
-        EXPECT_TRUE(f.CBSkibsUrAktivt->isChecked());
-        EXPECT_EQ(f.MemoINI->Lines(), ReadTextLines(SettingsFile()));
+        EXPECT_EQ(f.Controls().RGColors->ItemIndex(), 3);
+        EXPECT_TRUE(f.Controls().CBSkibsUrAktivt->isChecked());
+        EXPECT_EQ(f.Controls().MemoINI->Lines(), ReadTextLines(SettingsFile()));
         EXPECT_EQ(f.StatusBar1->currentMessage(), QStringLiteral(" The settings file (Kurslyn.ini) is read-only: changes will not be kept "));
-        f.RGSpeedUnit->SetItemIndex(2);
+        f.Controls().RGSpeedUnit->SetItemIndex(2);
         EXPECT_EQ(f.SpeedUnitFactorReal, 1.151);
         EXPECT_EQ(Errors.Messages.filter(QStringLiteral("Kurslyn.ini")), QStringList()) << "told once, on the status bar";
         Form.reset();
@@ -725,14 +725,14 @@ TEST_F(SettingsTest, AnOversizedFileIsReadInPartAndKept)
     while (ini.size() < 3 * TIniFile::MaxFileSize) ini += junk;
     ini += "[BELLS]\nSHIPBELL=ENABLED\n"; // beyond what is read
     TForm1& f = Start(ini);
-    EXPECT_EQ(f.RGSpeedUnit->ItemIndex(), 1);
-    EXPECT_EQ(f.RGColors->ItemIndex(), 3);
-    EXPECT_FALSE(f.CBSkibsUrAktivt->isChecked());
-    EXPECT_EQ(f.MemoINI->LineCount(), ini.left(TIniFile::MaxFileSize).count('\n')) << "the view holds the lines read";
+    EXPECT_EQ(f.Controls().RGSpeedUnit->ItemIndex(), 1);
+    EXPECT_EQ(f.Controls().RGColors->ItemIndex(), 3);
+    EXPECT_FALSE(f.Controls().CBSkibsUrAktivt->isChecked());
+    EXPECT_EQ(f.Controls().MemoINI->LineCount(), ini.left(TIniFile::MaxFileSize).count('\n')) << "the view holds the lines read";
     EXPECT_EQ(f.StatusBar1->currentMessage(),
               QStringLiteral(" The settings file (Kurslyn.ini) is larger than 4 MB: only its first 4 MB are read, "
                              "and changes will not be kept "));
-    f.RGSpeedUnit->SetItemIndex(2);
+    f.Controls().RGSpeedUnit->SetItemIndex(2);
     EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
     EXPECT_EQ(Ini(), ini);
 }

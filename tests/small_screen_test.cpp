@@ -34,20 +34,20 @@ protected:
         ASSERT_TRUE(ScreenSet);
         ShownPanelTest::SetUp();
     }
-    QScrollArea* View() const { return qobject_cast<QScrollArea*>(Form->Panel1->parentWidget()->parentWidget()); }
+    QScrollArea* View() const { return qobject_cast<QScrollArea*>(Form->Controls().Panel1->parentWidget()->parentWidget()); }
     // The part of the panel the view shows now, in the panel's coordinates.
     QRect Shown() const
     {
         const QWidget* viewport = View()->viewport();
-        return QRect(Form->Panel1->mapFrom(viewport, QPoint(0, 0)), viewport->size());
+        return QRect(Form->Controls().Panel1->mapFrom(viewport, QPoint(0, 0)), viewport->size());
     }
     QList<QWidget*> Controls() const
     {
         TForm1& f = *Form;
-        return {f.Label1, f.Label11, f.Label2, f.Label3, f.BtnFullScreen, f.CBRandom, f.BtnStartStop, f.BtnResetMaxSpeed,
-                f.BtnTest360, f.PBar1, f.Memo1Lb, f.Memo1, f.Memo2Lb, f.Memo2, f.ComboBoxPorts, f.BtnRefreshCOM,
-                f.CBSkibsUrAktivt, f.BtnSoundTest, f.MemoINI, f.RGNorthIndicator, f.RGCompassUp, f.RGColors,
-                f.RGDirections, f.LbLocal, f.RGTopSpeedLimit, f.RGSpeedUnit, f.BtnReadmeFile};
+        return {f.Controls().Label1, f.Controls().Label11, f.Controls().Label2, f.Controls().Label3, f.Controls().BtnFullScreen, f.Controls().CBRandom, f.Controls().BtnStartStop, f.Controls().BtnResetMaxSpeed,
+                f.Controls().BtnTest360, f.Controls().PBar1, f.Controls().Memo1Lb, f.Controls().Memo1, f.Controls().Memo2Lb, f.Controls().Memo2, f.Controls().ComboBoxPorts, f.Controls().BtnRefreshCOM,
+                f.Controls().CBSkibsUrAktivt, f.Controls().BtnSoundTest, f.Controls().MemoINI, f.Controls().RGNorthIndicator, f.Controls().RGCompassUp, f.Controls().RGColors,
+                f.Controls().RGDirections, f.Controls().LbLocal, f.Controls().RGTopSpeedLimit, f.Controls().RGSpeedUnit, f.Controls().BtnReadmeFile};
     }
 };
 
@@ -67,30 +67,30 @@ TEST_F(SmallScreen, TheWindowStaysInsideTheScreen)
 
 TEST_F(SmallScreen, ThePanelKeepsItsLayoutAndScrollsOverAllOfIt)
 {
-    EXPECT_EQ(Form->Panel1->size(), QSize(PanelWidth, PanelHeight - Form->StatusBar1->height()));
-    EXPECT_EQ(Form->BtnReadmeFile->geometry(), QRect(952, 592, 183, 40));
+    EXPECT_EQ(Form->Controls().Panel1->size(), QSize(PanelWidth, PanelHeight - Form->StatusBar1->height()));
+    EXPECT_EQ(Form->Controls().BtnReadmeFile->geometry(), QRect(952, 592, 183, 40));
     const QWidget* viewport = View()->viewport();
-    EXPECT_EQ(View()->horizontalScrollBar()->maximum(), Form->Panel1->width() - viewport->width());
-    EXPECT_EQ(View()->verticalScrollBar()->maximum(), Form->Panel1->height() - viewport->height());
+    EXPECT_EQ(View()->horizontalScrollBar()->maximum(), Form->Controls().Panel1->width() - viewport->width());
+    EXPECT_EQ(View()->verticalScrollBar()->maximum(), Form->Controls().Panel1->height() - viewport->height());
     // Every control lies within the panel the bars scroll over.
-    for (QWidget* w : Controls()) EXPECT_TRUE(Form->Panel1->rect().contains(w->geometry())) << w->objectName().toStdString();
+    for (QWidget* w : Controls()) EXPECT_TRUE(Form->Controls().Panel1->rect().contains(w->geometry())) << w->objectName().toStdString();
 }
 
 // Walking the panel with Tab brings every control that takes the focus into view.
 TEST_F(SmallScreen, EveryControlReachedWithTabComesIntoView)
 {
     QSet<QWidget*> seen;
-    Form->CBRandom->setFocus(Qt::TabFocusReason);
+    Form->Controls().CBRandom->setFocus(Qt::TabFocusReason);
     for (int step = 0; step < 60; ++step) {
         QWidget* focus = QApplication::focusWidget();
         ASSERT_NE(focus, nullptr);
         QWidget* control = focus;
-        while (control->parentWidget() != Form->Panel1 && control->parentWidget()) control = control->parentWidget();
-        if (control->parentWidget() == Form->Panel1) {
+        while (control->parentWidget() != Form->Controls().Panel1 && control->parentWidget()) control = control->parentWidget();
+        if (control->parentWidget() == Form->Controls().Panel1) {
             seen.insert(control);
             // Its top left corner and enough of it to be seen and used (a log higher than
             // the view shows the part with its cursor, at the top).
-            const QRect place(focus->mapTo(Form->Panel1, QPoint(0, 0)), focus->size());
+            const QRect place(focus->mapTo(Form->Controls().Panel1, QPoint(0, 0)), focus->size());
             const QRect seenPart = Shown() & place;
             EXPECT_TRUE(Shown().contains(place.topLeft()) && seenPart.width() >= qMin(place.width(), 100) &&
                         seenPart.height() >= qMin(place.height(), 100))
@@ -98,8 +98,8 @@ TEST_F(SmallScreen, EveryControlReachedWithTabComesIntoView)
         }
         QTest::keyClick(focus, Qt::Key_Tab);
     }
-    for (QWidget* w : {static_cast<QWidget*>(Form->BtnReadmeFile), static_cast<QWidget*>(Form->RGSpeedUnit),
-                       static_cast<QWidget*>(Form->BtnFullScreen), static_cast<QWidget*>(Form->MemoINI)})
+    for (QWidget* w : {static_cast<QWidget*>(Form->Controls().BtnReadmeFile), static_cast<QWidget*>(Form->Controls().RGSpeedUnit),
+                       static_cast<QWidget*>(Form->Controls().BtnFullScreen), static_cast<QWidget*>(Form->Controls().MemoINI)})
         EXPECT_TRUE(seen.contains(w)) << w->metaObject()->className();
 }
 
@@ -109,7 +109,7 @@ TEST_F(SmallScreen, TheInstrumentCoversTheScreenAndThePanelComesBack)
     ASSERT_TRUE(receiver.Attach(*Form, Errors.Report));
     const QRect panel = Form->geometry();
     // The access key presses the button, which clicks when it comes up a moment later.
-    QTest::keyClick(Form->BtnResetMaxSpeed, Qt::Key_I, Qt::AltModifier);
+    QTest::keyClick(Form->Controls().BtnResetMaxSpeed, Qt::Key_I, Qt::AltModifier);
     ASSERT_TRUE(QTest::qWaitFor([&] { return Form->InstrumentScreen; }, 5000));
     EXPECT_EQ(Form->geometry(), QGuiApplication::primaryScreen()->geometry());
     EXPECT_FALSE(View()->isVisible()) << "the panel's view would hide the instrument";
@@ -117,7 +117,7 @@ TEST_F(SmallScreen, TheInstrumentCoversTheScreenAndThePanelComesBack)
     ProcessEvents();
     EXPECT_FALSE(Form->InstrumentScreen);
     EXPECT_TRUE(View()->isVisible());
-    EXPECT_TRUE(Form->Panel1->isVisible());
+    EXPECT_TRUE(Form->Controls().Panel1->isVisible());
     EXPECT_EQ(Form->geometry(), panel);
     Form->ComPort->SetActive(false);
     EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();

@@ -47,7 +47,7 @@ protected:
         Form->SpeedUnitFactorReal = 1.0;
         Form->SpeedUnitStr = QStringLiteral("Knots");
         Form->TopSpeedLimitSetting = {8, 16, 32};
-        Form->RGTopSpeedLimit->SetItemIndex(1);
+        Form->Controls().RGTopSpeedLimit->SetItemIndex(1);
         Errors.Messages.clear();
         ASSERT_TRUE(Receiver->Attach(*Form, Errors.Report)) << Errors.Messages.join('\n').toStdString();
     }
@@ -69,14 +69,14 @@ protected:
     void ExpectPanel(const QString& status, bool dimmed) const
     {
         EXPECT_EQ(StaleStatus(), status);
-        const QColor normal = Form->Panel1->palette().color(QPalette::WindowText);
-        for (QLabel* l : {Form->Label1, Form->Label11, Form->Label2, Form->Label3})
+        const QColor normal = Form->Controls().Panel1->palette().color(QPalette::WindowText);
+        for (QLabel* l : {Form->Controls().Label1, Form->Controls().Label11, Form->Controls().Label2, Form->Controls().Label3})
             EXPECT_EQ(LabelColour(l), dimmed ? ToQColor(StaleLabelColour) : normal) << l->objectName().toStdString();
-        EXPECT_EQ(Form->Label1->text(), QStringLiteral("6.4 Knots")) << "the last value stays readable";
+        EXPECT_EQ(Form->Controls().Label1->text(), QStringLiteral("6.4 Knots")) << "the last value stays readable";
     }
     void Enter(int scheme)
     {
-        Form->RGColors->SetItemIndex(scheme);
+        Form->Controls().RGColors->SetItemIndex(scheme);
         Form->EnterInstrumentScreen();
         ProcessEvents();
         ASSERT_TRUE(Form->InstrumentScreen);
@@ -168,8 +168,8 @@ TEST_F(StaleTest, AReceiverThatRepeatsItsLineStaysFresh)
     }
     At(14500);
     EXPECT_EQ(StaleStatus(), QString());
-    EXPECT_NE(LabelColour(Form->Label1), ToQColor(StaleLabelColour));
-    EXPECT_EQ(Form->Memo2->LineCount(), 1) << "the filtered log keeps the line once";
+    EXPECT_NE(LabelColour(Form->Controls().Label1), ToQColor(StaleLabelColour));
+    EXPECT_EQ(Form->Controls().Memo2->LineCount(), 1) << "the filtered log keeps the line once";
     // Its silence counts from its last line.
     At(24000);
     EXPECT_EQ(StaleStatus(), QStringLiteral("no data for 0:10"));

@@ -118,7 +118,7 @@ TEST_F(InstrumentStart, WithoutAPortThatOpensThePanelStaysAndSaysWhy)
     TForm1& f = StartWith({"kurslyn", "--instrument"});
     EXPECT_FALSE(f.InstrumentScreen);
     EXPECT_EQ(Errors.Messages.size(), 1);
-    EXPECT_TRUE(f.Panel1->isVisible());
+    EXPECT_TRUE(f.Controls().Panel1->isVisible());
 }
 
 TEST_F(InstrumentStart, WithoutTheOptionThePanelComesFirst)

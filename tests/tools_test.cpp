@@ -108,7 +108,7 @@ TEST_F(ToolsTest, ReadmeButtonIsShownOnlyForADocumentReadableAndWritableInTheCur
             QFile::setPermissions(program.Path(Readme), QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
         if (c.place == OnlyBesideTheProgram) QDir::setCurrent(elsewhere.path());
         TForm1 f(program.Places(), Errors.Report);
-        EXPECT_EQ(!f.BtnReadmeFile->isHidden(), c.shown);
+        EXPECT_EQ(!f.Controls().BtnReadmeFile->isHidden(), c.shown);
         QDir::setCurrent(program.Path());
     }
 }
@@ -126,7 +126,7 @@ TEST_F(ToolsTest, TheBuildPutsTheGuideBesideTheProgramSoTheButtonShowsWhenStarte
     QDir::setCurrent(programFolder);
     {
         TForm1 f(Folder.Places(), Errors.Report);
-        EXPECT_FALSE(f.BtnReadmeFile->isHidden());
+        EXPECT_FALSE(f.Controls().BtnReadmeFile->isHidden());
     }
     QDir::setCurrent(Folder.Path());
 }
@@ -138,7 +138,7 @@ TEST_F(ToolsTest, ReadmeButtonHandsTheDocumentOfTheCurrentFolderToTheViewer)
     Folder.Write(Readme, "%PDF-1.4\n%%EOF\n");
     TForm1& f = MakeForm();
     ViewerStandIn viewer;
-    f.BtnReadmeFile->click();
+    f.Controls().BtnReadmeFile->click();
     ASSERT_EQ(viewer.Opened.size(), 1);
     EXPECT_EQ(viewer.Opened[0].toLocalFile(), Folder.Path(Readme));
     EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
@@ -169,13 +169,13 @@ TEST_F(ToolsTest, WithoutAViewerTheUserIsToldWhereTheGuideIs)
     Folder.Write(Readme, "%PDF-1.4\n%%EOF\n");
     TForm1& f = MakeForm();
     // The offscreen platform has no desktop viewer.
-    f.BtnReadmeFile->click();
+    f.Controls().BtnReadmeFile->click();
     ASSERT_EQ(Errors.Messages.size(), 1);
     EXPECT_TRUE(Errors.Messages[0].startsWith(QStringLiteral("No program to show the user guide was found")));
     EXPECT_TRUE(Errors.Messages[0].endsWith(QStringLiteral("The guide is ") + Folder.Path(Readme)));
     // A guide removed while the program runs is named as missing.
     QFile::remove(Folder.Path(Readme));
-    f.BtnReadmeFile->click();
+    f.Controls().BtnReadmeFile->click();
     ASSERT_EQ(Errors.Messages.size(), 2);
     EXPECT_EQ(Errors.Messages[1], QStringLiteral("The user guide %1 is not there.").arg(Folder.Path(Readme)));
     EXPECT_FALSE(f.InstrumentScreen);
@@ -217,7 +217,7 @@ TEST_F(ToolsTest, ScreenshotIsAJpegOfTheWindowWhosePixelsMatchTheInstrumentFrame
     TForm1& f = MakeFormOnReceiver();
     f.show();
     Deliver(1);
-    f.BtnFullScreen->click();
+    f.Controls().BtnFullScreen->click();
     ASSERT_TRUE(f.InstrumentScreen) << Errors.Messages.join('\n').toStdString();
     Deliver(2, "A", "6.4", "245.0");
     ProcessEvents(20);
@@ -296,13 +296,13 @@ TEST_F(ToolsTest, SweepShowsEveryFrameFromATenthOfAKnotToTheTopSpeedWithTheMaxim
     ASSERT_EQ(f.TopSpeedLimit, 20);
     f.show();
     Deliver(1);
-    ASSERT_TRUE(f.BtnTest360->isEnabled());
+    ASSERT_TRUE(f.Controls().BtnTest360->isEnabled());
     f.MaxSpeed = 7.5;
 
     std::vector<size_t> sweep;
     {
         ScreenFrames frames(f);
-        f.BtnTest360->click();
+        f.Controls().BtnTest360->click();
         sweep = frames.Hashes;
     }
     ASSERT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
@@ -312,7 +312,7 @@ TEST_F(ToolsTest, SweepShowsEveryFrameFromATenthOfAKnotToTheTopSpeedWithTheMaxim
     // After the sweep: instrument shown, port open, maximum back at 0, last frame kept.
     EXPECT_TRUE(f.InstrumentScreen);
     EXPECT_TRUE(f.ComPort->Active());
-    EXPECT_EQ(f.BtnStartStop->text(), f.Texts[PanelText::ClosePort]);
+    EXPECT_EQ(f.Controls().BtnStartStop->text(), f.Texts[PanelText::ClosePort]);
     EXPECT_EQ(f.MaxSpeed, 0.0);
     EXPECT_EQ(f.Shown.Speed, QStringLiteral("20.0"));
     EXPECT_EQ(f.Shown.Course, QStringLiteral("360"));
@@ -367,9 +367,9 @@ TEST_F(ToolsTest, SweepWithTheInputStoppedOpensThePortAndASentenceSentMeanwhileI
     TForm1& f = MakeFormOnReceiver();
     f.show();
     Deliver(1);
-    f.BtnStartStop->click(); // the input stopped
+    f.Controls().BtnStartStop->click(); // the input stopped
     ASSERT_FALSE(f.ComPort->Active());
-    ASSERT_EQ(f.BtnStartStop->text(), f.Texts[PanelText::OpenPort]);
+    ASSERT_EQ(f.Controls().BtnStartStop->text(), f.Texts[PanelText::OpenPort]);
     ASSERT_EQ(f.TopSpeedLimit, 8);
     const QByteArray during = RmcSentence(2, "A", "3.3", "33.0");
     int linesAtTheEnd = -1;
@@ -380,21 +380,21 @@ TEST_F(ToolsTest, SweepWithTheInputStoppedOpensThePortAndASentenceSentMeanwhileI
             if (count == 20) {
                 EXPECT_TRUE(Receiver.Write(during + "\r\n"));
             }
-            if (count >= 20) linesAtTheEnd = f.Memo2->LineCount();
+            if (count >= 20) linesAtTheEnd = f.Controls().Memo2->LineCount();
         };
-        f.BtnTest360->click();
+        f.Controls().BtnTest360->click();
         EXPECT_GE(frames.Hashes.size(), 360u);
     }
     EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
     EXPECT_TRUE(f.ComPort->Active());
-    EXPECT_EQ(f.BtnStartStop->text(), f.Texts[PanelText::ClosePort]);
+    EXPECT_EQ(f.Controls().BtnStartStop->text(), f.Texts[PanelText::ClosePort]);
     EXPECT_EQ(f.Shown.Speed, QStringLiteral("8.0"));
     EXPECT_EQ(f.Shown.Course, QStringLiteral("360"));
     // Nothing was taken in while the sweep ran; afterwards the waiting sentence is.
-    EXPECT_EQ(linesAtTheEnd, f.Memo2->LineCount());
+    EXPECT_EQ(linesAtTheEnd, f.Controls().Memo2->LineCount());
     const QString line = QString::fromLatin1(during);
-    for (int i = 0; i < 500 && f.Memo2->Line(f.Memo2->LineCount() - 1) != line; ++i) ProcessEvents(10);
-    EXPECT_EQ(f.Memo2->Line(f.Memo2->LineCount() - 1), line);
+    for (int i = 0; i < 500 && f.Controls().Memo2->Line(f.Controls().Memo2->LineCount() - 1) != line; ++i) ProcessEvents(10);
+    EXPECT_EQ(f.Controls().Memo2->Line(f.Controls().Memo2->LineCount() - 1), line);
     EXPECT_EQ(f.Shown.Speed, QStringLiteral("3.3"));
     EXPECT_EQ(f.Shown.Course, QStringLiteral("33"));
 }
@@ -424,7 +424,7 @@ TEST_F(ToolsTest, AKeyOrClickDuringTheSweepLeavesTheInstrumentOnlyAfterTheLastFr
                 }
                 if (count > 30) ++framesAfterInput;
             };
-            f.BtnTest360->click();
+            f.Controls().BtnTest360->click();
         }
         // The sweep ran to its end with the instrument shown.
         EXPECT_GE(framesAfterInput, 330);
@@ -445,15 +445,15 @@ TEST_F(ToolsTest, ASweepWhosePortCannotBeOpenedAgainShowsTheErrorAndStaysOnThePa
     // The receiver has gone away meanwhile: its device no longer opens.
     f.ComPort->SetActive(false);
     f.ComPort->SetDeviceName(Folder.Path(QStringLiteral("no-such-device")));
-    f.BtnTest360->click();
+    f.Controls().BtnTest360->click();
     ASSERT_EQ(Errors.Messages.size(), 1);
     EXPECT_TRUE(Errors.Messages[0].contains(QStringLiteral("no-such-device"))) << Errors.Messages[0].toStdString();
     EXPECT_FALSE(f.InstrumentScreen);
     EXPECT_FALSE(f.ComPort->Active());
-    EXPECT_FALSE(f.Panel1->isHidden());
+    EXPECT_FALSE(f.Controls().Panel1->isHidden());
     // The window goes on: the receiver back, the next sentence is taken in.
     f.ComPort->SetDeviceName(Receiver.SlavePath());
-    f.BtnStartStop->click();
+    f.Controls().BtnStartStop->click();
     ASSERT_TRUE(f.ComPort->Active());
     Deliver(2, "A", "2.5", "77.0");
     EXPECT_EQ(f.Shown.Speed, QStringLiteral("2.5"));
@@ -464,11 +464,11 @@ TEST_F(ToolsTest, ASweepWhosePortCannotBeOpenedAgainShowsTheErrorAndStaysOnThePa
 TEST_F(ToolsTest, RandomValuesOnThePanelStayWithinTheirRangesAndOnlyValidFixesGetThem)
 {
     TForm1& f = MakeFormOnReceiver();
-    f.CBRandom->setChecked(true);
+    f.Controls().CBRandom->setChecked(true);
     // A void fix shows nothing, random or not.
     Deliver(1, "V", "5.0", "90.0");
     EXPECT_TRUE(f.Shown.Speed.isEmpty());
-    EXPECT_TRUE(f.Label1->text().isEmpty());
+    EXPECT_TRUE(f.Controls().Label1->text().isEmpty());
 
     const QRegularExpression speedForm(QStringLiteral("^[0-9]\\.[0-9]$"));
     std::set<int> wholes, tenths, courses;
@@ -484,8 +484,8 @@ TEST_F(ToolsTest, RandomValuesOnThePanelStayWithinTheirRangesAndOnlyValidFixesGe
         ASSERT_GE(course, 0);
         ASSERT_LE(course, 360);
         courses.insert(course);
-        EXPECT_EQ(f.Label1->text(), f.Shown.Speed + QStringLiteral(" ") + f.SpeedUnitStr);
-        EXPECT_EQ(f.Label2->text(), f.Shown.Course + QStringLiteral("\u00B0"));
+        EXPECT_EQ(f.Controls().Label1->text(), f.Shown.Speed + QStringLiteral(" ") + f.SpeedUnitStr);
+        EXPECT_EQ(f.Controls().Label2->text(), f.Shown.Course + QStringLiteral("\u00B0"));
         highest = std::max(highest, TextToReal(f.Shown.Speed));
     }
     // Over many draws every digit turns up in both places, and the course spreads out.
@@ -494,7 +494,7 @@ TEST_F(ToolsTest, RandomValuesOnThePanelStayWithinTheirRangesAndOnlyValidFixesGe
     EXPECT_GT(courses.size(), 60u);
     // The random speed takes part in the maximum as a received one would.
     EXPECT_EQ(f.MaxSpeed, highest);
-    EXPECT_EQ(f.Label11->text(), RealToText(1, highest) + QStringLiteral(" ") + f.Texts[PanelText::Max]);
+    EXPECT_EQ(f.Controls().Label11->text(), RealToText(1, highest) + QStringLiteral(" ") + f.Texts[PanelText::Max]);
 }
 
 TEST_F(ToolsTest, RandomSpeedOnTheInstrumentStaysWithinNineTenthsOfTheTopRoundedHalfToEven)
@@ -502,8 +502,8 @@ TEST_F(ToolsTest, RandomSpeedOnTheInstrumentStaysWithinNineTenthsOfTheTopRounded
     TForm1& f = MakeFormOnReceiver("[SPEEDLIMITS]\r\nSPEEDLIMIT1=20\r\nSPEEDLIMIT2=25\r\nSPEEDLIMIT3=8\r\n");
     f.show();
     Deliver(1);
-    f.CBRandom->setChecked(true);
-    f.BtnFullScreen->click();
+    f.Controls().CBRandom->setChecked(true);
+    f.Controls().BtnFullScreen->click();
     ASSERT_TRUE(f.InstrumentScreen) << Errors.Messages.join('\n').toStdString();
     struct Case {
         int item; // of the top speed choice
@@ -515,7 +515,7 @@ TEST_F(ToolsTest, RandomSpeedOnTheInstrumentStaysWithinNineTenthsOfTheTopRounded
     int serial = 2;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.top);
-        f.RGTopSpeedLimit->SetItemIndex(c.item);
+        f.Controls().RGTopSpeedLimit->SetItemIndex(c.item);
         ASSERT_EQ(f.TopSpeedLimit, c.top);
         ASSERT_EQ(f.MaxSpeed, 0.0);
         std::set<int> wholes, tenths;

@@ -93,8 +93,8 @@ int main(int argc, char** argv)
     Wait(200);
     form.ComPort->SetDeviceName(receiver.SlavePath());
     form.TopSpeedLimitSetting = {8, 16, 32};
-    form.RGTopSpeedLimit->SetItemIndex(0);
-    form.CBSkibsUrAktivt->setChecked(true);
+    form.Controls().RGTopSpeedLimit->SetItemIndex(0);
+    form.Controls().CBSkibsUrAktivt->setChecked(true);
     form.BellIconStr = QStringLiteral("$");
     // The pictures show the marks they ask for, not the age of the silent pseudo-terminal.
     form.Receiver().Watchdog().SetThreshold(0);
@@ -112,13 +112,13 @@ int main(int argc, char** argv)
         {"instrument-stale-night.png", 6, 0, 1, nullptr, "5.2", "48", 6.1, "NO DATA 1:15"},
     };
     for (const Shot& s : shots) {
-        form.RGColors->SetItemIndex(s.scheme);
-        form.RGCompassUp->SetItemIndex(s.compassUp);
-        form.RGNorthIndicator->SetItemIndex(s.needle);
+        form.Controls().RGColors->SetItemIndex(s.scheme);
+        form.Controls().RGCompassUp->SetItemIndex(s.compassUp);
+        form.Controls().RGNorthIndicator->SetItemIndex(s.needle);
         if (s.localNames)
             IniWriteString(form.SettingsFile(), QStringLiteral("INSTRUMENT"), QStringLiteral("DIRECTIONSLOCAL"),
                            QString::fromLatin1(s.localNames));
-        form.RGDirections->SetItemIndex(s.localNames ? 1 : 0);
+        form.Controls().RGDirections->SetItemIndex(s.localNames ? 1 : 0);
         errors.RunGuarded([&] { form.SetDirectionNames(); });
         errors.RunGuarded([&] { form.BtnFullScreenClick(); });
         if (!form.InstrumentScreen) return 1;
@@ -138,11 +138,11 @@ int main(int argc, char** argv)
 
     // The same part of one frame drawn with hard and with smoothed edges, enlarged twice.
     {
-        form.RGColors->SetItemIndex(0);
-        form.RGDirections->SetItemIndex(0);
+        form.Controls().RGColors->SetItemIndex(0);
+        form.Controls().RGDirections->SetItemIndex(0);
         errors.RunGuarded([&] { form.SetDirectionNames(); });
-        form.RGCompassUp->SetItemIndex(0);
-        form.RGNorthIndicator->SetItemIndex(0);
+        form.Controls().RGCompassUp->SetItemIndex(0);
+        form.Controls().RGNorthIndicator->SetItemIndex(0);
         errors.RunGuarded([&] { form.BtnFullScreenClick(); });
         if (!form.InstrumentScreen) return 1;
         const QRect part(1180, 20, 480, 320);
@@ -170,12 +170,12 @@ int main(int argc, char** argv)
     // The control panel with the default options, after a few sentences of the receiver.
     form.StaleMarkStr.clear();
     form.MaxSpeed = 0.0;
-    form.CBSkibsUrAktivt->setChecked(false);
-    form.RGTopSpeedLimit->SetItemIndex(0);
+    form.Controls().CBSkibsUrAktivt->setChecked(false);
+    form.Controls().RGTopSpeedLimit->SetItemIndex(0);
     IniWriteString(form.SettingsFile(), QStringLiteral("INSTRUMENT"), QStringLiteral("DIRECTIONSLOCAL"),
                    QStringLiteral("N,N#216,#216,S#216,S,SV,V,NV"));
     errors.RunGuarded([&] { form.SetDirectionNames(); });
-    form.MemoINI->LoadFromFile(form.SettingsFile());
+    form.Controls().MemoINI->LoadFromFile(form.SettingsFile());
     Wait(200);
     const char* const fixes[][3] = {{"163456", "6.1", "125.0"}, {"163457", "6.3", "126.5"}, {"163458", "6.6", "127.2"},
                                     {"163459", "6.4", "127.0"}};

@@ -49,14 +49,14 @@ protected:
     void VisitWithOneFrame()
     {
         ASSERT_FALSE(Form->InstrumentScreen);
-        Form->BtnFullScreen->click();
+        Form->Controls().BtnFullScreen->click();
         ASSERT_TRUE(Form->InstrumentScreen) << Errors.Messages.join('\n').toStdString();
         Deliver();
     }
 
     void Leave()
     {
-        Form->BtnFullScreen->click(); // a click on the instrument leaves it the same way
+        Form->Controls().BtnFullScreen->click(); // a click on the instrument leaves it the same way
         ASSERT_FALSE(Form->InstrumentScreen);
     }
 
@@ -74,9 +74,9 @@ TEST_F(DemoBuild, StartsNumberingFromOneWithTheRandomBoxTickedAsTheScreenshotSwi
     TForm1& f = MakeFormOnReceiver();
     EXPECT_EQ(f.NextScreenshotBmpNumber, 1);
     EXPECT_FALSE(f.ScreenshotSaved);
-    EXPECT_EQ(f.CBRandom->text(), QStringLiteral(">>SCREENSHOTS<<"));
-    EXPECT_TRUE(f.CBRandom->font().bold());
-    EXPECT_TRUE(f.CBRandom->isChecked());
+    EXPECT_EQ(f.Controls().CBRandom->text(), QStringLiteral(">>SCREENSHOTS<<"));
+    EXPECT_TRUE(f.Controls().CBRandom->font().bold());
+    EXPECT_TRUE(f.Controls().CBRandom->isChecked());
     EXPECT_TRUE(Screenshots().isEmpty());
 }
 
@@ -134,7 +134,7 @@ TEST_F(DemoBuild, TickedBoxShowsTheDemoValuesOnTheInstrumentAndUntickedTheReceiv
     EXPECT_EQ(f.Shown.Longitude, DemoLongitude);
     EXPECT_EQ(f.TimeStr, QStringLiteral("16:35:00"));
 
-    f.CBRandom->setChecked(false);
+    f.Controls().CBRandom->setChecked(false);
     Deliver("7.3", "101.0");
     EXPECT_EQ(f.Shown.Speed, QStringLiteral("7.3"));
     EXPECT_EQ(f.Shown.Course, QStringLiteral("101"));
@@ -165,7 +165,7 @@ TEST_F(DemoBuild, AGreyFrameRunsAlongTheEdgeExactlyWhenTheBackgroundIsWhite)
         TForm1& f = MakeFormOnReceiver(c.settings);
         Deliver();
         // The sweep draws in the scheme's own colours (frames of the intake get random ones).
-        f.BtnTest360->click();
+        f.Controls().BtnTest360->click();
         ASSERT_TRUE(f.InstrumentScreen);
         const QImage& frame = f.Instrument().Image();
         const QColor edge = c.grey ? QColor(128, 128, 128) : ToQColor(f.Colours.BG);
@@ -187,7 +187,7 @@ TEST_F(DemoBuild, EveryFrameOfTheIntakeGetsRandomColoursUntilTheSchemeIsAppliedA
 {
     TForm1& f = MakeFormOnReceiver("[INSTRUMENT]\r\nCOLORINDEX=3\r\n"); // Day Black/Colors
     Deliver();
-    f.BtnFullScreen->click();
+    f.Controls().BtnFullScreen->click();
     ASSERT_TRUE(f.InstrumentScreen);
     // Entering applies the scheme.
     const TColor scheme[] = {0x000000, 0x64FFFF, 0xFFFF64};
@@ -214,7 +214,7 @@ TEST_F(DemoBuild, EveryFrameOfTheIntakeGetsRandomColoursUntilTheSchemeIsAppliedA
 
     // Leaving and entering again puts the scheme back until the next frame.
     Leave();
-    f.BtnFullScreen->click();
+    f.Controls().BtnFullScreen->click();
     EXPECT_EQ(f.Colours.BG, scheme[0]);
     EXPECT_EQ(f.Colours.SOG, scheme[1]);
     EXPECT_EQ(f.Colours.COG, scheme[2]);
@@ -225,7 +225,7 @@ TEST_F(DemoBuild, EveryFrameEndsWithTheTwoGlyphLinesInBlack)
 {
     TForm1& f = MakeFormOnReceiver("[INSTRUMENT]\r\nCOLORINDEX=0\r\n"); // white background
     Deliver();
-    f.BtnTest360->click();
+    f.Controls().BtnTest360->click();
     ASSERT_TRUE(f.InstrumentScreen);
     const QImage& frame = f.Instrument().Image();
     for (double at : {0.6, 0.7}) {
@@ -251,11 +251,11 @@ TEST_F(DemoBuild, AFailedSaveIsShownAndTheNextFrameOfTheVisitTriesAgainUnderTheS
     EXPECT_EQ(f.NextScreenshotBmpNumber, 1);
     // The frame itself was drawn, and the intake goes on.
     EXPECT_EQ(f.Shown.Speed, QStringLiteral("4.2"));
-    const int accepted = f.Memo2->LineCount();
+    const int accepted = f.Controls().Memo2->LineCount();
 
     QDir().rmdir(QStringLiteral("krlnscreenshot-001.jpg"));
     Deliver("1.0", "1.0");
-    EXPECT_EQ(f.Memo2->LineCount(), accepted + 1);
+    EXPECT_EQ(f.Controls().Memo2->LineCount(), accepted + 1);
     EXPECT_TRUE(QFileInfo(QStringLiteral("krlnscreenshot-001.jpg")).isFile());
     EXPECT_TRUE(f.ScreenshotSaved);
     EXPECT_EQ(f.NextScreenshotBmpNumber, 2);
@@ -267,7 +267,7 @@ TEST_F(DemoBuild, TheSweepTakesNoScreenshot)
 {
     TForm1& f = MakeFormOnReceiver();
     Deliver();
-    f.BtnTest360->click();
+    f.Controls().BtnTest360->click();
     EXPECT_TRUE(f.InstrumentScreen);
     EXPECT_EQ(f.Shown.Course, QStringLiteral("360"));
     EXPECT_TRUE(Screenshots().isEmpty());

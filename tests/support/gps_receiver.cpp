@@ -50,8 +50,8 @@ bool GpsReceiver::Deliver(TForm1& form, const QByteArray& sentence)
     t.start();
     while (t.elapsed() < 5000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        const int n = form.Memo2->LineCount();
-        if (n > 0 && form.Memo2->Line(n - 1) == line) return true;
+        const int n = form.Controls().Memo2->LineCount();
+        if (n > 0 && form.Controls().Memo2->Line(n - 1) == line) return true;
     }
     return false;
 }

@@ -17,8 +17,8 @@ protected:
         Folder.Write(QStringLiteral("Kurslyn.ini"), "[BELLS]\r\nSHIPBELL=ENABLED\r\n");
         Folder.Write(QStringLiteral("Kurslyn-for-Windows-README.pdf"), "%PDF-1.4\n%%EOF\n");
         MakeForm();
-        Form->BtnFullScreen->setEnabled(true);
-        Form->BtnTest360->setEnabled(true);
+        Form->Controls().BtnFullScreen->setEnabled(true);
+        Form->Controls().BtnTest360->setEnabled(true);
         Form->show();
         Form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));

@@ -10,21 +10,21 @@
 void TForm1::BtnSoundTestClick()
 {
     // The pattern of three bells: one double stroke and one single stroke.
-    if (CBSkibsUrAktivt->isChecked()) ShipBell->Strike(1, 1);
+    if (Controls().CBSkibsUrAktivt->isChecked()) ShipBell->Strike(1, 1);
 }
 
 void TForm1::CBSkibsUrAktivtClick()
 {
-    const bool on = CBSkibsUrAktivt->isChecked();
+    const bool on = Controls().CBSkibsUrAktivt->isChecked();
     ShipBell->SetWatchBells(on);
     StoreSetting([on](const QString& file) { WriteTwoWay(file, ShipBellOption, on); });
     // A bell still sounding gives the button back when it ends.
-    BtnSoundTest->setEnabled(on && !ShipBell->Sounding());
+    Controls().BtnSoundTest->setEnabled(on && !ShipBell->Sounding());
 }
 
 // The test button is free while the bell is on and silent.
 void TForm1::WireBell()
 {
     connect(ShipBell, &BellPlayer::SoundingChanged, this,
-            [this](bool sounding) { BtnSoundTest->setEnabled(!sounding && CBSkibsUrAktivt->isChecked()); });
+            [this](bool sounding) { Controls().BtnSoundTest->setEnabled(!sounding && Controls().CBSkibsUrAktivt->isChecked()); });
 }

@@ -7,11 +7,11 @@
 
 #include <QComboBox>
 
-void TForm1::ShowBaudChoice() { ComboBoxBaud->setCurrentIndex(ComboBoxBaud->findData(Baud->Choice())); }
+void TForm1::ShowBaudChoice() { Controls().ComboBoxBaud->setCurrentIndex(Controls().ComboBoxBaud->findData(Baud->Choice())); }
 
 void TForm1::ComboBoxBaudChange()
 {
-    const int choice = ComboBoxBaud->currentData().toInt();
+    const int choice = Controls().ComboBoxBaud->currentData().toInt();
     try {
         StoreSetting([choice](const QString& file) { WriteBaud(file, choice); });
         Baud->Choose(choice);

@@ -26,43 +26,30 @@ namespace {
 
 TReadoutOptions ReadoutOptions(const TForm1& f) { return {f.SpeedUnitFactorReal, f.SpeedUnitStr, f.Texts[PanelText::Max]}; }
 
-// A label grows with its caption, so "12.3 Knots" is not cut off.
-void SetLabel(QLabel* label, const QString& caption)
-{
-    label->setText(caption);
-    label->adjustSize();
-}
-
 // The first sentence since a port was chosen offers the instrument and the 0-360 test.
 void OfferInstrument(TForm1& f)
 {
-    if (f.BtnFullScreen->isEnabled()) return;
-    f.BtnFullScreen->setEnabled(true);
-    f.BtnTest360->setEnabled(true);
-    f.GPSImg->show();
+    if (!f.Controls().BtnFullScreen->isEnabled()) f.Panel().OfferInstrument(true);
 }
 
 // The logs' widgets follow, with the counts and the progress bar.
 void ShowLogs(TForm1& f)
 {
-    f.Memo1->LogChanged();
-    f.Memo2->LogChanged();
+    f.Controls().Memo1->LogChanged();
+    f.Controls().Memo2->LogChanged();
     f.ShowLogCounts();
 }
 
 void ShowOnPanel(TForm1& f)
 {
-    if (f.CBRandom->isChecked()) {
+    if (f.Controls().CBRandom->isChecked()) {
         RandomSource& random = f.Random();
         f.Shown.Speed = IntToText(random.Between(0, 9)) + QLatin1Char('.') + IntToText(random.Between(0, 9));
         f.Shown.Course = IntToText(random.Between(0, 360));
     }
     f.MaxSpeed = KeptMaximum(f.MaxSpeed, f.Shown.Speed);
     const TPanelCaptions captions = PanelCaptions(f.Shown.Speed, f.Shown.Course, f.Shown.Mode, f.MaxSpeed, ReadoutOptions(f));
-    SetLabel(f.Label1, captions.Speed);
-    SetLabel(f.Label2, captions.Course);
-    SetLabel(f.Label3, captions.Mode);
-    SetLabel(f.Label11, captions.Maximum);
+    f.Panel().ShowReadings(captions);
 }
 
 // Random values on the instrument reach to 90 % of the top of the speed scale.
@@ -93,7 +80,7 @@ void DemoValues(TForm1& f)
 void ShowOnInstrument(TForm1& f)
 {
     f.TimeStr = f.TimeOfDay().toString(QStringLiteral("HH:mm:ss"));
-    if (f.CBRandom->isChecked()) {
+    if (f.Controls().CBRandom->isChecked()) {
         RandomInstrumentValues(f);
         if (ScreenshotMode) DemoValues(f);
     }
@@ -135,13 +122,11 @@ void TForm1::ComPortRxChar(const QString& received, const QList<TRmcFix>& taken)
 
 void TForm1::ShowLogCounts()
 {
-    PBar1->setValue(Memo1->LineCount());
-    Memo1Lb->setText(IntToText(Memo1->LineCount()) + QLatin1Char(' ') + Texts[PanelText::Lines]);
-    Memo2Lb->setText(IntToText(Memo2->LineCount()) + QLatin1Char(' ') + Texts[PanelText::FilteredLines]);
+    Panel().ShowLogCounts(Controls().Memo1->LineCount(), Controls().Memo2->LineCount(), Texts);
 }
 
 void TForm1::BtnResetMaxSpeedClick()
 {
     MaxSpeed = 0.0;
-    SetLabel(Label11, MaxCaption(0.0, Texts[PanelText::Max]));
+    Panel().ShowMaximum(MaxCaption(0.0, Texts[PanelText::Max]));
 }

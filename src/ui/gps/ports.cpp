@@ -49,8 +49,8 @@ QString SourceOf(const QString& text)
 
 void ClearLogs(TForm1& f)
 {
-    f.Memo1->Clear();
-    f.Memo2->Clear();
+    f.Controls().Memo1->Clear();
+    f.Controls().Memo2->Clear();
     f.ShowLogCounts();
 }
 
@@ -136,7 +136,7 @@ public:
     {
         // Opening the box's own list takes the focus too; the typing may go on after it.
         if (event->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason &&
-            Form.ComboBoxPorts->lineEdit()->isModified())
+            Form.Controls().ComboBoxPorts->lineEdit()->isModified())
             Form.ShowPortState();
         return QObject::eventFilter(watched, event);
     }
@@ -149,9 +149,9 @@ private:
 
 void TForm1::BtnRefreshCOMClick()
 {
-    ComboBoxPorts->clear();
-    ComboBoxPorts->addItems(SerialPortNames());
-    for (const auto& e : NetworkEntries) ComboBoxPorts->addItem(QLatin1String(e.Entry));
+    Controls().ComboBoxPorts->clear();
+    Controls().ComboBoxPorts->addItems(SerialPortNames());
+    for (const auto& e : NetworkEntries) Controls().ComboBoxPorts->addItem(QLatin1String(e.Entry));
     // The chosen port stays selected, and listed even where the system does not list it.
     ShowPortState();
 }
@@ -159,14 +159,12 @@ void TForm1::BtnRefreshCOMClick()
 void TForm1::ComboBoxPortsChange()
 {
     // A pick from the list has put its entry in the edit field; typed text is there as typed.
-    QString name = ComboBoxPorts->currentText().trimmed();
+    QString name = Controls().ComboBoxPorts->currentText().trimmed();
     if (name == Texts[PanelText::SelectPort]) name.clear();
     name = SourceOf(name);
     OpenPort(name);
     // The first accepted sentence from the new port enables these again.
-    GPSImg->hide();
-    BtnFullScreen->setEnabled(false);
-    BtnTest360->setEnabled(false);
+    Panel().OfferInstrument(false);
     const QString number = StoredNumber(name);
     if (!number.isNull())
         StoreSetting([&](const QString& file) { IniWriteString(file, QStringLiteral("COMPORT"), QStringLiteral("NUMBER"), number); });
@@ -243,30 +241,30 @@ void TForm1::ShowPortState()
 {
     WatchPort(); // the watchdog hears of every opening, closing and loss
     const QString name = ComPort->DeviceName();
-    BtnStartStop->setText(ComPort->Active() || ComPort->AwaitingDevice() ? Texts[PanelText::ClosePort] : Texts[PanelText::OpenPort]);
+    Controls().BtnStartStop->setText(ComPort->Active() || ComPort->AwaitingDevice() ? Texts[PanelText::ClosePort] : Texts[PanelText::OpenPort]);
     // A network source has no rate to choose.
-    ComboBoxBaud->setEnabled(!IsNetworkAddress(name));
+    Controls().ComboBoxBaud->setEnabled(!IsNetworkAddress(name));
     ShowPortStatus();
 
     if (name.isEmpty()) {
-        ComboBoxPorts->setCurrentIndex(-1);
-        ComboBoxPorts->setEditText(Texts[PanelText::SelectPort]);
+        Controls().ComboBoxPorts->setCurrentIndex(-1);
+        Controls().ComboBoxPorts->setEditText(Texts[PanelText::SelectPort]);
         return;
     }
-    int index = EntryOf(ComboBoxPorts, name);
+    int index = EntryOf(Controls().ComboBoxPorts, name);
     if (index < 0) {
-        ComboBoxPorts->addItem(name);
-        index = ComboBoxPorts->count() - 1;
+        Controls().ComboBoxPorts->addItem(name);
+        index = Controls().ComboBoxPorts->count() - 1;
     }
-    ComboBoxPorts->setCurrentIndex(index);
+    Controls().ComboBoxPorts->setCurrentIndex(index);
     // Typed text stays in the edit field when the index does not change: replace it.
-    ComboBoxPorts->setEditText(ComboBoxPorts->itemText(index));
+    Controls().ComboBoxPorts->setEditText(Controls().ComboBoxPorts->itemText(index));
 }
 
 void TForm1::WatchPortTyping()
 {
     // The box forwards its focus events to its edit field, bypassing filters there.
-    ComboBoxPorts->installEventFilter(new TypedTextDropper(*this));
+    Controls().ComboBoxPorts->installEventFilter(new TypedTextDropper(*this));
 }
 
 void TForm1::WatchPortLoss()

@@ -46,7 +46,7 @@ void SetOwnColour(QWidget* w, QPalette::ColorRole role, TColor colour)
 
 void TForm1::ApplyColorScheme()
 {
-    const int index = RGColors->ItemIndex();
+    const int index = Controls().RGColors->ItemIndex();
     // No item chosen: the colours stay, and the index is stored all the same.
     if (const auto colours = SchemeColours(index, CustomColours)) Colours = *colours;
     StoreSetting([index](const QString& file) { WriteColorIndex(file, index); });
@@ -59,11 +59,11 @@ void TForm1::RandomizeColors()
 
 void TForm1::ShowPanelScheme()
 {
-    const std::optional<PanelColours> night = NightPanelColours(RGColors->ItemIndex());
+    const std::optional<PanelColours> night = NightPanelColours(Controls().RGColors->ItemIndex());
     // A palette that sets no role gives the window the desktop's colours again.
     setPalette(night ? NightPalette(*night) : QPalette());
     const TColor field = night ? night->Field : cl3DLight;
-    for (TRadioGroup* g : {RGNorthIndicator, RGCompassUp, RGColors, RGDirections, RGTopSpeedLimit, RGSpeedUnit})
+    for (TRadioGroup* g : {Controls().RGNorthIndicator, Controls().RGCompassUp, Controls().RGColors, Controls().RGDirections, Controls().RGTopSpeedLimit, Controls().RGSpeedUnit})
         SetOwnColour(g, QPalette::Window, field);
-    SetOwnColour(MemoINI, QPalette::Base, field);
+    SetOwnColour(Controls().MemoINI, QPalette::Base, field);
 }

@@ -23,10 +23,10 @@ FrameValue WindowFrame(const TForm1& f)
     frame.Layout = f.Layout;
     frame.Colours = f.Colours;
     frame.Directions = f.CDstr;
-    frame.DirectionsInStrokeFont = f.RGDirections->ItemIndex() == 0 || f.LocalDanish;
-    frame.CourseUp = f.RGCompassUp->ItemIndex() == 1;
-    frame.NorthNeedle = f.RGNorthIndicator->ItemIndex() == 1;
-    frame.BellIconShown = f.CBSkibsUrAktivt->isChecked();
+    frame.DirectionsInStrokeFont = f.Controls().RGDirections->ItemIndex() == 0 || f.LocalDanish;
+    frame.CourseUp = f.Controls().RGCompassUp->ItemIndex() == 1;
+    frame.NorthNeedle = f.Controls().RGNorthIndicator->ItemIndex() == 1;
+    frame.BellIconShown = f.Controls().CBSkibsUrAktivt->isChecked();
     frame.BellIcon = f.BellIconStr;
     frame.SpeedUnit = f.SpeedUnitStr;
     frame.GlyphTestLines = GlyphTestMode;

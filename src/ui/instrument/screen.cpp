@@ -70,7 +70,7 @@ void TForm1::FormKeyUp(int, Qt::KeyboardModifiers)
 void TForm1::EnterInstrumentScreen()
 {
     QWidget* focus = QApplication::focusWidget();
-    PanelFocus = focus && Panel1->isAncestorOf(focus) ? focus : nullptr;
+    PanelFocus = focus && Controls().Panel1->isAncestorOf(focus) ? focus : nullptr;
     StatusBar1->hide();
     // The panel's inner rectangle: it does not depend on the window manager's frame,
     // which is unknown again for a moment after the border comes back.
@@ -91,7 +91,7 @@ void TForm1::EnterInstrumentScreen()
     // The frame image paints every pixel: no background fill before each frame.
     setAutoFillBackground(false);
     setAttribute(Qt::WA_OpaquePaintEvent, true);
-    Panel1->hide();
+    Controls().Panel1->hide();
 
     // Borderless over the whole primary screen. The geometry is set first: without a
     // window manager a full-screen request alone leaves the window at its old size.
@@ -131,8 +131,8 @@ void TForm1::LeaveInstrumentScreen()
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     setAutoFillBackground(true);
     ShowPanelScheme();
-    Panel1->show();
-    if (returning) (PanelFocus && PanelFocus->isEnabled() ? PanelFocus.data() : BtnFullScreen)->setFocus(Qt::OtherFocusReason);
+    Controls().Panel1->show();
+    if (returning) (PanelFocus && PanelFocus->isEnabled() ? PanelFocus.data() : Controls().BtnFullScreen)->setFocus(Qt::OtherFocusReason);
     // The window's colour is the panel's again: the frame image is no longer painted.
     update();
 }

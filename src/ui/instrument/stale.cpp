@@ -31,8 +31,8 @@ void DimPanel(TForm1& f, bool dimmed)
 {
     if (f.PanelDimmed == dimmed) return;
     f.PanelDimmed = dimmed;
-    for (QLabel* l : {f.Label1, f.Label11, f.Label2, f.Label3}) {
-        QPalette p = f.Panel1->palette();
+    for (QLabel* l : {f.Controls().Label1, f.Controls().Label11, f.Controls().Label2, f.Controls().Label3}) {
+        QPalette p = f.Controls().Panel1->palette();
         if (dimmed) p.setColor(QPalette::WindowText, ToQColor(StaleLabelColour));
         l->setPalette(p);
     }

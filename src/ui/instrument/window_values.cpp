@@ -5,7 +5,7 @@
 
 int ChosenTopSpeed(const TForm1& form)
 {
-    const int k = form.RGTopSpeedLimit->ItemIndex();
+    const int k = form.Controls().RGTopSpeedLimit->ItemIndex();
     if (k >= 0 && k < static_cast<int>(form.TopSpeedLimitSetting.size()))
         return form.TopSpeedLimitSetting[static_cast<size_t>(k)];
     return form.TopSpeedLimit;

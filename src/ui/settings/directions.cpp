@@ -11,9 +11,9 @@
 
 void TForm1::SetDirectionNames()
 {
-    if (RGDirections->ItemIndex() == 0) {
+    if (Controls().RGDirections->ItemIndex() == 0) {
         CDstr = EnglishDirectionNames();
-    } else if (RGDirections->ItemIndex() == 1) {
+    } else if (Controls().RGDirections->ItemIndex() == 1) {
         const QString key = QStringLiteral("DIRECTIONSLOCAL");
         const QString value = CleanLocalDirections(
             IniReadString(SettingsFile(), QStringLiteral("INSTRUMENT"), key, DefaultLocalDirections()));
@@ -22,6 +22,6 @@ void TForm1::SetDirectionNames()
         CDstr = LocalDirectionNames(value);
     }
     QStringList names(CDstr.begin(), CDstr.end());
-    LbLocal->setText(names.join(QLatin1Char(',')));
+    Controls().LbLocal->setText(names.join(QLatin1Char(',')));
 }
 

@@ -24,41 +24,41 @@ QString TForm1::SpeedUnitText(int unit) const
 void TForm1::RGColorsClick()
 {
     // The scheme itself is applied when the instrument is next entered.
-    StoreSetting([this](const QString& file) { WriteColorIndex(file, RGColors->ItemIndex()); });
+    StoreSetting([this](const QString& file) { WriteColorIndex(file, Controls().RGColors->ItemIndex()); });
 }
 
 void TForm1::RGCompassUpClick()
 {
-    StoreSetting([this](const QString& file) { WriteTwoWay(file, CompassUpOption, RGCompassUp->ItemIndex() == 1); });
+    StoreSetting([this](const QString& file) { WriteTwoWay(file, CompassUpOption, Controls().RGCompassUp->ItemIndex() == 1); });
 }
 
 void TForm1::RGNorthIndicatorClick()
 {
-    StoreSetting([this](const QString& file) { WriteTwoWay(file, NorthIndicatorOption, RGNorthIndicator->ItemIndex() == 1); });
+    StoreSetting([this](const QString& file) { WriteTwoWay(file, NorthIndicatorOption, Controls().RGNorthIndicator->ItemIndex() == 1); });
 }
 
 void TForm1::RGDirectionsClick()
 {
     // The local names store their own key first.
     SetDirectionNames();
-    StoreSetting([this](const QString& file) { WriteTwoWay(file, DirectionsOption, RGDirections->ItemIndex() == 1); });
+    StoreSetting([this](const QString& file) { WriteTwoWay(file, DirectionsOption, Controls().RGDirections->ItemIndex() == 1); });
 }
 
 void TForm1::RGSpeedUnitClick()
 {
-    const int unit = SpeedUnitOfItem(RGSpeedUnit->ItemIndex());
+    const int unit = SpeedUnitOfItem(Controls().RGSpeedUnit->ItemIndex());
     SpeedUnitStr = SpeedUnitText(unit);
     SpeedUnitFactorReal = SpeedUnits[static_cast<size_t>(unit)].Factor;
     // The limits keep their numbers; they now count in the new unit.
     for (int k = 0; k < 3; ++k)
-        RGTopSpeedLimit->SetItem(k, IntToText(TopSpeedLimitSetting[static_cast<size_t>(k)]) + QLatin1Char(' ') + SpeedUnitStr);
+        Controls().RGTopSpeedLimit->SetItem(k, IntToText(TopSpeedLimitSetting[static_cast<size_t>(k)]) + QLatin1Char(' ') + SpeedUnitStr);
     StoreSetting([unit](const QString& file) { WriteSpeedUnit(file, unit); });
 }
 
 void TForm1::RGTopSpeedLimitClick()
 {
     MaxSpeed = 0.0;
-    const int i = RGTopSpeedLimit->ItemIndex();
+    const int i = Controls().RGTopSpeedLimit->ItemIndex();
     if (i < 0 || i > 2) return; // nothing selected: no limit to store
     TopSpeedLimit = TopSpeedLimitSetting[static_cast<size_t>(i)];
     StoreSetting([this](const QString& file) { WriteTopSpeedLimit(file, TopSpeedLimit); });

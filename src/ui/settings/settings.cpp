@@ -49,7 +49,7 @@ void RestorePort(TForm1& f, ErrorReport& report, const Options& o)
     const bool present = PortSettingNamesItself(o.PortNumber) ? IsNetworkAddress(portName) || QFileInfo::exists(portName)
                                                               : position >= 0;
     if (!present) {
-        f.ComboBoxPorts->setEditText(f.Texts[PanelText::SelectPort]);
+        f.Controls().ComboBoxPorts->setEditText(f.Texts[PanelText::SelectPort]);
         return;
     }
     // A stored port that cannot be opened (held by another program, no rights) is told,
@@ -70,11 +70,11 @@ void LoadBell(TForm1& f, const Options& o)
 
     // Ticking the box runs its handler, which stores "ENABLED" again.
     f.Bell().SetLastBell(0);
-    f.CBSkibsUrAktivt->setChecked(false);
-    f.BtnSoundTest->setEnabled(false);
+    f.Controls().CBSkibsUrAktivt->setChecked(false);
+    f.Controls().BtnSoundTest->setEnabled(false);
     if (o.BellOn) {
-        f.CBSkibsUrAktivt->setChecked(true);
-        f.BtnSoundTest->setEnabled(true);
+        f.Controls().CBSkibsUrAktivt->setChecked(true);
+        f.Controls().BtnSoundTest->setEnabled(true);
     }
     // The loudspeaker unless the bell is asked for.
     f.BellIconStr = o.BellIcon ? QStringLiteral("$") : QStringLiteral("#");
@@ -82,23 +82,23 @@ void LoadBell(TForm1& f, const Options& o)
 
 // The options of two items: the second is chosen when its choice is stored.
 const struct {
-    TRadioGroup* TForm1::*group;
+    TRadioGroup* PanelControls::*group;
     bool Options::*second;
 } TwoWayChoices[] = {
-    {&TForm1::RGNorthIndicator, &Options::NorthNeedle},
-    {&TForm1::RGCompassUp, &Options::CourseUp},
-    {&TForm1::RGDirections, &Options::LocalDirections},
+    {&PanelControls::RGNorthIndicator, &Options::NorthNeedle},
+    {&PanelControls::RGCompassUp, &Options::CourseUp},
+    {&PanelControls::RGDirections, &Options::LocalDirections},
 };
 
 void LoadInstrumentLook(TForm1& f, const Options& o)
 {
     // The group limits the index: above 10 gives 10, a negative one selects none.
-    f.RGColors->SetItemIndex(0);
-    f.RGColors->SetItemIndex(o.ColorIndex);
+    f.Controls().RGColors->SetItemIndex(0);
+    f.Controls().RGColors->SetItemIndex(o.ColorIndex);
 
     for (const auto& c : TwoWayChoices) {
-        (f.*c.group)->SetItemIndex(0);
-        if (o.*c.second) (f.*c.group)->SetItemIndex(1);
+        (f.Controls().*c.group)->SetItemIndex(0);
+        if (o.*c.second) (f.Controls().*c.group)->SetItemIndex(1);
     }
     // Set up whatever the choice: English names too are shown in their label.
     f.SetDirectionNames();
@@ -109,12 +109,12 @@ void LoadSpeedUnit(TForm1& f, const Options& o)
     // An unknown unit keeps knots under the plain text "KNOTS".
     f.SpeedUnitStr = QStringLiteral("KNOTS");
     f.SpeedUnitFactorReal = 1.0;
-    f.RGSpeedUnit->SetItem(0, f.Texts[PanelText::Knots]);
-    f.RGSpeedUnit->SetItemIndex(0);
+    f.Controls().RGSpeedUnit->SetItem(0, f.Texts[PanelText::Knots]);
+    f.Controls().RGSpeedUnit->SetItemIndex(0);
     if (o.SpeedUnit == NoSpeedUnit) return;
     f.SpeedUnitStr = f.SpeedUnitText(o.SpeedUnit);
     f.SpeedUnitFactorReal = SpeedUnits[static_cast<size_t>(o.SpeedUnit)].Factor;
-    f.RGSpeedUnit->SetItemIndex(o.SpeedUnit);
+    f.Controls().RGSpeedUnit->SetItemIndex(o.SpeedUnit);
 }
 
 // The limits count in the unit in force; the scale follows the selected item.
@@ -122,10 +122,10 @@ void LoadSpeedScale(TForm1& f, const Options& o)
 {
     f.TopSpeedLimitSetting = o.SpeedLimits;
     for (int k = 0; k < 3; ++k)
-        f.RGTopSpeedLimit->SetItem(k, IntToText(o.SpeedLimits[static_cast<size_t>(k)]) + QLatin1Char(' ') + f.SpeedUnitStr);
-    f.RGTopSpeedLimit->SetItemIndex(0);
+        f.Controls().RGTopSpeedLimit->SetItem(k, IntToText(o.SpeedLimits[static_cast<size_t>(k)]) + QLatin1Char(' ') + f.SpeedUnitStr);
+    f.Controls().RGTopSpeedLimit->SetItemIndex(0);
     f.TopSpeedLimit = o.TopSpeedLimit();
-    f.RGTopSpeedLimit->SetItemIndex(o.TopSpeedItem);
+    f.Controls().RGTopSpeedLimit->SetItemIndex(o.TopSpeedItem);
 }
 
 void LoadCustomColors(TForm1& f, const Options& o)
@@ -164,8 +164,8 @@ void TForm1::FindPortIndex(const QString& portName, int& position) const
     position = -1;
     const QString wanted = UpperAZ(portName);
     // Every entry is compared: when several match, the last one counts.
-    for (int i = 0; i < ComboBoxPorts->count(); ++i)
-        if (UpperAZ(ComboBoxPorts->itemText(i)) == wanted) position = i;
+    for (int i = 0; i < Controls().ComboBoxPorts->count(); ++i)
+        if (UpperAZ(Controls().ComboBoxPorts->itemText(i)) == wanted) position = i;
 }
 
 TColor TForm1::ReadCustomColor(const QString& key, const QString& defaultText)
@@ -185,12 +185,12 @@ void TForm1::StoreSetting(const std::function<void(const QString& file)>& write)
         return;
     }
     SettingsUnsaved = false;
-    ShowSettingsFile(MemoINI, SettingsFile());
+    ShowSettingsFile(Controls().MemoINI, SettingsFile());
 }
 
 void TForm1::LoadSettings()
 {
-    const bool fileRead = ShowSettingsFile(MemoINI, SettingsFile());
+    const bool fileRead = ShowSettingsFile(Controls().MemoINI, SettingsFile());
     const Options stored = ReadOptions(SettingsFile());
     Baud->Restore(stored.Baud, stored.FoundBaud);
     ShowBaudChoice();
@@ -201,6 +201,6 @@ void TForm1::LoadSettings()
     LoadSpeedScale(*this, stored);
     LoadCustomColors(*this, stored);
     // The handlers that ran above may have stored their choices again.
-    ShowSettingsFile(MemoINI, SettingsFile());
+    ShowSettingsFile(Controls().MemoINI, SettingsFile());
     TellSettingsNote(*this, fileRead);
 }

@@ -41,75 +41,8 @@
 
 namespace {
 
-QFont CalibriFont(int pixelSize, bool bold = false)
-{
-    QFont f(QStringLiteral("Calibri"));
-    f.setPixelSize(pixelSize);
-    f.setBold(bold);
-    return f;
-}
-
 // The scrolling view that holds the panel.
-QScrollArea* PanelView(const TForm1& f) { return qobject_cast<QScrollArea*>(f.Panel1->parentWidget()->parentWidget()); }
-
-template <class W>
-W* Place(W* w, int x, int y, int width, int height)
-{
-    w->setGeometry(x, y, width, height);
-    return w;
-}
-
-// The picture of the GPS image: a satellite over a small dish, 64 x 64 pixels.
-QPixmap GpsPicture()
-{
-    QPixmap pm(64, 64);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(20, 60, 120), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.setBrush(QColor(120, 170, 230));
-    p.save();
-    p.translate(32, 24);
-    p.rotate(-35);
-    p.drawRect(-22, -6, 14, 12);
-    p.drawRect(8, -6, 14, 12);
-    p.setBrush(QColor(230, 200, 60));
-    p.drawRect(-7, -8, 14, 16);
-    p.restore();
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(QColor(200, 40, 40), 3, Qt::SolidLine, Qt::RoundCap));
-    p.drawArc(QRectF(14, 38, 16, 16), 200 * 16, 100 * 16);
-    p.drawArc(QRectF(6, 30, 32, 32), 200 * 16, 100 * 16);
-    return pm;
-}
-
-// Keys for the controls whose captions (from the language file) carry no access key;
-// they hold in every language. The option groups are numbered as they stand on the
-// panel. Shortcuts of the panel are silent while the instrument hides it.
-void AddPanelKeys(TForm1& f)
-{
-    const auto key = [&f](QKeySequence sequence, std::function<void()> action) {
-        QObject::connect(new QShortcut(sequence, f.Panel1), &QShortcut::activated, &f, action);
-    };
-    const auto press = [](QPushButton* b) {
-        return [b] {
-            if (!b->isHidden() && b->isEnabled()) b->click();
-        };
-    };
-    key(Qt::Key_F1, press(f.BtnReadmeFile));
-    key(Qt::Key_F2, [&f] {
-        f.ComboBoxPorts->setFocus(Qt::ShortcutFocusReason);
-        f.ComboBoxPorts->lineEdit()->selectAll();
-    });
-    key(Qt::Key_F3, [&f] { f.ComboBoxBaud->setFocus(Qt::ShortcutFocusReason); });
-    key(Qt::Key_F5, press(f.BtnRefreshCOM));
-    TRadioGroup* const groups[] = {f.RGNorthIndicator, f.RGCompassUp, f.RGColors,
-                                   f.RGDirections, f.RGTopSpeedLimit, f.RGSpeedUnit};
-    for (int i = 0; i < 6; ++i) {
-        TRadioGroup* g = groups[i];
-        key(QKeySequence(Qt::ALT | Qt::Key(Qt::Key_1 + i)), [g] { g->setFocus(Qt::ShortcutFocusReason); });
-    }
-}
+QScrollArea* PanelView(const ControlPanel& panel) { return qobject_cast<QScrollArea*>(panel.parentWidget()->parentWidget()); }
 
 } // namespace
 
@@ -151,151 +84,19 @@ void TForm1::BuildControls()
     auto* view = new QScrollArea(this);
     view->setFrameShape(QFrame::NoFrame);
     view->setFocusPolicy(Qt::NoFocus);
-    Panel1 = Place(new QWidget, 19, 21, 1158, 660);
-    Panel1->setAttribute(Qt::WA_NoMousePropagation); // clicks on the panel are not window clicks
-    view->setWidget(Panel1);
+    PanelWidget = new ControlPanel;
+    view->setWidget(PanelWidget);
     // The view goes and comes with the panel (the instrument hides the panel).
-    Panel1->installEventFilter(this);
+    PanelWidget->installEventFilter(this);
+    Controls().Memo1->ShowLog(&Intake->Log().Raw);
+    Controls().Memo2->ShowLog(&Intake->Log().Filtered);
+    ShipBell = new BellPlayer(Report, this);
 
-    BuildReadings();
-    BuildLogs();
-    BuildPortAndBell();
-    BuildOptions();
     BuildStatus();
     BuildStaleWatch();
-    NameControls();
-}
-
-// Every control by a name that tests and accessibility tools find it by.
-void TForm1::NameControls()
-{
-    const std::pair<QObject*, const char*> named[] = {
-        {Panel1, "Panel1"}, {Label1, "Label1"}, {Label11, "Label11"}, {Label2, "Label2"}, {Label3, "Label3"},
-        {GPSImg, "GPSImg"}, {BtnFullScreen, "BtnFullScreen"}, {CBRandom, "CBRandom"},
-        {BtnStartStop, "BtnStartStop"}, {BtnResetMaxSpeed, "BtnResetMaxSpeed"}, {BtnTest360, "BtnTest360"},
-        {PBar1, "PBar1"}, {Memo1Lb, "Memo1Lb"}, {Memo1, "Memo1"}, {Memo2Lb, "Memo2Lb"}, {Memo2, "Memo2"},
-        {ComboBoxPorts, "ComboBoxPorts"}, {BtnRefreshCOM, "BtnRefreshCOM"}, {ComboBoxBaud, "ComboBoxBaud"},
-        {CBSkibsUrAktivt, "CBSkibsUrAktivt"}, {BtnSoundTest, "BtnSoundTest"}, {MemoINI, "MemoINI"},
-        {RGNorthIndicator, "RGNorthIndicator"}, {RGCompassUp, "RGCompassUp"}, {RGColors, "RGColors"},
-        {RGDirections, "RGDirections"}, {LbLocal, "LbLocal"}, {RGTopSpeedLimit, "RGTopSpeedLimit"},
-        {RGSpeedUnit, "RGSpeedUnit"}, {BtnReadmeFile, "BtnReadmeFile"}, {StatusBar1, "StatusBar1"}, {LbStale, "LbStale"},
-    };
-    for (const auto& [control, name] : named) control->setObjectName(QLatin1String(name));
-}
-
-// The speed, maximum, course and mode labels, the GPS image and the buttons beside them.
-void TForm1::BuildReadings()
-{
-    auto bigLabel = [this](const QString& text, int x, int y, int w, int h) {
-        auto* l = Place(new QLabel(text, Panel1), x, y, w, h);
-        l->setFont(CalibriFont(32, true));
-        return l;
-    };
-    Label1 = bigLabel(QStringLiteral("Label1"), 24, 10, 87, 39);
-    Label11 = bigLabel(QStringLiteral("Label11"), 24, 55, 103, 39);
-    Label2 = bigLabel(QStringLiteral("Label2"), 24, 100, 87, 39);
-    Label3 = bigLabel(QStringLiteral("Label3"), 133, 100, 87, 39);
-    for (QLabel* l : {Label1, Label11, Label2, Label3}) l->setMinimumWidth(l->width()), l->adjustSize();
-    for (QLabel* l : {Label1, Label11, Label2, Label3}) l->resize(qMax(l->width(), 87), 39);
-
-    GPSImg = Place(new QLabel(Panel1), 174, 13, 64, 64);
-    GPSImg->setPixmap(GpsPicture());
-    GPSImg->setCursor(Qt::PointingHandCursor);
-    GPSImg->hide();
-
-    BtnFullScreen = Place(new QPushButton(QStringLiteral("Show &Instrument"), Panel1), 256, 13, 153, 96);
-    BtnFullScreen->setFont(CalibriFont(21, true));
-    BtnFullScreen->setDefault(true);
-    BtnFullScreen->setEnabled(false);
-
-    CBRandom = Place(new QCheckBox(QStringLiteral("&Random SOG/COG"), Panel1), 256, 121, 153, 33);
-
-    BtnStartStop = Place(new QPushButton(QStringLiteral("&Stop GPS"), Panel1), 423, 13, 130, 45);
-    BtnResetMaxSpeed = Place(new QPushButton(QStringLiteral("Reset &MAX speed"), Panel1), 423, 64, 130, 45);
-    BtnTest360 = Place(new QPushButton(QStringLiteral("&Test (0-360)"), Panel1), 423, 115, 130, 45);
-    BtnTest360->setFont(CalibriFont(16, true));
-}
-
-// The raw and filtered logs with their counts and progress bar, and the hidden text
-// the language file is read through.
-void TForm1::BuildLogs()
-{
-    PBar1 = Place(new QProgressBar(Panel1), 16, 169, 537, 17);
-    PBar1->setTextVisible(false);
-
-    Memo1Lb = Place(new QLabel(QStringLiteral("Memo1Lb"), Panel1), 16, 144, 200, 19);
-    Memo1 = Place(new TMemo(Panel1), 16, 192, 537, 201);
-    Memo1->ShowLog(&Intake->Log().Raw);
-    Memo1->SetText(QStringLiteral("Memo1"));
-    Memo2Lb = Place(new QLabel(QStringLiteral("Memo2Lb"), Panel1), 16, 399, 300, 19);
-    Memo2 = Place(new TMemo(Panel1), 16, 424, 537, 209);
-    Memo2->ShowLog(&Intake->Log().Filtered);
-    Memo2->SetText(QStringLiteral("Memo2"));
-    for (TMemo* m : {Memo1, Memo2}) {
-        m->setTabChangesFocus(true); // the keyboard walks on past the logs
-        m->setFont(CalibriFont(15, true));
-        m->setReadOnly(true);
-        m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        m->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    }
-}
-
-// The port box, the ship's bell and the view of the settings file.
-void TForm1::BuildPortAndBell()
-{
-    ComboBoxPorts = Place(new QComboBox(Panel1), 575, 13, 163, 27);
-    ComboBoxPorts->setEditable(true);
-    ComboBoxPorts->setInsertPolicy(QComboBox::NoInsert);
-    ComboBoxPorts->setEditText(QStringLiteral("Select COM port"));
-    BtnRefreshCOM = Place(new QPushButton(QStringLiteral("Update COM port list"), Panel1), 574, 46, 164, 27);
-    ComboBoxBaud = Place(new QComboBox(Panel1), 575, 77, 163, 26);
-    for (const int rate : BaudRates) ComboBoxBaud->addItem(QStringLiteral("%1 baud").arg(rate), rate);
-    ComboBoxBaud->addItem(Texts.BaudAutomatic, AutomaticBaud);
-    ComboBoxBaud->setCurrentIndex(ComboBoxBaud->findData(Baud->Choice()));
-    CBSkibsUrAktivt = Place(new QCheckBox(QStringLiteral("ShipBell &ENABLED"), Panel1), 577, 107, 152, 25);
-    BtnSoundTest = Place(new QPushButton(QStringLiteral("Test ShipBell (.wav)"), Panel1), 575, 141, 164, 27);
-
-    MemoINI = Place(new TMemo(Panel1), 575, 192, 354, 441);
-    MemoINI->SetText(QStringLiteral("MemoINI"));
-    MemoINI->setFont(CalibriFont(15, true));
-    MemoINI->setReadOnly(true);
-    MemoINI->setTabChangesFocus(true);
-    MemoINI->setFrameShape(QFrame::NoFrame);
-    MemoINI->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    {
-        QPalette p = MemoINI->palette();
-        p.setColor(QPalette::Base, ToQColor(cl3DLight));
-        MemoINI->setPalette(p);
-    }
-
-    ShipBell = new BellPlayer(Report, this);
-}
-
-// The option groups on the right and the README button.
-void TForm1::BuildOptions()
-{
-    auto group = [this](const QString& caption, const QStringList& items, int x, int y, int w, int h) {
-        auto* g = Place(new TRadioGroup(caption, items, Panel1), x, y, w, h);
-        g->setAutoFillBackground(true);
-        QPalette p = g->palette();
-        p.setColor(QPalette::Window, ToQColor(cl3DLight));
-        g->setPalette(p);
-        g->SetItemIndex(0);
-        return g;
-    };
-    RGNorthIndicator = group(QStringLiteral("North indicator:"), {QStringLiteral("Arrow"), QStringLiteral("Needle")}, 786, 13, 143, 73);
-    RGCompassUp = group(QStringLiteral("Compass:"), {QStringLiteral("North UP"), QStringLiteral("Ship course UP")}, 786, 97, 143, 73);
-    RGColors = group(QStringLiteral("Instrument colors BG/FG:"),
-                     {QStringLiteral("Day White/Colors"), QStringLiteral("Day White/Greytones"), QStringLiteral("Day White/Black"),
-                      QStringLiteral("Day Black/Colors"), QStringLiteral("Day Black/Greytones"), QStringLiteral("Day Black/White"),
-                      QStringLiteral("Night Black/Red"), QStringLiteral("Night Black/Green"), QStringLiteral("Night Black/Blue"),
-                      QStringLiteral("Night Black/Pink"), QStringLiteral("Custom colors")},
-                     952, 13, 183, 284);
-    RGDirections = group(QStringLiteral("Directions:"), {QStringLiteral("English (NESW)"), QStringLiteral("Local")}, 952, 303, 183, 64);
-    LbLocal = Place(new QLabel(QStringLiteral("LbLocal"), Panel1), 952, 372, 200, 19);
-    RGTopSpeedLimit = group(QStringLiteral("TopSpeed limit:"), {QStringLiteral("10 knots"), QStringLiteral("20 knots"), QStringLiteral("80 knots")}, 952, 400, 183, 90);
-    RGSpeedUnit = group(QStringLiteral("Speed unit:"), {QStringLiteral("Knots"), QStringLiteral("Kmh"), QStringLiteral("Mph")}, 952, 496, 185, 90);
-    BtnReadmeFile = Place(new QPushButton(QStringLiteral("&Open README pdf"), Panel1), 952, 592, 183, 40);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    LbStale->setObjectName(QStringLiteral("LbStale"));
+    ShowBaudChoice();
 }
 
 // The status bar and the serial port.
@@ -315,23 +116,23 @@ void TForm1::WireEvents()
         return [this, handler] { Report.RunGuarded([&] { (this->*handler)(); }); };
     };
     const std::pair<QPushButton*, void (TForm1::*)()> buttons[] = {
-        {BtnFullScreen, &TForm1::BtnFullScreenClick}, {BtnStartStop, &TForm1::BtnStartStopClick},
-        {BtnResetMaxSpeed, &TForm1::BtnResetMaxSpeedClick}, {BtnTest360, &TForm1::BtnTest360Click},
-        {BtnRefreshCOM, &TForm1::BtnRefreshCOMClick}, {BtnSoundTest, &TForm1::BtnSoundTestClick},
-        {BtnReadmeFile, &TForm1::BtnReadmeFileClick},
+        {Controls().BtnFullScreen, &TForm1::BtnFullScreenClick}, {Controls().BtnStartStop, &TForm1::BtnStartStopClick},
+        {Controls().BtnResetMaxSpeed, &TForm1::BtnResetMaxSpeedClick}, {Controls().BtnTest360, &TForm1::BtnTest360Click},
+        {Controls().BtnRefreshCOM, &TForm1::BtnRefreshCOMClick}, {Controls().BtnSoundTest, &TForm1::BtnSoundTestClick},
+        {Controls().BtnReadmeFile, &TForm1::BtnReadmeFileClick},
     };
     for (const auto& [button, handler] : buttons) connect(button, &QPushButton::clicked, this, guarded(handler));
 
     // The bell box's handler runs on a click and whenever code changes its state.
-    connect(CBSkibsUrAktivt, &QCheckBox::toggled, this, guarded(&TForm1::CBSkibsUrAktivtClick));
+    connect(Controls().CBSkibsUrAktivt, &QCheckBox::toggled, this, guarded(&TForm1::CBSkibsUrAktivtClick));
 
     // A pick from the list opens its port at once; typed text only when Enter confirms it,
     // so that a half-typed name never stops the running port. Text set by code opens nothing.
-    connect(ComboBoxPorts, &QComboBox::activated, this, guarded(&TForm1::ComboBoxPortsChange));
-    connect(ComboBoxPorts->lineEdit(), &QLineEdit::returnPressed, this, guarded(&TForm1::ComboBoxPortsChange));
+    connect(Controls().ComboBoxPorts, &QComboBox::activated, this, guarded(&TForm1::ComboBoxPortsChange));
+    connect(Controls().ComboBoxPorts->lineEdit(), &QLineEdit::returnPressed, this, guarded(&TForm1::ComboBoxPortsChange));
     WatchPortTyping();
     // Only a user's pick stores a rate; loading the settings selects one from code.
-    connect(ComboBoxBaud, &QComboBox::activated, this, guarded(&TForm1::ComboBoxBaudChange));
+    connect(Controls().ComboBoxBaud, &QComboBox::activated, this, guarded(&TForm1::ComboBoxBaudChange));
     // The search's rates and its end are shown; a rate found is stored for the next start.
     connect(Baud, &BaudSearcher::RateChanged, this, &TForm1::ShowPortState);
     connect(Baud, &BaudSearcher::RateFound, this,
@@ -339,10 +140,10 @@ void TForm1::WireEvents()
 
     // The panel follows the chosen scheme at once: dark as soon as a night scheme is chosen.
     const std::pair<TRadioGroup*, void (TForm1::*)()> groups[] = {
-        {RGColors, &TForm1::RGColorsClick},         {RGColors, &TForm1::ShowPanelScheme},
-        {RGCompassUp, &TForm1::RGCompassUpClick},   {RGNorthIndicator, &TForm1::RGNorthIndicatorClick},
-        {RGDirections, &TForm1::RGDirectionsClick}, {RGSpeedUnit, &TForm1::RGSpeedUnitClick},
-        {RGTopSpeedLimit, &TForm1::RGTopSpeedLimitClick},
+        {Controls().RGColors, &TForm1::RGColorsClick},         {Controls().RGColors, &TForm1::ShowPanelScheme},
+        {Controls().RGCompassUp, &TForm1::RGCompassUpClick},   {Controls().RGNorthIndicator, &TForm1::RGNorthIndicatorClick},
+        {Controls().RGDirections, &TForm1::RGDirectionsClick}, {Controls().RGSpeedUnit, &TForm1::RGSpeedUnitClick},
+        {Controls().RGTopSpeedLimit, &TForm1::RGTopSpeedLimitClick},
     };
     for (const auto& [group, handler] : groups) connect(group, &TRadioGroup::Clicked, this, guarded(handler));
 
@@ -350,22 +151,17 @@ void TForm1::WireEvents()
         Report.RunGuarded([&] { ComPortRxChar(received, taken); });
     });
     WatchPortLoss();
-    GPSImg->installEventFilter(this);
-    AddPanelKeys(*this);
+    connect(PanelWidget, &ControlPanel::InstrumentAsked, this, guarded(&TForm1::BtnFullScreenClick));
     // A control reached from the keyboard on a scrolled panel comes into view.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (now && Panel1->isAncestorOf(now)) PanelView(*this)->ensureWidgetVisible(now);
+        if (now && Controls().Panel1->isAncestorOf(now)) PanelView(Panel())->ensureWidgetVisible(now);
     });
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == Panel1 && (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
-        PanelView(*this)->setVisible(event->type() == QEvent::ShowToParent);
-    if (watched == GPSImg && event->type() == QEvent::MouseButtonRelease) {
-        Report.RunGuarded([this] { BtnFullScreenClick(); });
-        return true;
-    }
+    if (watched == Controls().Panel1 && (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
+        PanelView(Panel())->setVisible(event->type() == QEvent::ShowToParent);
     return QWidget::eventFilter(watched, event);
 }
 
@@ -384,7 +180,7 @@ void ClearReadings(TForm1& f)
     f.MaxSpeed = 0.0;
     f.SmallCharSize = 4.2;
     f.Shown.Speed.clear();
-    for (QLabel* l : {f.Label1, f.Label11, f.Label2, f.Label3}) l->setText(QString());
+    f.Panel().ClearReadings();
     f.InstrumentScreen = false;
 }
 
@@ -419,13 +215,13 @@ void PlacePanel(TForm1& f)
 
 void ClearLogViews(TForm1& f)
 {
-    f.PBar1->setMinimum(0);
-    f.PBar1->setMaximum(LogLineLimit);
-    f.Memo1->Clear();
-    f.Memo2->Clear();
+    f.Controls().PBar1->setMinimum(0);
+    f.Controls().PBar1->setMaximum(LogLineLimit);
+    f.Controls().Memo1->Clear();
+    f.Controls().Memo2->Clear();
     f.ShowLogCounts();
-    f.Memo1->SetFontColor(ToQColor(clGreen));
-    f.Memo2->SetFontColor(ToQColor(clMaroon));
+    f.Controls().Memo1->SetFontColor(ToQColor(clGreen));
+    f.Controls().Memo2->SetFontColor(ToQColor(clMaroon));
 }
 
 // A build that takes screenshots says so on the random box, which it ticks.
@@ -433,11 +229,11 @@ void MarkScreenshotBuild(TForm1& f)
 {
     f.NextScreenshotBmpNumber = 1;
     f.ScreenshotSaved = false;
-    f.CBRandom->setText(QStringLiteral(">>SCREENSHOTS<<"));
-    QFont font = f.CBRandom->font();
+    f.Controls().CBRandom->setText(QStringLiteral(">>SCREENSHOTS<<"));
+    QFont font = f.Controls().CBRandom->font();
     font.setBold(true);
-    f.CBRandom->setFont(font);
-    f.CBRandom->setChecked(true);
+    f.Controls().CBRandom->setFont(font);
+    f.Controls().CBRandom->setChecked(true);
 }
 
 } // namespace
@@ -452,13 +248,11 @@ void TForm1::FormCreate()
     ListPorts(*this);
     AlignPanel();
     ClearReadings(*this);
-    if (!FileUsable(Places().GuideFile, Places().GuideShipped)) BtnReadmeFile->hide();
+    if (!FileUsable(Places().GuideFile, Places().GuideShipped)) Controls().BtnReadmeFile->hide();
     PlacePanel(*this);
     ClearLogViews(*this);
     // The first accepted sentence offers the instrument.
-    BtnFullScreen->setEnabled(false);
-    BtnTest360->setEnabled(false);
-    GPSImg->hide();
+    Panel().OfferInstrument(false);
     // The panel tells the port's state until loading opens the stored port.
     ShowPortState();
     // A write cut short by a kill leaves a temporary beside the settings file; it goes first.
@@ -495,10 +289,10 @@ void TForm1::AlignPanel()
 {
     constexpr int statusHeight = 27;
     StatusBar1->setGeometry(0, height() - statusHeight, width(), statusHeight);
-    QScrollArea* view = PanelView(*this);
+    QScrollArea* view = PanelView(Panel());
     view->setGeometry(0, 0, width(), height() - statusHeight);
     // The panel fills the view and is never smaller than at its design size.
-    Panel1->resize(qMax(view->width(), PanelWidth), qMax(view->height(), PanelHeight - statusHeight));
+    Controls().Panel1->resize(qMax(view->width(), PanelWidth), qMax(view->height(), PanelHeight - statusHeight));
 }
 
 void TForm1::paintEvent(QPaintEvent* event)

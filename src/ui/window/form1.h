@@ -12,6 +12,7 @@
 #include "core/readout.h"
 #include "core/schemes.h"
 #include "core/sentence_log.h"
+#include "ui/panel/control_panel.h"
 
 #include <QImage>
 #include <QPointer>
@@ -63,7 +64,6 @@ constexpr TColor clGreen = 0x008000;
 constexpr TColor clMaroon = 0x000080;
 constexpr TColor clGray = 0x808080;
 constexpr TColor clWhite = 0xFFFFFF;
-constexpr TColor cl3DLight = 0xE3E3E3; // the option groups and the settings view by day
 // The panel's readings while the data is stale: still readable, plainly not current.
 constexpr TColor StaleLabelColour = 0x9A9A9A;
 
@@ -76,37 +76,9 @@ public:
     TForm1(FilePlaces places, ErrorReport& report, QWidget* parent = nullptr);
     ~TForm1() override;
 
-    // ---- Controls -------------------------------------------------------
-    QWidget* Panel1 = nullptr;
-    QLabel* Label1 = nullptr;
-    QLabel* Label11 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLabel* Label3 = nullptr;
-    QLabel* GPSImg = nullptr;
-    QPushButton* BtnFullScreen = nullptr;
-    QCheckBox* CBRandom = nullptr;
-    QPushButton* BtnStartStop = nullptr;
-    QPushButton* BtnResetMaxSpeed = nullptr;
-    QPushButton* BtnTest360 = nullptr;
-    QProgressBar* PBar1 = nullptr;
-    QLabel* Memo1Lb = nullptr;
-    TMemo* Memo1 = nullptr;
-    QLabel* Memo2Lb = nullptr;
-    TMemo* Memo2 = nullptr;
-    QComboBox* ComboBoxPorts = nullptr;
-    QPushButton* BtnRefreshCOM = nullptr;
-    QComboBox* ComboBoxBaud = nullptr; // the six rates and the automatic search; an item's data is its rate
-    QCheckBox* CBSkibsUrAktivt = nullptr;
-    QPushButton* BtnSoundTest = nullptr;
-    TMemo* MemoINI = nullptr;
-    TRadioGroup* RGNorthIndicator = nullptr;
-    TRadioGroup* RGCompassUp = nullptr;
-    TRadioGroup* RGColors = nullptr;
-    TRadioGroup* RGDirections = nullptr;
-    QLabel* LbLocal = nullptr;
-    TRadioGroup* RGTopSpeedLimit = nullptr;
-    TRadioGroup* RGSpeedUnit = nullptr;
-    QPushButton* BtnReadmeFile = nullptr;
+    // The control panel, and its controls by the names they carry.
+    ControlPanel& Panel() const { return *PanelWidget; }
+    const PanelControls& Controls() const { return PanelWidget->Controls(); }
     QStatusBar* StatusBar1 = nullptr;
     TComPort* ComPort = nullptr;
 
@@ -285,7 +257,6 @@ private:
     // status bar and by the error display, until a write succeeds again. Settings that
     // are kept as they are this run (read-only, too large) are not written at all.
     void StoreSetting(const std::function<void(const QString& file)>& write);
-    void ShowPanelTexts();
     void RGColorsClick();
     void RGCompassUpClick();
     void RGNorthIndicatorClick();
@@ -304,15 +275,11 @@ private:
     // itself holds the focus).
     QPointer<QWidget> PanelFocus;
     void BuildControls();
-    void BuildReadings();
-    void BuildLogs();
-    void BuildPortAndBell();
-    void BuildOptions();
     void BuildStatus();
     void BuildStaleWatch();
-    void NameControls();
     void WireEvents();
     void WireBell();
+    ControlPanel* PanelWidget = nullptr;
     BellPlayer* ShipBell = nullptr;
     TReceiver* Intake = nullptr;
     InstrumentView* View = nullptr;

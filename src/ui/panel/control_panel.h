@@ -1,0 +1,87 @@
+// The control panel: the readings, the two logs and their counts, the port and
+// bell controls, the view of the settings file and the option groups, laid out
+// as designed, named for tests and accessibility tools, with the panel's keys.
+// The window composes it and wires its controls to what they do.
+#pragma once
+
+#include "core/panel_texts.h"
+#include "core/readout.h"
+#include "core/schemes.h"
+
+#include <QFont>
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class TMemo;
+class TRadioGroup;
+
+// The option groups and the settings view by day.
+constexpr TColor cl3DLight = 0xE3E3E3;
+
+// The panel's font, "Calibri" (Carlito stands in for it), in pixels.
+QFont CalibriFont(int pixelSize, bool bold = false);
+
+// The panel's controls by the names they carry, as a designer's form lists them.
+struct PanelControls {
+    QWidget* Panel1 = nullptr; // the panel itself
+    QLabel *Label1 = nullptr, *Label11 = nullptr, *Label2 = nullptr, *Label3 = nullptr;
+    QLabel* GPSImg = nullptr;
+    QPushButton* BtnFullScreen = nullptr;
+    QCheckBox* CBRandom = nullptr;
+    QPushButton *BtnStartStop = nullptr, *BtnResetMaxSpeed = nullptr, *BtnTest360 = nullptr;
+    QProgressBar* PBar1 = nullptr;
+    QLabel* Memo1Lb = nullptr;
+    TMemo* Memo1 = nullptr;
+    QLabel* Memo2Lb = nullptr;
+    TMemo* Memo2 = nullptr;
+    QComboBox* ComboBoxPorts = nullptr;
+    QPushButton* BtnRefreshCOM = nullptr;
+    QComboBox* ComboBoxBaud = nullptr; // the six rates and the automatic search; an item's data is its rate
+    QCheckBox* CBSkibsUrAktivt = nullptr;
+    QPushButton* BtnSoundTest = nullptr;
+    TMemo* MemoINI = nullptr;
+    TRadioGroup *RGNorthIndicator = nullptr, *RGCompassUp = nullptr, *RGColors = nullptr, *RGDirections = nullptr;
+    QLabel* LbLocal = nullptr;
+    TRadioGroup *RGTopSpeedLimit = nullptr, *RGSpeedUnit = nullptr;
+    QPushButton* BtnReadmeFile = nullptr;
+};
+
+class ControlPanel : public QWidget {
+    Q_OBJECT
+public:
+    explicit ControlPanel(QWidget* parent = nullptr);
+
+    const PanelControls& Controls() const { return Ui; }
+
+    // The language's captions on the controls they name (keys 01 to 40) and on the
+    // baud box's automatic entry; the texts composed into others are read where used.
+    void ShowTexts(const PanelTexts& texts);
+    // The speed, course, mode and maximum labels; each grows with its caption.
+    void ShowReadings(const TPanelCaptions& captions);
+    void ShowMaximum(const QString& caption);
+    void ClearReadings();
+    // The instrument and the 0-360 test are offered once a sentence has come.
+    void OfferInstrument(bool offered);
+    // The line counts above the logs and the raw log's fill on the progress bar.
+    void ShowLogCounts(int raw, int filtered, const PanelTexts& texts);
+
+signals:
+    // The GPS image was clicked: it asks for the instrument as its button does.
+    void InstrumentAsked();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildReadings();
+    void BuildLogs();
+    void BuildPortAndBell();
+    void BuildOptions();
+    void NameControls();
+    void AddKeys();
+    PanelControls Ui;
+};
