@@ -6,6 +6,7 @@
 
 #include "sources/comport.h"
 #include "sources/serial_names.h"
+#include "core/options.h"
 #include "platform/inifile.h"
 #include "platform/media_player.h"
 #include "ui/controls/memo.h"
@@ -346,12 +347,12 @@ TEST_F(SettingsTest, CustomColours)
         {"$10,x20,0x30", Rgb(16, 32, 48)},
         {"12.7,3,4", Rgb(12, 3, 4)},
     };
-    TForm1& f = Start("[CUSTOMCOLORS]\n");
+    Start("[CUSTOMCOLORS]\n");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value ? c.value : "(absent)");
         Folder.Write(QStringLiteral("Kurslyn.ini"),
                      c.value ? QByteArray("[CUSTOMCOLORS]\nBG=") + c.value + "\n" : QByteArray("[CUSTOMCOLORS]\n"));
-        EXPECT_EQ(f.ReadCustomColor(QStringLiteral("BG"), QStringLiteral("0,40,30")), c.expected);
+        EXPECT_EQ(ReadCustomColour(SettingsFile(), QStringLiteral("BG"), QStringLiteral("0,40,30")), c.expected);
     }
 }
 
@@ -379,12 +380,12 @@ TEST_F(SettingsTest, FindPortIndexIgnoresCaseOfAToZAndTakesTheLastMatch)
     };
     for (const auto& c : cases) {
         int position = 99;
-        f.FindPortIndex(QString::fromUtf8(c.name), position);
+        f.Panel().FindPortIndex(QString::fromUtf8(c.name), position);
         EXPECT_EQ(position, c.position) << c.name;
     }
     f.Controls().ComboBoxPorts->clear();
     int position = 99;
-    f.FindPortIndex(QStringLiteral("ttyS0"), position);
+    f.Panel().FindPortIndex(QStringLiteral("ttyS0"), position);
     EXPECT_EQ(position, -1);
 }
 

@@ -1,5 +1,6 @@
 // The ship's bell on the panel: the box that switches watch bells on, and the sound test.
 #include "ui/window/form1.h"
+#include "ui/settings/settings_store.h"
 
 #include "core/options.h"
 #include "ui/bell/bell_player.h"
@@ -17,7 +18,7 @@ void TForm1::CBSkibsUrAktivtClick()
 {
     const bool on = Controls().CBSkibsUrAktivt->isChecked();
     ShipBell->SetWatchBells(on);
-    StoreSetting([on](const QString& file) { WriteTwoWay(file, ShipBellOption, on); });
+    Settings->Store([on](const QString& file) { WriteTwoWay(file, ShipBellOption, on); });
     // A bell still sounding gives the button back when it ends.
     Controls().BtnSoundTest->setEnabled(on && !ShipBell->Sounding());
 }

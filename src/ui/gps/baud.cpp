@@ -1,6 +1,7 @@
 // The panel's baud-rate box: the choice stored and handed to the port's rate search,
 // which applies it at once.
 #include "ui/window/form1.h"
+#include "ui/settings/settings_store.h"
 
 #include "core/options.h"
 #include "sources/baud_searcher.h"
@@ -13,7 +14,7 @@ void TForm1::ComboBoxBaudChange()
 {
     const int choice = Controls().ComboBoxBaud->currentData().toInt();
     try {
-        StoreSetting([choice](const QString& file) { WriteBaud(file, choice); });
+        Settings->Store([choice](const QString& file) { WriteBaud(file, choice); });
         Baud->Choose(choice);
     } catch (...) {
         ShowPortState();

@@ -2,6 +2,7 @@
 // in the settings), the start/stop button and the port's state on the panel. Network
 // sources are chosen in the same box: two fixed entries and typed addresses.
 #include "ui/window/form1.h"
+#include "ui/settings/settings_store.h"
 
 #include "core/basis.h"
 #include "core/net_source.h"
@@ -167,7 +168,7 @@ void TForm1::ComboBoxPortsChange()
     Panel().OfferInstrument(false);
     const QString number = StoredNumber(name);
     if (!number.isNull())
-        StoreSetting([&](const QString& file) { IniWriteString(file, QStringLiteral("COMPORT"), QStringLiteral("NUMBER"), number); });
+        Settings->Store([&](const QString& file) { IniWriteString(file, QStringLiteral("COMPORT"), QStringLiteral("NUMBER"), number); });
     ClearLogs(*this);
 }
 

@@ -1,6 +1,7 @@
 // The window's colour schemes: the scheme table and the tones are the core's; the
 // window applies the chosen scheme and stores the choice.
 #include "ui/window/form1.h"
+#include "ui/settings/settings_store.h"
 #include "ui/instrument/window_values.h"
 
 #include "core/basis.h"
@@ -49,7 +50,7 @@ void TForm1::ApplyColorScheme()
     const int index = Controls().RGColors->ItemIndex();
     // No item chosen: the colours stay, and the index is stored all the same.
     if (const auto colours = SchemeColours(index, CustomColours)) Colours = *colours;
-    StoreSetting([index](const QString& file) { WriteColorIndex(file, index); });
+    Settings->Store([index](const QString& file) { WriteColorIndex(file, index); });
 }
 
 void TForm1::RandomizeColors()

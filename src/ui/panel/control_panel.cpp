@@ -318,3 +318,11 @@ void ControlPanel::ShowLogCounts(int raw, int filtered, const PanelTexts& texts)
     Ui.Memo1Lb->setText(IntToText(raw) + QLatin1Char(' ') + texts[PanelText::Lines]);
     Ui.Memo2Lb->setText(IntToText(filtered) + QLatin1Char(' ') + texts[PanelText::FilteredLines]);
 }
+
+void ControlPanel::FindPortIndex(const QString& portName, int& position) const
+{
+    position = -1;
+    const QString wanted = UpperAZ(portName);
+    for (int i = 0; i < Ui.ComboBoxPorts->count(); ++i)
+        if (UpperAZ(Ui.ComboBoxPorts->itemText(i)) == wanted) position = i;
+}

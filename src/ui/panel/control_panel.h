@@ -66,6 +66,9 @@ public:
     void ClearReadings();
     // The instrument and the 0-360 test are offered once a sentence has come.
     void OfferInstrument(bool offered);
+    // The position of the port box's entry that names the port (letters A to Z in any
+    // case); when several do, the last one; -1 when none does.
+    void FindPortIndex(const QString& portName, int& position) const;
     // The line counts above the logs and the raw log's fill on the progress bar.
     void ShowLogCounts(int raw, int filtered, const PanelTexts& texts);
 

@@ -1,6 +1,7 @@
 // The eight direction names of the instrument: English, or local names from the
 // settings file in which "#" and a decimal code stand for any character.
 #include "ui/window/form1.h"
+#include "ui/settings/settings_store.h"
 
 #include "core/basis.h"
 #include "core/directions.h"
@@ -17,7 +18,7 @@ void TForm1::SetDirectionNames()
         const QString key = QStringLiteral("DIRECTIONSLOCAL");
         const QString value = CleanLocalDirections(
             IniReadString(SettingsFile(), QStringLiteral("INSTRUMENT"), key, DefaultLocalDirections()));
-        StoreSetting([&](const QString& file) { IniWriteString(file, QStringLiteral("INSTRUMENT"), key, value); });
+        Settings->Store([&](const QString& file) { IniWriteString(file, QStringLiteral("INSTRUMENT"), key, value); });
         LocalDanish = IsDanishDirections(value);
         CDstr = LocalDirectionNames(value);
     }

@@ -3,6 +3,7 @@
 // A failing write is told (StoreSetting): the choice is in force for this run, the
 // file keeps its old value and the view is not reloaded.
 #include "ui/window/form1.h"
+#include "ui/settings/settings_store.h"
 
 #include "core/basis.h"
 #include "core/options.h"
@@ -24,24 +25,24 @@ QString TForm1::SpeedUnitText(int unit) const
 void TForm1::RGColorsClick()
 {
     // The scheme itself is applied when the instrument is next entered.
-    StoreSetting([this](const QString& file) { WriteColorIndex(file, Controls().RGColors->ItemIndex()); });
+    Settings->Store([this](const QString& file) { WriteColorIndex(file, Controls().RGColors->ItemIndex()); });
 }
 
 void TForm1::RGCompassUpClick()
 {
-    StoreSetting([this](const QString& file) { WriteTwoWay(file, CompassUpOption, Controls().RGCompassUp->ItemIndex() == 1); });
+    Settings->Store([this](const QString& file) { WriteTwoWay(file, CompassUpOption, Controls().RGCompassUp->ItemIndex() == 1); });
 }
 
 void TForm1::RGNorthIndicatorClick()
 {
-    StoreSetting([this](const QString& file) { WriteTwoWay(file, NorthIndicatorOption, Controls().RGNorthIndicator->ItemIndex() == 1); });
+    Settings->Store([this](const QString& file) { WriteTwoWay(file, NorthIndicatorOption, Controls().RGNorthIndicator->ItemIndex() == 1); });
 }
 
 void TForm1::RGDirectionsClick()
 {
     // The local names store their own key first.
     SetDirectionNames();
-    StoreSetting([this](const QString& file) { WriteTwoWay(file, DirectionsOption, Controls().RGDirections->ItemIndex() == 1); });
+    Settings->Store([this](const QString& file) { WriteTwoWay(file, DirectionsOption, Controls().RGDirections->ItemIndex() == 1); });
 }
 
 void TForm1::RGSpeedUnitClick()
@@ -52,7 +53,7 @@ void TForm1::RGSpeedUnitClick()
     // The limits keep their numbers; they now count in the new unit.
     for (int k = 0; k < 3; ++k)
         Controls().RGTopSpeedLimit->SetItem(k, IntToText(TopSpeedLimitSetting[static_cast<size_t>(k)]) + QLatin1Char(' ') + SpeedUnitStr);
-    StoreSetting([unit](const QString& file) { WriteSpeedUnit(file, unit); });
+    Settings->Store([unit](const QString& file) { WriteSpeedUnit(file, unit); });
 }
 
 void TForm1::RGTopSpeedLimitClick()
@@ -61,5 +62,5 @@ void TForm1::RGTopSpeedLimitClick()
     const int i = Controls().RGTopSpeedLimit->ItemIndex();
     if (i < 0 || i > 2) return; // nothing selected: no limit to store
     TopSpeedLimit = TopSpeedLimitSetting[static_cast<size_t>(i)];
-    StoreSetting([this](const QString& file) { WriteTopSpeedLimit(file, TopSpeedLimit); });
+    Settings->Store([this](const QString& file) { WriteTopSpeedLimit(file, TopSpeedLimit); });
 }

@@ -14,7 +14,7 @@
 #include "platform/media_player.h"
 #include "ui/controls/memo.h"
 #include "ui/controls/radio_group.h"
-#include "ui/settings/places.h"
+#include "ui/settings/settings_store.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,18 +25,6 @@
 
 namespace {
 
-// The settings view shows the file (of a very large one, what is read of it). A file
-// that is missing or cannot be read leaves the view empty (never its design text) and
-// loading goes on: every read then gives its key's default, the values the shipped
-// file holds.
-bool ShowSettingsFile(TMemo* view, const QString& settingsFile)
-{
-    QFile file(settingsFile);
-    const bool ok = file.open(QIODevice::ReadOnly);
-    view->SetText(ok ? DecodeFileText(ReadBoundedBytes(file)) : QString());
-    return ok;
-}
-
 // The port is stored as its name without the system's prefix ("USB0" for ttyUSB0), a
 // network source as its whole address ("gpsd://localhost:2947") and another device as
 // its path ("/dev/serial/by-id/..."): those need no lookup in the list.
@@ -44,7 +32,7 @@ void RestorePort(TForm1& f, ErrorReport& report, const Options& o)
 {
     const QString portName = PortOfSetting(o.PortNumber, SerialPortPrefix());
     int position = -1;
-    if (!PortSettingNamesItself(o.PortNumber)) f.FindPortIndex(portName, position);
+    if (!PortSettingNamesItself(o.PortNumber)) f.Panel().FindPortIndex(portName, position);
     // A device that is not there now (unplugged) is left alone, as a port missing from the list.
     const bool present = PortSettingNamesItself(o.PortNumber) ? IsNetworkAddress(portName) || QFileInfo::exists(portName)
                                                               : position >= 0;
@@ -134,64 +122,12 @@ void LoadCustomColors(TForm1& f, const Options& o)
     f.CustomColours = {c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7], c[8]};
 }
 
-// What the settings of this run are not: read whole, or kept when changed. Empty when
-// they are both.
-QString SettingsNote(const FilePlaces& places, bool fileRead)
-{
-    const QString file = places.SettingsFile;
-    if (!fileRead && !QFile::exists(file)) return QStringLiteral(" No settings file (Kurslyn.ini): using the default settings ");
-    if (!fileRead) return QStringLiteral(" The settings file (Kurslyn.ini) cannot be read: using the default settings ");
-    if (FileTooLarge(file))
-        return QStringLiteral(" The settings file (Kurslyn.ini) is larger than %1 MB: only its first %1 MB are read, "
-                              "and changes will not be kept ").arg(TIniFile::MaxFileSize / (1024 * 1024));
-    if (places.SettingsReadOnly)
-        return QStringLiteral(" The settings file (Kurslyn.ini) is read-only: changes will not be kept ");
-    return QString();
-}
-
-// Said at the very end of loading: the port step, which also writes the status bar,
-// has run by then, and nothing later at start-up covers it.
-void TellSettingsNote(TForm1& f, bool fileRead)
-{
-    const QString note = SettingsNote(f.Places(), fileRead);
-    if (!note.isEmpty()) f.StatusBar1->showMessage(note);
-}
-
 } // namespace
-
-void TForm1::FindPortIndex(const QString& portName, int& position) const
-{
-    position = -1;
-    const QString wanted = UpperAZ(portName);
-    // Every entry is compared: when several match, the last one counts.
-    for (int i = 0; i < Controls().ComboBoxPorts->count(); ++i)
-        if (UpperAZ(Controls().ComboBoxPorts->itemText(i)) == wanted) position = i;
-}
-
-TColor TForm1::ReadCustomColor(const QString& key, const QString& defaultText)
-{
-    return ReadCustomColour(SettingsFile(), key, defaultText);
-}
-
-void TForm1::StoreSetting(const std::function<void(const QString& file)>& write)
-{
-    if (SettingsKeptAsTheyAre(Places())) return; // said when they were loaded
-    try {
-        write(SettingsFile());
-    } catch (const EPlatformError& e) {
-        StatusBar1->showMessage(QStringLiteral(" The settings could not be saved: Kurslyn.ini keeps the settings saved before "));
-        if (!SettingsUnsaved) Report.Show(e.Message);
-        SettingsUnsaved = true;
-        return;
-    }
-    SettingsUnsaved = false;
-    ShowSettingsFile(Controls().MemoINI, SettingsFile());
-}
 
 void TForm1::LoadSettings()
 {
-    const bool fileRead = ShowSettingsFile(Controls().MemoINI, SettingsFile());
-    const Options stored = ReadOptions(SettingsFile());
+    const bool fileRead = Settings->ShowFile();
+    const Options stored = Settings->Read();
     Baud->Restore(stored.Baud, stored.FoundBaud);
     ShowBaudChoice();
     RestorePort(*this, Report, stored);
@@ -201,6 +137,9 @@ void TForm1::LoadSettings()
     LoadSpeedScale(*this, stored);
     LoadCustomColors(*this, stored);
     // The handlers that ran above may have stored their choices again.
-    ShowSettingsFile(Controls().MemoINI, SettingsFile());
-    TellSettingsNote(*this, fileRead);
+    Settings->ShowFile();
+    // Said at the very end of loading: the port step, which also writes the status bar,
+    // has run by then, and nothing later at start-up covers it.
+    const QString note = Settings->Note(fileRead);
+    if (!note.isEmpty()) StatusBar1->showMessage(note);
 }

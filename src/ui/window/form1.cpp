@@ -13,7 +13,7 @@
 #include "ui/controls/radio_group.h"
 #include "ui/instrument/instrument_view.h"
 #include "sources/baud_searcher.h"
-#include "ui/settings/places.h"
+#include "ui/settings/settings_store.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -96,6 +96,9 @@ void TForm1::BuildControls()
     BuildStaleWatch();
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     LbStale->setObjectName(QStringLiteral("LbStale"));
+    Settings = new SettingsStore(FilePlacesOfRun, Report, this);
+    connect(Settings, &SettingsStore::FileShown, this, [this](const QString& text) { Controls().MemoINI->SetText(text); });
+    connect(Settings, &SettingsStore::NotSaved, StatusBar1, [this](const QString& notice) { StatusBar1->showMessage(notice); });
     ShowBaudChoice();
 }
 
@@ -136,7 +139,7 @@ void TForm1::WireEvents()
     // The search's rates and its end are shown; a rate found is stored for the next start.
     connect(Baud, &BaudSearcher::RateChanged, this, &TForm1::ShowPortState);
     connect(Baud, &BaudSearcher::RateFound, this,
-            [this](int rate) { StoreSetting([rate](const QString& file) { WriteFoundBaud(file, rate); }); });
+            [this](int rate) { Settings->Store([rate](const QString& file) { WriteFoundBaud(file, rate); }); });
 
     // The panel follows the chosen scheme at once: dark as soon as a night scheme is chosen.
     const std::pair<TRadioGroup*, void (TForm1::*)()> groups[] = {

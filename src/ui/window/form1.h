@@ -39,6 +39,7 @@ class TComPort;
 class TReceiver;
 class BellPlayer;
 class ErrorReport;
+class SettingsStore;
 class TMemo;
 class TRadioGroup;
 class QTime;
@@ -197,9 +198,6 @@ public:
 
     // ---- Settings and localization (settings) ---------------------------------------
     void LoadSettings();
-    bool SettingsUnsaved = false; // the last write failed and the user has been told
-    void FindPortIndex(const QString& portName, int& position) const;
-    TColor ReadCustomColor(const QString& key, const QString& defaultText);
     // The language's name of a speed unit (an index of the unit table).
     QString SpeedUnitText(int unit) const;
     void LoadLanguage();
@@ -252,11 +250,6 @@ private:
     // What a notice belongs to: the port, open, gone or awaited, and its data's freshness.
     QString PortStateKey() const;
     void CBSkibsUrAktivtClick();
-    // Stores a choice: runs the write on the settings file's path and shows the file
-    // again. A write that fails leaves the file as it was and is told once, on the
-    // status bar and by the error display, until a write succeeds again. Settings that
-    // are kept as they are this run (read-only, too large) are not written at all.
-    void StoreSetting(const std::function<void(const QString& file)>& write);
     void RGColorsClick();
     void RGCompassUpClick();
     void RGNorthIndicatorClick();
@@ -280,6 +273,7 @@ private:
     void WireEvents();
     void WireBell();
     ControlPanel* PanelWidget = nullptr;
+    SettingsStore* Settings = nullptr;
     BellPlayer* ShipBell = nullptr;
     TReceiver* Intake = nullptr;
     InstrumentView* View = nullptr;
