@@ -78,6 +78,34 @@ QString TNetAddress::Text() const { return QLatin1String(SchemeOf(Kind)) + QStri
 
 bool IsNetworkAddress(const QString& text) { return text.contains(QStringLiteral("://")); }
 
+namespace {
+
+const struct {
+    const char* Entry;
+    const char* Address;
+} NetworkEntries[] = {
+    {"gpsd on this computer", "gpsd://localhost:2947"},
+    {"UDP port 10110", "udp://:10110"},
+};
+
+} // namespace
+
+QStringList NetworkEntryNames()
+{
+    QStringList names;
+    for (const auto& e : NetworkEntries) names << QLatin1String(e.Entry);
+    return names;
+}
+
+QString SourceOfEntry(const QString& text)
+{
+    for (const auto& e : NetworkEntries)
+        if (text == QLatin1String(e.Entry)) return QLatin1String(e.Address);
+    if (!IsNetworkAddress(text)) return text;
+    const TNetAddress address = ParseNetAddress(text);
+    return address.Ok() ? address.Text() : text.trimmed();
+}
+
 TNetAddress ParseNetAddress(const QString& given)
 {
     const QString text = given.trimmed();

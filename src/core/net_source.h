@@ -7,6 +7,7 @@
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 enum class NetKind { Udp, Tcp, Gpsd };
 
@@ -30,6 +31,12 @@ constexpr quint16 GpsdDefaultPort = 2947;
 bool IsNetworkAddress(const QString& text);
 // The address a text names, or one whose Error says what is wrong with it.
 TNetAddress ParseNetAddress(const QString& text);
+
+// The port box's fixed entries for the usual network sources, listed after the serial ports.
+QStringList NetworkEntryNames();
+// The source an entry of the port box or a typed text names: a fixed entry its
+// address, a network address written the one way it is stored, anything else as it is.
+QString SourceOfEntry(const QString& text);
 
 // Seconds to wait before the attempt that follows the given number of failed ones:
 // doubling from one second up to half a minute.

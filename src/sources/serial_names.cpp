@@ -1,5 +1,6 @@
 #include "sources/serial_names.h"
 
+#include <QFileInfo>
 #include <QSerialPortInfo>
 
 QString SerialPortPrefix() { return QStringLiteral("tty"); }
@@ -37,4 +38,11 @@ QString DevicePath(const QString& name)
 {
     if (name.startsWith(QLatin1Char('/'))) return name;
     return QStringLiteral("/dev/") + name;
+}
+
+QString DeviceFile(const QString& name)
+{
+    const QString path = DevicePath(name);
+    const QString real = QFileInfo(path).canonicalFilePath();
+    return real.isEmpty() ? path : real;
 }

@@ -27,3 +27,5 @@ QString FriendlyNameOf(const QString& portName, const QString& description, cons
 
 // The device file a port name stands for: "ttyUSB0" is /dev/ttyUSB0, a path is itself.
 QString DevicePath(const QString& name);
+// The device file behind a name, links followed: "ttyS0", "/dev/ttyS0" and a link to it are one device.
+QString DeviceFile(const QString& name);

@@ -78,6 +78,25 @@ TEST(NetSource, OnlyTextsWithASchemeAreNetworkAddresses)
     EXPECT_FALSE(IsNetworkAddress(QStringLiteral("udp:10110")));
 }
 
+TEST(NetSource, PortBoxEntriesNameTheirSources)
+{
+    const struct {
+        const char* text;
+        const char* source;
+    } cases[] = {
+        {"gpsd on this computer", "gpsd://localhost:2947"}, // the fixed entries
+        {"UDP port 10110", "udp://:10110"},
+        {"udp port 10110", "udp port 10110"},               // an entry matches only as listed
+        {" GPSD://boat ", "gpsd://boat:2947"},              // an address as it is stored
+        {"udp://:99999", "udp://:99999"},                   // no address: trimmed, to be refused on opening
+        {"ttyUSB0", "ttyUSB0"},                             // a serial port as it is
+        {"/dev/serial/by-id/x", "/dev/serial/by-id/x"},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SourceOfEntry(QString::fromUtf8(c.text)), QString::fromUtf8(c.source)) << c.text;
+    EXPECT_EQ(NetworkEntryNames(), (QStringList{QStringLiteral("gpsd on this computer"), QStringLiteral("UDP port 10110")}));
+}
+
 TEST(NetSource, ReconnectWaitsDoubleUpToHalfAMinute)
 {
     const int expected[] = {1, 2, 4, 8, 16, 30, 30, 30};

@@ -28,26 +28,6 @@ namespace {
 const QString NoPortChosen = QStringLiteral(
     "No serial port is chosen: pick one from the list, or type its name or device path and press Enter.");
 
-// The box's fixed entries for the usual network sources, listed after the serial ports.
-const struct {
-    const char* Entry;
-    const char* Address;
-} NetworkEntries[] = {
-    {"gpsd on this computer", "gpsd://localhost:2947"},
-    {"UDP port 10110", "udp://:10110"},
-};
-
-// The source an entry or a typed text names: a fixed entry its address, a network
-// address written the one way it is stored, anything else as it is.
-QString SourceOf(const QString& text)
-{
-    for (const auto& e : NetworkEntries)
-        if (text == QLatin1String(e.Entry)) return QLatin1String(e.Address);
-    if (!IsNetworkAddress(text)) return text;
-    const TNetAddress address = ParseNetAddress(text);
-    return address.Ok() ? address.Text() : text.trimmed();
-}
-
 void ClearLogs(TForm1& f)
 {
     f.Controls().Memo1->Clear();
@@ -67,35 +47,11 @@ private:
     TForm1& Form;
 };
 
-// The device file behind a name, links followed: "ttyS0", "/dev/ttyS0" and a link to it are one device.
-QString DeviceFile(const QString& name)
-{
-    const QString path = DevicePath(name);
-    const QString real = QFileInfo(path).canonicalFilePath();
-    return real.isEmpty() ? path : real;
-}
-
 // Two names of one source: one device file, or one network address.
 bool SameSource(const QString& a, const QString& b)
 {
-    if (IsNetworkAddress(a) || IsNetworkAddress(b)) return SourceOf(a) == SourceOf(b);
+    if (IsNetworkAddress(a) || IsNetworkAddress(b)) return SourceOfEntry(a) == SourceOfEntry(b);
     return DeviceFile(a) == DeviceFile(b);
-}
-
-// The box's entry that stands for the named port, or -1. A stored port is looked up
-// without regard to case, so an entry that differs only in case stands for it too.
-int EntryOf(const QComboBox* box, const QString& name)
-{
-    if (IsNetworkAddress(name)) {
-        for (int i = 0; i < box->count(); ++i)
-            if (SourceOf(box->itemText(i)) == name) return i;
-        return -1;
-    }
-    for (int i = 0; i < box->count(); ++i)
-        if (box->itemText(i) == name || DeviceFile(box->itemText(i)) == DeviceFile(name)) return i;
-    for (int i = 0; i < box->count(); ++i)
-        if (box->itemText(i).compare(name, Qt::CaseInsensitive) == 0) return i;
-    return -1;
 }
 
 // What the settings keep of a chosen source (see PortSetting); a null text: nothing.
@@ -128,41 +84,18 @@ void RestorePort(TComPort& port, const QString& name, bool wasOpen)
     }
 }
 
-// Typed text that was not confirmed with Enter goes when the port box loses focus:
-// otherwise Qt would take text that matches an entry as a pick of that entry.
-class TypedTextDropper : public QObject {
-public:
-    explicit TypedTextDropper(TForm1& form) : QObject(&form), Form(form) {}
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        // Opening the box's own list takes the focus too; the typing may go on after it.
-        if (event->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason &&
-            Form.Controls().ComboBoxPorts->lineEdit()->isModified())
-            Form.ShowPortState();
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    TForm1& Form;
-};
-
 } // namespace
 
 void TForm1::BtnRefreshCOMClick()
 {
-    Controls().ComboBoxPorts->clear();
-    Controls().ComboBoxPorts->addItems(SerialPortNames());
-    for (const auto& e : NetworkEntries) Controls().ComboBoxPorts->addItem(QLatin1String(e.Entry));
+    Panel().ListPorts(SerialPortNames());
     // The chosen port stays selected, and listed even where the system does not list it.
     ShowPortState();
 }
 
 void TForm1::ComboBoxPortsChange()
 {
-    // A pick from the list has put its entry in the edit field; typed text is there as typed.
-    QString name = Controls().ComboBoxPorts->currentText().trimmed();
-    if (name == Texts[PanelText::SelectPort]) name.clear();
-    name = SourceOf(name);
+    const QString name = Panel().ChosenSource(Texts[PanelText::SelectPort]);
     OpenPort(name);
     // The first accepted sentence from the new port enables these again.
     Panel().OfferInstrument(false);
@@ -176,7 +109,7 @@ void TForm1::OpenPort(const QString& given)
 {
     const PortStateOnExit shown(*this);
     if (given.isEmpty()) throw EPlatformError(NoPortChosen);
-    const QString name = SourceOf(given);
+    const QString name = SourceOfEntry(given);
     // An unusable name must not stop the running port, so it is tried on a port of its
     // own first. The running device is held and cannot be tried that way: it is reopened.
     if (ComPort->Active() && !SameSource(name, ComPort->DeviceName())) TryAlone(name, Report);
@@ -242,30 +175,11 @@ void TForm1::ShowPortState()
 {
     WatchPort(); // the watchdog hears of every opening, closing and loss
     const QString name = ComPort->DeviceName();
-    Controls().BtnStartStop->setText(ComPort->Active() || ComPort->AwaitingDevice() ? Texts[PanelText::ClosePort] : Texts[PanelText::OpenPort]);
     // A network source has no rate to choose.
-    Controls().ComboBoxBaud->setEnabled(!IsNetworkAddress(name));
+    Panel().ShowPortControls(ComPort->Active() || ComPort->AwaitingDevice() ? Texts[PanelText::ClosePort] : Texts[PanelText::OpenPort],
+                             !IsNetworkAddress(name));
     ShowPortStatus();
-
-    if (name.isEmpty()) {
-        Controls().ComboBoxPorts->setCurrentIndex(-1);
-        Controls().ComboBoxPorts->setEditText(Texts[PanelText::SelectPort]);
-        return;
-    }
-    int index = EntryOf(Controls().ComboBoxPorts, name);
-    if (index < 0) {
-        Controls().ComboBoxPorts->addItem(name);
-        index = Controls().ComboBoxPorts->count() - 1;
-    }
-    Controls().ComboBoxPorts->setCurrentIndex(index);
-    // Typed text stays in the edit field when the index does not change: replace it.
-    Controls().ComboBoxPorts->setEditText(Controls().ComboBoxPorts->itemText(index));
-}
-
-void TForm1::WatchPortTyping()
-{
-    // The box forwards its focus events to its edit field, bypassing filters there.
-    Controls().ComboBoxPorts->installEventFilter(new TypedTextDropper(*this));
+    Panel().ShowChosenPort(name, Texts[PanelText::SelectPort]);
 }
 
 void TForm1::WatchPortLoss()

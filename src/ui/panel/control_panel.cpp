@@ -2,6 +2,8 @@
 
 #include "core/basis.h"
 #include "core/baud_search.h"
+#include "core/net_source.h"
+#include "sources/serial_names.h"
 #include "core/schemes.h"
 #include "ui/controls/memo.h"
 #include "ui/controls/radio_group.h"
@@ -9,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -56,6 +59,22 @@ void LightBackground(QWidget* w, QPalette::ColorRole role)
     QPalette p = w->palette();
     p.setColor(role, ToQColor(cl3DLight));
     w->setPalette(p);
+}
+
+// The box's entry that stands for the named port, or -1. A stored port is looked up
+// without regard to case, so an entry that differs only in case stands for it too.
+int EntryOf(const QComboBox* box, const QString& name)
+{
+    if (IsNetworkAddress(name)) {
+        for (int i = 0; i < box->count(); ++i)
+            if (SourceOfEntry(box->itemText(i)) == name) return i;
+        return -1;
+    }
+    for (int i = 0; i < box->count(); ++i)
+        if (box->itemText(i) == name || DeviceFile(box->itemText(i)) == DeviceFile(name)) return i;
+    for (int i = 0; i < box->count(); ++i)
+        if (box->itemText(i).compare(name, Qt::CaseInsensitive) == 0) return i;
+    return -1;
 }
 
 // A label grows with its caption, so "12.3 Knots" is not cut off.
@@ -167,6 +186,8 @@ void ControlPanel::BuildPortAndBell()
     Ui.ComboBoxPorts->setEditable(true);
     Ui.ComboBoxPorts->setInsertPolicy(QComboBox::NoInsert);
     Ui.ComboBoxPorts->setEditText(QStringLiteral("Select COM port"));
+    // The box forwards its focus events to its edit field, bypassing filters there.
+    Ui.ComboBoxPorts->installEventFilter(this);
     Ui.BtnRefreshCOM = Place(new QPushButton(QStringLiteral("Update COM port list"), this), 574, 46, 164, 27);
     Ui.ComboBoxBaud = Place(new QComboBox(this), 575, 77, 163, 26);
     for (const int rate : BaudRates) Ui.ComboBoxBaud->addItem(QStringLiteral("%1 baud").arg(rate), rate);
@@ -243,6 +264,11 @@ bool ControlPanel::eventFilter(QObject* watched, QEvent* event)
         emit InstrumentAsked();
         return true;
     }
+    // Otherwise Qt would take typed text that matches an entry as a pick of that entry.
+    // Opening the box's own list takes the focus too; the typing may go on after it.
+    if (watched == Ui.ComboBoxPorts && event->type() == QEvent::FocusOut &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason && Ui.ComboBoxPorts->lineEdit()->isModified())
+        emit PortTypingDropped();
     return QWidget::eventFilter(watched, event);
 }
 
@@ -325,4 +351,41 @@ void ControlPanel::FindPortIndex(const QString& portName, int& position) const
     const QString wanted = UpperAZ(portName);
     for (int i = 0; i < Ui.ComboBoxPorts->count(); ++i)
         if (UpperAZ(Ui.ComboBoxPorts->itemText(i)) == wanted) position = i;
+}
+
+void ControlPanel::ListPorts(const QStringList& serialPorts)
+{
+    Ui.ComboBoxPorts->clear();
+    Ui.ComboBoxPorts->addItems(serialPorts);
+    Ui.ComboBoxPorts->addItems(NetworkEntryNames());
+}
+
+QString ControlPanel::ChosenSource(const QString& prompt) const
+{
+    const QString text = Ui.ComboBoxPorts->currentText().trimmed();
+    return text == prompt ? QString() : SourceOfEntry(text);
+}
+
+void ControlPanel::ShowChosenPort(const QString& name, const QString& prompt)
+{
+    QComboBox* box = Ui.ComboBoxPorts;
+    if (name.isEmpty()) {
+        box->setCurrentIndex(-1);
+        box->setEditText(prompt);
+        return;
+    }
+    int index = EntryOf(box, name);
+    if (index < 0) {
+        box->addItem(name);
+        index = box->count() - 1;
+    }
+    box->setCurrentIndex(index);
+    // Typed text stays in the edit field when the index does not change: replace it.
+    box->setEditText(box->itemText(index));
+}
+
+void ControlPanel::ShowPortControls(const QString& buttonCaption, bool rateChoosable)
+{
+    Ui.BtnStartStop->setText(buttonCaption);
+    Ui.ComboBoxBaud->setEnabled(rateChoosable);
 }

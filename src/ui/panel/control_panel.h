@@ -66,6 +66,16 @@ public:
     void ClearReadings();
     // The instrument and the 0-360 test are offered once a sentence has come.
     void OfferInstrument(bool offered);
+    // The port box lists the system's serial ports and then the fixed network entries.
+    void ListPorts(const QStringList& serialPorts);
+    // The source the port box names: a pick from the list has put its entry in the edit
+    // field, typed text is there as typed; the prompt names none (an empty text).
+    QString ChosenSource(const QString& prompt) const;
+    // The port box shows the named port's entry, added when the list lacks it; no name
+    // shows the prompt.
+    void ShowChosenPort(const QString& name, const QString& prompt);
+    // The start/stop button's caption, and whether a baud rate can be chosen.
+    void ShowPortControls(const QString& buttonCaption, bool rateChoosable);
     // The position of the port box's entry that names the port (letters A to Z in any
     // case); when several do, the last one; -1 when none does.
     void FindPortIndex(const QString& portName, int& position) const;
@@ -75,6 +85,8 @@ public:
 signals:
     // The GPS image was clicked: it asks for the instrument as its button does.
     void InstrumentAsked();
+    // Typed text that Enter did not confirm was left behind: the port box lost the focus.
+    void PortTypingDropped();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

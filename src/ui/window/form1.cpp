@@ -133,7 +133,7 @@ void TForm1::WireEvents()
     // so that a half-typed name never stops the running port. Text set by code opens nothing.
     connect(Controls().ComboBoxPorts, &QComboBox::activated, this, guarded(&TForm1::ComboBoxPortsChange));
     connect(Controls().ComboBoxPorts->lineEdit(), &QLineEdit::returnPressed, this, guarded(&TForm1::ComboBoxPortsChange));
-    WatchPortTyping();
+    connect(PanelWidget, &ControlPanel::PortTypingDropped, this, guarded(&TForm1::ShowPortState));
     // Only a user's pick stores a rate; loading the settings selects one from code.
     connect(Controls().ComboBoxBaud, &QComboBox::activated, this, guarded(&TForm1::ComboBoxBaudChange));
     // The search's rates and its end are shown; a rate found is stored for the next start.

@@ -229,8 +229,6 @@ private:
     void BtnResetMaxSpeedClick();
     void ComboBoxPortsChange();
     void BtnStartStopClick();
-    // Typed text that Enter did not confirm is dropped when the port box loses focus.
-    void WatchPortTyping();
     // The port closed itself because its device went away: status bar, error display.
     void ComPortLost(const QString& message);
     void WatchPortLoss(); // routes the port's loss to ComPortLost (wired when the window is made)
