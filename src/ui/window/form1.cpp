@@ -383,7 +383,7 @@ void ClearReadings(TForm1& f)
 {
     f.MaxSpeed = 0.0;
     f.SmallCharSize = 4.2;
-    f.Shown.Speed.clear();
+    f.Shown.reset();
     for (QLabel* l : {f.Label1, f.Label11, f.Label2, f.Label3}) l->setText(QString());
     f.InstrumentScreen = false;
 }
