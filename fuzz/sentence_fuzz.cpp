@@ -338,7 +338,7 @@ void RequireFieldsDecoded(QByteArrayView line)
         const std::optional<double> speed = PlainNumber(fields[7]);
         const std::optional<double> course = PlainNumber(fields[8]);
         if (speed && course && *speed <= KnotsBound && *course <= CourseBound)
-            Require(fix && TextToReal(fix->Speed) == *speed && TextToReal(fix->Course) == *course,
+            Require(fix && fix->Speed == *speed && fix->Course == *course,
                     [&] { return QStringLiteral("no fix or another speed or course") + what(); });
     }
     PutSum(sentence, checksum ^ 1);
