@@ -82,8 +82,7 @@ void BM_DrawInstrument(benchmark::State& state)
     Form->Instrument().Canvas(Form->Colours.BG).SetAntialiasing(smooth);
     int course = 0;
     for (auto _ : state) {
-        Form->Shown.Course = QString::number(course);
-        Form->DrawInstrument(QStringLiteral("6.4"), Form->Shown.Course, Latitude, Longitude, QStringLiteral("16:35:00"));
+        Form->DrawInstrument(TReadout{6.4, course, {}, Latitude, Longitude}, QStringLiteral("16:35:00"));
         course = (course + 7) % 360;
     }
     Form->Instrument().Canvas(Form->Colours.BG).SetAntialiasing(true);
@@ -94,17 +93,18 @@ void BM_DrawInstrument(benchmark::State& state)
                        .toStdString());
 }
 
-// The texts of the n-th frame at sea: speed, course, position and time all new.
+// The values of the n-th frame at sea: speed, course, position and time all new.
 struct FrameTexts {
-    QString Sog, Cog, Latitude, Longitude, Time;
+    TReadout Shown;
+    QString Time;
 };
 
 FrameTexts AllNew(int n)
 {
     const QString minutes = QString::number(10000 + n % 90000);
-    return {QString::number(3 + n % 5) + QStringLiteral(".") + QString::number(n % 10), QString::number(n * 7 % 360),
-            QStringLiteral("55\u00B040.") + minutes + QChar(31) + QStringLiteral("N"),
-            QStringLiteral("012\u00B034.") + minutes + QChar(31) + QStringLiteral("E"),
+    return {TReadout{ShownTenth(3 + n % 5 + n % 10 / 10.0), n * 7 % 360, {},
+                     QStringLiteral("55\u00B040.") + minutes + QChar(31) + QStringLiteral("N"),
+                     QStringLiteral("012\u00B034.") + minutes + QChar(31) + QStringLiteral("E")},
             QStringLiteral("16:%1:%2").arg(n / 60 % 60, 2, 10, QChar('0')).arg(n % 60, 2, 10, QChar('0'))};
 }
 
@@ -115,8 +115,7 @@ void BM_DrawInstrumentAllNew(benchmark::State& state)
     int n = 0;
     for (auto _ : state) {
         const FrameTexts t = AllNew(++n);
-        Form->Shown.Course = t.Cog;
-        Form->DrawInstrument(t.Sog, t.Cog, t.Latitude, t.Longitude, t.Time);
+        Form->DrawInstrument(t.Shown, t.Time);
     }
     state.SetLabel(QStringLiteral("%1x%2 smoothed, every text new, drawn and shown")
                        .arg(Form->Instrument().Image().width())
@@ -132,9 +131,9 @@ void BM_DrawnWhole(benchmark::State& state)
     int n = 0;
     for (auto _ : state) {
         const FrameTexts t = AllNew(++n);
-        Form->Shown.Course = t.Cog;
         FrameValue frame = WindowFrame(*Form);
-        frame.Sog = t.Sog, frame.Cog = t.Cog, frame.Latitude = t.Latitude, frame.Longitude = t.Longitude, frame.Time = t.Time;
+        frame.Sog = t.Shown.Speed, frame.Cog = t.Shown.Course;
+        frame.Latitude = t.Shown.Latitude, frame.Longitude = t.Shown.Longitude, frame.Time = t.Time;
         DrawFrame(Form->Instrument().Canvas(Form->Colours.BG), frame);
         Form->Instrument().EndPaint();
         Form->repaint();

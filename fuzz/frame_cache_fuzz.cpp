@@ -18,12 +18,13 @@
 
 #include <cstdint>
 #include <iterator>
+#include <optional>
 
 namespace {
 
 const QSize WindowSizes[] = {{320, 240}, {240, 320}, {160, 120}, {400, 240}};
-const char* const Speeds[] = {"0.0", "3.1", "6.4", "12.5", "41.3", "123.4", "---", ""};
-const char* const Courses[] = {"0", "45", "90", "179", "180", "200", "359", "360", "---", ""};
+const std::optional<double> Speeds[] = {0.0, 3.1, 6.4, 12.5, 41.3, 123.4, std::nullopt};
+const std::optional<int> Courses[] = {0, 45, 90, 179, 180, 200, 359, 360, std::nullopt};
 const char* const StaleMarks[] = {"", "NO FIX 0:42", "NO FIX 1:07", "NO DATA"};
 const char* const Messages[] = {"", "The port was closed by the system"};
 const char* const Units[] = {"Knots", "Kmh", "Mph"};
@@ -47,7 +48,7 @@ void Resize(FrameValue& f, QSize size)
 FrameValue FirstFrame(QSize size)
 {
     FrameValue f;
-    f.Sog = QStringLiteral("6.4"), f.Cog = QStringLiteral("90"), f.MaxSpeed = 7.5, f.TopSpeed = 8;
+    f.Sog = 6.4, f.Cog = 90, f.MaxSpeed = 7.5, f.TopSpeed = 8;
     f.Latitude = QStringLiteral("55\u00B025.00000") + QChar(31) + QStringLiteral("N");
     f.Longitude = QStringLiteral("010\u00B040.00000") + QChar(31) + QStringLiteral("E");
     f.Time = QStringLiteral("12:00:00");
@@ -70,8 +71,8 @@ void SetNames(FrameValue& f, std::uint8_t a)
 // The changes from one frame to the next, by the step's first byte.
 using Change = void (*)(FrameValue&, std::uint8_t);
 const Change Changes[] = {
-    [](FrameValue& f, std::uint8_t a) { f.Sog = QString::fromLatin1(Pick(Speeds, a)); },
-    [](FrameValue& f, std::uint8_t a) { f.Cog = QString::fromLatin1(Pick(Courses, a)), f.CourseArrow = a < 128; },
+    [](FrameValue& f, std::uint8_t a) { f.Sog = Pick(Speeds, a), f.NoFixYet = a >= 224; },
+    [](FrameValue& f, std::uint8_t a) { f.Cog = Pick(Courses, a); },
     [](FrameValue& f, std::uint8_t a) { f.MaxSpeed = Pick(Maxima, a); },
     [](FrameValue& f, std::uint8_t a) { f.StaleMark = QString::fromLatin1(Pick(StaleMarks, a)); },
     [](FrameValue& f, std::uint8_t a) { f.Message = QString::fromLatin1(Pick(Messages, a)); },

@@ -1,5 +1,6 @@
-// One instrument frame drawn from any texts: speed, course, position and time as
-// the intake passes them, and the speed unit and direction names as the language
+// One instrument frame drawn from any values: speed and course (read from texts;
+// none before the first fix when the speed text is empty, "---" for one that is no
+// number), position and time as the intake passes them, and the speed unit and direction names as the language
 // and settings files give them, in every colour scheme, orientation and window
 // size. A frame always fills the window's image, whatever the texts hold.
 //
@@ -75,7 +76,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     w.SpeedUnitStr = texts[5];
     w.MaxSpeed = std::max(0.0, TextToReal(texts[0]));
 
-    w.DrawInstrument(texts[0], texts[1], texts[2], texts[3], texts[4]);
+    std::optional<TReadout> shown;
+    if (!texts[0].isEmpty()) {
+        shown.emplace();
+        if (IsRealText(texts[0])) shown->Speed = TextToReal(texts[0]);
+        if (IsIntText(texts[1])) shown->Course = TextToInt(texts[1]);
+        shown->Latitude = texts[2], shown->Longitude = texts[3];
+    }
+    w.DrawInstrument(shown, texts[4]);
     Require(w.Instrument().Image().size() == w.size(), QStringLiteral("the frame does not fill the window"));
     RunPendingEvents();
     return 0;

@@ -43,7 +43,7 @@ constexpr qsizetype LinesPast = FuzzBounds.Lines + 8;
 
 // What the panel shows: the newest valid fix's readout and the maximum.
 struct PanelState {
-    TReadout Shown;
+    std::optional<TReadout> Shown; // none before the first valid fix
     double Maximum = 0.0;
     TPanelCaptions Captions;
 };
@@ -61,8 +61,8 @@ void ShowNewestFix(Intake& in, const QList<TRmcFix>& taken)
     const std::optional<TNewestFix> newest = NewestFix(taken, in.Options.SpeedFactor, p.Maximum);
     if (!newest) return;
     p.Shown = newest->Shown;
-    p.Maximum = KeptMaximum(newest->Maximum, p.Shown.Speed); // as the panel counts the one it shows
-    p.Captions = PanelCaptions(p.Shown.Speed, p.Shown.Course, p.Shown.Mode, p.Maximum, in.Options);
+    p.Maximum = KeptMaximum(newest->Maximum, p.Shown->Speed); // as the panel counts the one it shows
+    p.Captions = PanelCaptions(*p.Shown, p.Maximum, in.Options);
 }
 
 void RequireLogsBounded(const TSentenceLog& log, const char* when)
@@ -79,21 +79,21 @@ void RequireLogsBounded(const TSentenceLog& log, const char* when)
 void RequireSaneValues(const PanelState& p)
 {
     static const QRegularExpression speedForm(QStringLiteral("^-?[0-9]+\\.[0-9]$"));
-    if (p.Shown.Speed.isEmpty()) return;
+    if (!p.Shown) return;
+    const std::optional<double> speed = p.Shown->Speed;
+    const std::optional<int> course = p.Shown->Course;
     // A speed not received is shown as not known, with no course, never as 0.0.
-    if (p.Shown.Speed == QLatin1String("---")) {
-        Require(p.Shown.SpeedValue == 0 && p.Shown.Course == QLatin1String("---"),
-                [&] { return QStringLiteral("course %1 with a speed not known").arg(p.Shown.Course); });
+    if (!speed) {
+        Require(!course, [&] { return QStringLiteral("course %1 with a speed not known").arg(CourseText(course)); });
         return;
     }
-    Require(speedForm.match(p.Shown.Speed).hasMatch(), [&] { return QStringLiteral("speed shown as \"%1\"").arg(p.Shown.Speed); });
-    Require(std::isfinite(p.Shown.SpeedValue) && p.Shown.SpeedValue >= 0 && p.Shown.SpeedValue <= SpeedBound,
-            [&] { return QStringLiteral("speed %1 taken").arg(p.Shown.Speed); });
-    Require(p.Maximum >= TextToReal(p.Shown.Speed), [&] { return QStringLiteral("maximum %1 below the speed").arg(p.Maximum); });
-    if (p.Shown.Course == QLatin1String("---")) return;
-    const int course = TextToInt(p.Shown.Course);
-    Require(IsIntText(p.Shown.Course) && course >= 0 && course <= 360,
-            [&] { return QStringLiteral("course %1 taken").arg(p.Shown.Course); });
+    const QString speedText = SpeedText(speed);
+    Require(speedForm.match(speedText).hasMatch(), [&] { return QStringLiteral("speed shown as \"%1\"").arg(speedText); });
+    Require(std::isfinite(*speed) && *speed >= 0 && *speed <= SpeedBound && *speed == TextToReal(speedText),
+            [&] { return QStringLiteral("speed %1 taken").arg(speedText); });
+    Require(p.Maximum >= *speed, [&] { return QStringLiteral("maximum %1 below the speed").arg(p.Maximum); });
+    if (!course) return;
+    Require(*course >= 0 && *course <= 360, [&] { return QStringLiteral("course %1 taken").arg(*course); });
 }
 
 void RequireShown(const Intake& in, const char* speed, const char* course, const char* after)

@@ -88,36 +88,33 @@ void RequireSaneReadout(const TRmcFix& fix)
     for (const SpeedUnit& unit : SpeedUnits) {
         const TReadout r = ReadoutOf(fix, unit.Factor);
         const auto of = [&] {
-            return QStringLiteral(" of speed \"%1\" course \"%2\" at factor %3").arg(fix.Speed, fix.Course).arg(unit.Factor);
+            return QStringLiteral(" of speed %1 course %2 at factor %3")
+                .arg(fix.Speed.value_or(-1)).arg(fix.Course.value_or(-1)).arg(unit.Factor);
         };
         // Rounded to the shown decimal; a little more for the product's last bits.
-        const double speed = TextToReal(fix.Speed) * unit.Factor;
+        const double speed = fix.Speed.value_or(0.0) * unit.Factor;
+        const QString shown = SpeedText(r.Speed);
         // A speed not received is shown as not known, never as 0.0.
-        const bool shownAsReceived = fix.Speed.isEmpty()
-                                         ? r.Speed == QLatin1String("---") && r.SpeedValue == 0
-                                         : SpeedForm(r.Speed) && TextToReal(r.Speed) == r.SpeedValue;
-        Require(shownAsReceived && std::fabs(r.SpeedValue - speed) <= 0.0500001,
-                [&] { return QStringLiteral("shown speed \"%1\" (%2)").arg(r.Speed).arg(r.SpeedValue) + of(); });
-        if (r.SpeedValue == 0 || fix.Course.isEmpty()) {
-            Require(r.Course == QLatin1String("---"),
-                    [&] { return QStringLiteral("course \"%1\" at rest").arg(r.Course) + of(); });
+        const bool shownAsReceived = !fix.Speed ? !r.Speed && shown == QLatin1String("---")
+                                                : r.Speed && SpeedForm(shown) && TextToReal(shown) == *r.Speed;
+        Require(shownAsReceived && std::fabs(r.Speed.value_or(0.0) - speed) <= 0.0500001,
+                [&] { return QStringLiteral("shown speed \"%1\"").arg(shown) + of(); });
+        if (r.Speed.value_or(0.0) == 0 || !fix.Course) {
+            Require(!r.Course, [&] { return QStringLiteral("course \"%1\" at rest").arg(CourseText(r.Course)) + of(); });
         } else {
-            const int course = TextToInt(r.Course);
-            Require(IsIntText(r.Course) && course >= 0 && course <= CourseBound
-                        && std::fabs(course - TextToReal(fix.Course)) <= 0.5000001,
-                    [&] { return QStringLiteral("shown course \"%1\"").arg(r.Course) + of(); });
+            Require(r.Course && *r.Course >= 0 && *r.Course <= CourseBound && std::fabs(*r.Course - *fix.Course) <= 0.5000001,
+                    [&] { return QStringLiteral("shown course \"%1\"").arg(CourseText(r.Course)) + of(); });
         }
     }
 }
 
 void RequirePlausible(const TRmcFix& fix)
 {
-    const double speed = TextToReal(fix.Speed);
-    const double course = TextToReal(fix.Course);
-    Require((fix.Speed.isEmpty() || IsRealText(fix.Speed)) && std::isfinite(speed) && speed >= 0 && speed <= KnotsBound,
-            [&] { return QStringLiteral("speed \"%1\" taken").arg(fix.Speed); });
-    Require((fix.Course.isEmpty() || IsRealText(fix.Course)) && std::isfinite(course) && course >= 0 && course <= CourseBound,
-            [&] { return QStringLiteral("course \"%1\" taken").arg(fix.Course); });
+    const double speed = fix.Speed.value_or(0.0);
+    const double course = fix.Course.value_or(0.0);
+    Require(std::isfinite(speed) && speed >= 0 && speed <= KnotsBound, [&] { return QStringLiteral("speed %1 taken").arg(speed); });
+    Require(std::isfinite(course) && course >= 0 && course <= CourseBound,
+            [&] { return QStringLiteral("course %1 taken").arg(course); });
     RequireSaneReadout(fix);
 }
 
@@ -179,7 +176,7 @@ void RequireGoodSentenceTaken(TSentenceLog& log)
 {
     static const QString good = QString::fromLatin1(GoodSentence);
     static const QString goodOnItsLine = QStringLiteral("\r\n") + good;
-    static const TRmcFix wanted{"A", "5525.000", "N", "01040.000", "E", "4.2", "123.0", {}};
+    static const TRmcFix wanted{"A", "5525.000", "N", "01040.000", "E", 4.2, 123.0, {}};
     const bool repeat = log.Filtered.Line(log.Filtered.LineCount() - 1) == good;
     const QList<TRmcFix> fixes = log.Feed(goodOnItsLine);
     RequireBounded(log);
@@ -193,7 +190,7 @@ void RequireGoodSentenceTaken(TSentenceLog& log)
 
 void RequireSentenceBehindTextTaken(TSentenceLog& log, const QByteArray& body)
 {
-    static const TRmcFix wanted{"A", "5525.010", "N", "01040.020", "E", "5.5", "45.0", {}};
+    static const TRmcFix wanted{"A", "5525.010", "N", "01040.020", "E", 5.5, 45.0, {}};
     const QList<TRmcFix> fixes = log.Feed(QByteArray(LeadingText(body) + OtherSentence + "\r\n"));
     RequireBounded(log);
     Require(fixes.size() == 1 && SameFields(fixes[0], wanted),
@@ -341,7 +338,7 @@ void RequireFieldsDecoded(QByteArrayView line)
         const std::optional<double> speed = PlainNumber(fields[7]);
         const std::optional<double> course = PlainNumber(fields[8]);
         if (speed && course && *speed <= KnotsBound && *course <= CourseBound)
-            Require(fix && TextToReal(fix->Speed) == *speed && TextToReal(fix->Course) == *course,
+            Require(fix && fix->Speed == *speed && fix->Course == *course,
                     [&] { return QStringLiteral("no fix or another speed or course") + what(); });
     }
     PutSum(sentence, checksum ^ 1);

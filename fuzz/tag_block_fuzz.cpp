@@ -79,7 +79,7 @@ void RequireSoundBlockTaken(const QByteArray& bytes)
     const QByteArray line = "\\" + tags + "*" + NmeaChecksum(tags) + "\\" + GoodSentence;
     TSentenceLog log;
     const QList<TRmcFix> fixes = log.Feed(QByteArrayView(line + "\r\n"));
-    Require(fixes.size() == 1 && fixes[0].Speed == QLatin1String("4.2") && fixes[0].Course == QLatin1String("123.0"),
+    Require(fixes.size() == 1 && fixes[0].Speed == 4.2 && fixes[0].Course == 123.0,
             [&] { return QStringLiteral("%1 fixes behind the sound block ").arg(fixes.size()) + Hex(QString::fromLatin1(line)); });
 }
 

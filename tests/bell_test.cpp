@@ -568,7 +568,7 @@ TEST_F(BellWhileReceivingTest, SentencesSentWhileTheBellSoundsAreTakenInWhileItS
     for (int i = 0; i < sentences.size(); ++i)
         EXPECT_EQ(lines[linesBefore + i], QString::fromLatin1(sentences[i].trimmed())) << i;
     EXPECT_EQ(Form->Controls().Memo2->Line(Form->Controls().Memo2->LineCount() - 1), QString::fromLatin1(sentences.back().trimmed()));
-    EXPECT_EQ(Form->Shown.Speed, QStringLiteral("19.5"));
+    EXPECT_EQ(ShownSpeed(*Form), QStringLiteral("19.5"));
 
     // Then the bell sounds to its end, its strokes in order.
     hold.Release();

@@ -44,7 +44,7 @@ TEST_F(FormWindow, CreationSetsCaptionSizePlaceAndStartValues)
 
     EXPECT_DOUBLE_EQ(f.MaxSpeed, 0.0);
     EXPECT_DOUBLE_EQ(f.SmallCharSize, 4.2);
-    EXPECT_TRUE(f.Shown.Speed.isEmpty());
+    EXPECT_FALSE(f.Shown.has_value());
     EXPECT_FALSE(f.InstrumentScreen);
     for (QLabel* l : {f.Controls().Label1, f.Controls().Label11, f.Controls().Label2, f.Controls().Label3}) EXPECT_TRUE(l->text().isEmpty());
     // No port is stored: none is open, and the button offers to open one.

@@ -15,6 +15,8 @@
 #include <QRegularExpression>
 #include <QStatusBar>
 
+#include <algorithm>
+
 namespace {
 
 const QChar Deg(0x00B0);
@@ -95,7 +97,7 @@ TEST_P(TextInFrontTest, IsKeptWithTheLineAndShiftsNoField)
     EXPECT_EQ(Form->Controls().Label1->text(), QStringLiteral("6.5 Knots"));
     EXPECT_EQ(Form->Controls().Label2->text(), QStringLiteral("90") + Deg);
     EXPECT_EQ(Form->Controls().Label11->text(), QStringLiteral("6.5 max"));
-    EXPECT_EQ(Form->Shown.Latitude, QStringLiteral("55") + Deg + "25.0000" + Gap + "N");
+    EXPECT_EQ(Form->Shown.value().Latitude, QStringLiteral("55") + Deg + "25.0000" + Gap + "N");
     EXPECT_EQ(Form->STATUSstr, QStringLiteral("A"));
 }
 
@@ -234,7 +236,7 @@ TEST_F(IntakeTest, VoidFixIsLoggedAndChangesNothingElse)
     EXPECT_EQ(Form->Controls().Label1->text(), QStringLiteral("3.0 Knots"));
     EXPECT_EQ(Form->Controls().Label2->text(), QStringLiteral("10") + Deg);
     EXPECT_EQ(Form->Controls().Label11->text(), QStringLiteral("3.0 max"));
-    EXPECT_EQ(Form->Shown.Speed, QStringLiteral("3.0"));
+    EXPECT_EQ(ShownSpeed(*Form), QStringLiteral("3.0"));
 }
 
 struct SpeedCase {
@@ -303,7 +305,7 @@ TEST_P(BoundsTest, OnlyPlausibleFixesAreTaken)
         EXPECT_EQ(Form->Controls().Label1->text(), QStringLiteral("2.0 Knots"));
         EXPECT_EQ(Form->Controls().Label2->text(), QStringLiteral("45") + Deg);
         EXPECT_EQ(Form->Controls().Label11->text(), QStringLiteral("2.0 max"));
-        EXPECT_EQ(Form->Shown.Speed, QStringLiteral("2.0"));
+        EXPECT_EQ(ShownSpeed(*Form), QStringLiteral("2.0"));
         return;
     }
     ASSERT_EQ(Form->Controls().Memo2->LineCount(), 2);
@@ -412,20 +414,31 @@ TEST_F(IntakeTest, OnTheInstrumentABurstDrawsOneFrameOfTheNewestFix)
     EXPECT_EQ(frames, 1);
     EXPECT_EQ(Form->Controls().Memo2->LineCount(), 3);
     EXPECT_DOUBLE_EQ(Form->MaxSpeed, 5.3);
-    EXPECT_EQ(Form->Shown.Speed, QStringLiteral("5.0"));
-    EXPECT_EQ(Form->Shown.Course, QStringLiteral("30"));
+    EXPECT_EQ(ShownSpeed(*Form), QStringLiteral("5.0"));
+    EXPECT_EQ(ShownCourse(*Form), QStringLiteral("30"));
 }
 
 TEST_F(IntakeTest, OnTheInstrumentACourseNotReceivedHasNoArrow)
 {
-    EXPECT_FALSE(WindowFrame(*Form).CourseArrow) << "before any course";
     Form->InstrumentScreen = true;
+    Form->Colours.COG = 0x030303; // a course colour no other part uses
+    TRecordingCanvas& canvas = RecordOn(*Form);
+    // The course arrows of the frames drawn since the last look: polygons in the course colour.
+    const auto arrows = [&] {
+        const auto n = std::count_if(canvas.Ops.begin(), canvas.Ops.end(), [&](const TCanvasOp& op) {
+            return op.Kind == TCanvasOpKind::Polygon && op.BrushColor == Form->Colours.COG;
+        });
+        canvas.Ops.clear();
+        return n;
+    };
+    Form->RedrawInstrument();
+    EXPECT_EQ(arrows(), 0) << "before any course";
     Send(Rmc("120000", "A", "5.0", "30.0"));
-    EXPECT_TRUE(WindowFrame(*Form).CourseArrow);
+    EXPECT_EQ(arrows(), 1);
     Send(Rmc("120001", "A", "0.3", "")); // at anchor
     Form->InstrumentScreen = false;
-    EXPECT_EQ(Form->Shown.Course, QStringLiteral("---"));
-    EXPECT_FALSE(WindowFrame(*Form).CourseArrow);
+    EXPECT_EQ(ShownCourse(*Form), QStringLiteral("---"));
+    EXPECT_EQ(arrows(), 0);
 }
 
 TEST_F(IntakeTest, ASpeedNotReceivedLeavesTheMaximum)
@@ -441,7 +454,7 @@ TEST_F(IntakeTest, SentenceWithoutModeFieldShowsABlankMode)
     const QByteArray s = Nmea("GPRMC,120000,A,5525.0000,N,01040.0000,E,5.0,90.0,151226,,");
     Send(s);
     ASSERT_EQ(Form->Controls().Memo2->LineCount(), 1);
-    EXPECT_EQ(Form->Shown.Mode, QStringLiteral(" "));
+    EXPECT_EQ(Form->Shown.value().Mode, QStringLiteral(" "));
     EXPECT_EQ(Form->Controls().Label3->text(), QStringLiteral(" "));
     EXPECT_EQ(Form->Controls().Label1->text(), QStringLiteral("5.0 Knots"));
 }
@@ -461,8 +474,8 @@ TEST_P(PositionTest, DegreeSignAndHemisphere)
 {
     const PositionCase& c = GetParam();
     Send(Nmea(QByteArray("GPRMC,120000,A,") + c.lat + "," + c.ns + "," + c.lon + "," + c.ew + ",1.0,1.0,151226,,,A"));
-    EXPECT_EQ(Form->Shown.Latitude, c.latitude);
-    EXPECT_EQ(Form->Shown.Longitude, c.longitude);
+    EXPECT_EQ(Form->Shown.value().Latitude, c.latitude);
+    EXPECT_EQ(Form->Shown.value().Longitude, c.longitude);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -504,15 +517,15 @@ TEST_F(IntakeTest, RandomValuesStayInTheirRanges)
     const QRegularExpression speed(QStringLiteral("^[0-9]\\.[0-9]$"));
     for (int i = 0; i < 40; ++i) {
         Send(Rmc(QByteArray::number(120000 + i), "A", "0.0", ""));
-        ASSERT_TRUE(speed.match(Form->Shown.Speed).hasMatch()) << Form->Shown.Speed.toStdString();
+        ASSERT_TRUE(speed.match(ShownSpeed(*Form)).hasMatch()) << ShownSpeed(*Form).toStdString();
         bool ok = false;
-        const int course = Form->Shown.Course.toInt(&ok);
-        ASSERT_TRUE(ok) << Form->Shown.Course.toStdString();
+        const int course = ShownCourse(*Form).toInt(&ok);
+        ASSERT_TRUE(ok) << ShownCourse(*Form).toStdString();
         EXPECT_GE(course, 0);
         EXPECT_LE(course, 360);
-        EXPECT_EQ(Form->Controls().Label1->text(), Form->Shown.Speed + QStringLiteral(" Knots"));
-        EXPECT_EQ(Form->Controls().Label2->text(), Form->Shown.Course + Deg);
-        EXPECT_GE(Form->MaxSpeed, Form->Shown.Speed.toDouble());
+        EXPECT_EQ(Form->Controls().Label1->text(), ShownSpeed(*Form) + QStringLiteral(" Knots"));
+        EXPECT_EQ(Form->Controls().Label2->text(), ShownCourse(*Form) + Deg);
+        EXPECT_GE(Form->MaxSpeed, ShownSpeed(*Form).toDouble());
     }
 }
 
@@ -527,11 +540,11 @@ TEST_F(IntakeTest, RandomValuesOnTheInstrumentStayBelowTheTopSpeed)
     double highest = 0;
     for (int i = 0; i < 60; ++i) {
         Send(Rmc(QByteArray::number(120000 + i), "A", "30.0", "90.0"));
-        ASSERT_TRUE(speed.match(Form->Shown.Speed).hasMatch()) << Form->Shown.Speed.toStdString();
-        const double v = Form->Shown.Speed.toDouble();
+        ASSERT_TRUE(speed.match(ShownSpeed(*Form)).hasMatch()) << ShownSpeed(*Form).toStdString();
+        const double v = ShownSpeed(*Form).toDouble();
         EXPECT_LE(v, 18.9);
         highest = qMax(highest, v);
-        const int course = Form->Shown.Course.toInt();
+        const int course = ShownCourse(*Form).toInt();
         EXPECT_GE(course, 0);
         EXPECT_LE(course, 360);
     }
@@ -548,8 +561,8 @@ TEST_F(IntakeTest, InstrumentModeLeavesThePanelLabelsAlone)
     Form->InstrumentScreen = false;
     EXPECT_EQ(Form->Controls().Label1->text(), QStringLiteral("3.0 Knots"));
     EXPECT_EQ(Form->Controls().Label2->text(), QStringLiteral("10") + Deg);
-    EXPECT_EQ(Form->Shown.Speed, QStringLiteral("7.5"));
-    EXPECT_EQ(Form->Shown.Course, QStringLiteral("300"));
+    EXPECT_EQ(ShownSpeed(*Form), QStringLiteral("7.5"));
+    EXPECT_EQ(ShownCourse(*Form), QStringLiteral("300"));
     EXPECT_DOUBLE_EQ(Form->MaxSpeed, 7.5);
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^([01][0-9]|2[0-3]):[0-5][0-9]:[0-5][0-9]$")).match(Form->TimeStr).hasMatch())
         << Form->TimeStr.toStdString();

@@ -45,10 +45,10 @@ protected:
     }
     std::vector<TCanvasOp> Frame(const QString& sog, const QString& cog, const QString& time = QStringLiteral("12:00:00"))
     {
-        Form->Shown.Course = cog;
         auto& rec = RecordOn(*Form);
-        Form->DrawInstrument(sog, cog, QStringLiteral("55\u00B025.00000") + QChar(31) + QStringLiteral("N"),
-                             QStringLiteral("010\u00B040.00000") + QChar(31) + QStringLiteral("E"), time);
+        Form->DrawInstrument(ReadoutShowing(sog, cog, QStringLiteral("55\u00B025.00000") + QChar(31) + QStringLiteral("N"),
+                                            QStringLiteral("010\u00B040.00000") + QChar(31) + QStringLiteral("E")),
+                             time);
         return rec.Ops;
     }
     std::vector<TCanvasOp> Glyphs(int x, int y, const QString& text, TColor colour, int h, int v)
@@ -360,10 +360,10 @@ TEST_F(RenderedFrameTest, SchemesNorthUpAndCourseUp)
         {0, 0, {1812, 396}}, {6, 0, {1812, 396}}, {3, 1, {1524, 108}}, {7, 1, {1524, 108}}};
     for (const auto& c : cases) {
         Enter(c.scheme, c.up);
-        Form->Shown.Course = QStringLiteral("90");
         Form->MaxSpeed = 12;
-        Form->DrawInstrument(QStringLiteral("8.0"), QStringLiteral("90"), QStringLiteral("55\u00B025.00000") + QChar(31) + QStringLiteral("N"),
-                             QStringLiteral("010\u00B040.00000") + QChar(31) + QStringLiteral("E"), QStringLiteral("12:00:00"));
+        Form->DrawInstrument(TReadout{8.0, 90, {}, QStringLiteral("55\u00B025.00000") + QChar(31) + QStringLiteral("N"),
+                                      QStringLiteral("010\u00B040.00000") + QChar(31) + QStringLiteral("E")},
+                             QStringLiteral("12:00:00"));
         const QColor bg = ToQColor(Form->Colours.BG), sog = ToQColor(Form->Colours.SOG), top = ToQColor(Form->Colours.TOP), cog = ToQColor(Form->Colours.COG);
         EXPECT_EQ(At(1000, 30), bg) << "scheme " << c.scheme;
         EXPECT_EQ(At(700, 1050), bg) << "scheme " << c.scheme;
@@ -383,9 +383,7 @@ TEST_F(RenderedFrameTest, TheFrameIsOnTheScreenWhenDrawingReturns)
     Enter(3, 0);
     PaintCounter counter(*Form);
     const auto draw = [this](int second) {
-        Form->Shown.Course = QStringLiteral("45");
-        Form->DrawInstrument(QStringLiteral("3.0"), Form->Shown.Course, QString(), QString(),
-                             QStringLiteral("12:00:0%1").arg(second));
+        Form->DrawInstrument(TReadout{3.0, 45, {}, {}, {}}, QStringLiteral("12:00:0%1").arg(second));
     };
     for (int i = 1; i <= 3; ++i) {
         draw(i);
@@ -413,7 +411,7 @@ TEST_F(RenderedFrameTest, EveryAcceptedFixDrawsAWholeFrame)
         t.start();
         while (At(1000, 30) == marker && t.elapsed() < 5000) ProcessEvents(5);
         ASSERT_NE(At(1000, 30), marker) << "no frame for " << fix.speed.toStdString();
-        EXPECT_EQ(Form->Shown.Speed, QString::fromLatin1(fix.speed));
+        EXPECT_EQ(ShownSpeed(*Form), QString::fromLatin1(fix.speed));
         EXPECT_EQ(At(70, fix.barTop), ToQColor(Form->Colours.SOG)) << fix.speed.toStdString();
         EXPECT_EQ(At(70, fix.barTop - 1), ToQColor(Form->Colours.TOP)) << fix.speed.toStdString();
     }

@@ -314,8 +314,8 @@ TEST_F(ToolsTest, SweepShowsEveryFrameFromATenthOfAKnotToTheTopSpeedWithTheMaxim
     EXPECT_TRUE(f.ComPort->Active());
     EXPECT_EQ(f.Controls().BtnStartStop->text(), f.Texts[PanelText::ClosePort]);
     EXPECT_EQ(f.MaxSpeed, 0.0);
-    EXPECT_EQ(f.Shown.Speed, QStringLiteral("20.0"));
-    EXPECT_EQ(f.Shown.Course, QStringLiteral("360"));
+    EXPECT_EQ(ShownSpeed(f), QStringLiteral("20.0"));
+    EXPECT_EQ(ShownCourse(f), QStringLiteral("360"));
     const size_t lastShown = FrameHash(f.Instrument().Image());
     // A normal build draws no glyph lines under the instrument (their start, left of the
     // position texts, stays free).
@@ -326,18 +326,18 @@ TEST_F(ToolsTest, SweepShowsEveryFrameFromATenthOfAKnotToTheTopSpeedWithTheMaxim
     // must have had: each is found among the frames seen, in the order of the sweep.
     struct Case {
         int frame;
-        const char* sog;
-        const char* cog;
+        double sog;
+        int cog;
         double max;
     };
     const Case cases[] = {
-        {1, "0.1", "1", 0.0},       {2, "0.1", "2", 0.1},     {3, "0.2", "3", 0.1},      {18, "1.0", "18", 0.9},
-        {180, "10.0", "180", 9.9},  {359, "19.9", "359", 19.9}, {360, "20.0", "360", 19.9},
+        {1, 0.1, 1, 0.0},       {2, 0.1, 2, 0.1},     {3, 0.2, 3, 0.1},      {18, 1.0, 18, 0.9},
+        {180, 10.0, 180, 9.9},  {359, 19.9, 359, 19.9}, {360, 20.0, 360, 19.9},
     };
     std::vector<size_t> references;
     for (const Case& c : cases) {
         f.MaxSpeed = c.max;
-        f.DrawInstrument(QString::fromLatin1(c.sog), QString::fromLatin1(c.cog), SweepLat, SweepLon, QStringLiteral("12:34:56"));
+        f.DrawInstrument(TReadout{c.sog, c.cog, {}, SweepLat, SweepLon}, QStringLiteral("12:34:56"));
         references.push_back(FrameHash(f.Instrument().Image()));
     }
     int previous = -1;
@@ -355,10 +355,10 @@ TEST_F(ToolsTest, SweepShowsEveryFrameFromATenthOfAKnotToTheTopSpeedWithTheMaxim
     // The comparison sees the maximum: the last frame with its own speed as the maximum,
     // or the first with the speed of the second, are other pictures.
     f.MaxSpeed = 20.0;
-    f.DrawInstrument(QStringLiteral("20.0"), QStringLiteral("360"), SweepLat, SweepLon, QStringLiteral("12:34:56"));
+    f.DrawInstrument(TReadout{20.0, 360, {}, SweepLat, SweepLon}, QStringLiteral("12:34:56"));
     EXPECT_NE(FrameHash(f.Instrument().Image()), references.back());
     f.MaxSpeed = 0.0;
-    f.DrawInstrument(QStringLiteral("0.2"), QStringLiteral("1"), SweepLat, SweepLon, QStringLiteral("12:34:56"));
+    f.DrawInstrument(TReadout{0.2, 1, {}, SweepLat, SweepLon}, QStringLiteral("12:34:56"));
     EXPECT_NE(FrameHash(f.Instrument().Image()), references.front());
 }
 
@@ -388,15 +388,15 @@ TEST_F(ToolsTest, SweepWithTheInputStoppedOpensThePortAndASentenceSentMeanwhileI
     EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
     EXPECT_TRUE(f.ComPort->Active());
     EXPECT_EQ(f.Controls().BtnStartStop->text(), f.Texts[PanelText::ClosePort]);
-    EXPECT_EQ(f.Shown.Speed, QStringLiteral("8.0"));
-    EXPECT_EQ(f.Shown.Course, QStringLiteral("360"));
+    EXPECT_EQ(ShownSpeed(f), QStringLiteral("8.0"));
+    EXPECT_EQ(ShownCourse(f), QStringLiteral("360"));
     // Nothing was taken in while the sweep ran; afterwards the waiting sentence is.
     EXPECT_EQ(linesAtTheEnd, f.Controls().Memo2->LineCount());
     const QString line = QString::fromLatin1(during);
     for (int i = 0; i < 500 && f.Controls().Memo2->Line(f.Controls().Memo2->LineCount() - 1) != line; ++i) ProcessEvents(10);
     EXPECT_EQ(f.Controls().Memo2->Line(f.Controls().Memo2->LineCount() - 1), line);
-    EXPECT_EQ(f.Shown.Speed, QStringLiteral("3.3"));
-    EXPECT_EQ(f.Shown.Course, QStringLiteral("33"));
+    EXPECT_EQ(ShownSpeed(f), QStringLiteral("3.3"));
+    EXPECT_EQ(ShownCourse(f), QStringLiteral("33"));
 }
 
 TEST_F(ToolsTest, AKeyOrClickDuringTheSweepLeavesTheInstrumentOnlyAfterTheLastFrame)
@@ -429,7 +429,7 @@ TEST_F(ToolsTest, AKeyOrClickDuringTheSweepLeavesTheInstrumentOnlyAfterTheLastFr
         // The sweep ran to its end with the instrument shown.
         EXPECT_GE(framesAfterInput, 330);
         EXPECT_TRUE(f.InstrumentScreen);
-        EXPECT_EQ(f.Shown.Course, QStringLiteral("360"));
+        EXPECT_EQ(ShownCourse(f), QStringLiteral("360"));
         // Then the waiting input is handled: it leaves the instrument.
         ProcessEvents(50);
         EXPECT_FALSE(f.InstrumentScreen);
@@ -456,7 +456,7 @@ TEST_F(ToolsTest, ASweepWhosePortCannotBeOpenedAgainShowsTheErrorAndStaysOnThePa
     f.Controls().BtnStartStop->click();
     ASSERT_TRUE(f.ComPort->Active());
     Deliver(2, "A", "2.5", "77.0");
-    EXPECT_EQ(f.Shown.Speed, QStringLiteral("2.5"));
+    EXPECT_EQ(ShownSpeed(f), QStringLiteral("2.5"));
 }
 
 // ---- Random speed and course -----------------------------------------------------------------
@@ -467,7 +467,7 @@ TEST_F(ToolsTest, RandomValuesOnThePanelStayWithinTheirRangesAndOnlyValidFixesGe
     f.Controls().CBRandom->setChecked(true);
     // A void fix shows nothing, random or not.
     Deliver(1, "V", "5.0", "90.0");
-    EXPECT_TRUE(f.Shown.Speed.isEmpty());
+    EXPECT_FALSE(f.Shown.has_value());
     EXPECT_TRUE(f.Controls().Label1->text().isEmpty());
 
     const QRegularExpression speedForm(QStringLiteral("^[0-9]\\.[0-9]$"));
@@ -476,17 +476,17 @@ TEST_F(ToolsTest, RandomValuesOnThePanelStayWithinTheirRangesAndOnlyValidFixesGe
     for (int i = 0; i < 150; ++i) {
         // Standing still as often as moving: the random course replaces "---" too.
         Deliver(2 + i, "A", i % 2 ? "6.2" : "0.0", "123.4");
-        ASSERT_TRUE(speedForm.match(f.Shown.Speed).hasMatch()) << f.Shown.Speed.toStdString();
-        wholes.insert(f.Shown.Speed[0].digitValue());
-        tenths.insert(f.Shown.Speed[2].digitValue());
-        ASSERT_TRUE(IsIntText(f.Shown.Course)) << f.Shown.Course.toStdString();
-        const int course = TextToInt(f.Shown.Course);
+        ASSERT_TRUE(speedForm.match(ShownSpeed(f)).hasMatch()) << ShownSpeed(f).toStdString();
+        wholes.insert(ShownSpeed(f)[0].digitValue());
+        tenths.insert(ShownSpeed(f)[2].digitValue());
+        ASSERT_TRUE(IsIntText(ShownCourse(f))) << ShownCourse(f).toStdString();
+        const int course = TextToInt(ShownCourse(f));
         ASSERT_GE(course, 0);
         ASSERT_LE(course, 360);
         courses.insert(course);
-        EXPECT_EQ(f.Controls().Label1->text(), f.Shown.Speed + QStringLiteral(" ") + f.SpeedUnitStr);
-        EXPECT_EQ(f.Controls().Label2->text(), f.Shown.Course + QStringLiteral("\u00B0"));
-        highest = std::max(highest, TextToReal(f.Shown.Speed));
+        EXPECT_EQ(f.Controls().Label1->text(), ShownSpeed(f) + QStringLiteral(" ") + f.SpeedUnitStr);
+        EXPECT_EQ(f.Controls().Label2->text(), ShownCourse(f) + QStringLiteral("\u00B0"));
+        highest = std::max(highest, TextToReal(ShownSpeed(f)));
     }
     // Over many draws every digit turns up in both places, and the course spreads out.
     EXPECT_EQ(wholes.size(), 10u);
@@ -522,15 +522,15 @@ TEST_F(ToolsTest, RandomSpeedOnTheInstrumentStaysWithinNineTenthsOfTheTopRounded
         double highest = 0;
         for (int i = 0; i < 150; ++i) {
             Deliver(serial++, "A", i % 2 ? "3.0" : "0.0", "10.0");
-            ASSERT_TRUE(speedForm.match(f.Shown.Speed).hasMatch()) << f.Shown.Speed.toStdString();
-            const double speed = TextToReal(f.Shown.Speed);
+            ASSERT_TRUE(speedForm.match(ShownSpeed(f)).hasMatch()) << ShownSpeed(f).toStdString();
+            const double speed = TextToReal(ShownSpeed(f));
             ASSERT_GE(speed, 0.0);
-            ASSERT_LE(speed, c.g + 0.9) << f.Shown.Speed.toStdString();
+            ASSERT_LE(speed, c.g + 0.9) << ShownSpeed(f).toStdString();
             wholes.insert(int(speed));
-            tenths.insert(f.Shown.Speed.back().digitValue());
-            ASSERT_TRUE(IsIntText(f.Shown.Course)) << f.Shown.Course.toStdString();
-            ASSERT_GE(TextToInt(f.Shown.Course), 0);
-            ASSERT_LE(TextToInt(f.Shown.Course), 360);
+            tenths.insert(ShownSpeed(f).back().digitValue());
+            ASSERT_TRUE(IsIntText(ShownCourse(f))) << ShownCourse(f).toStdString();
+            ASSERT_GE(TextToInt(ShownCourse(f)), 0);
+            ASSERT_LE(TextToInt(ShownCourse(f)), 360);
             highest = std::max(highest, speed);
         }
         EXPECT_EQ(tenths.size(), 10u);

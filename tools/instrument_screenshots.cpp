@@ -58,8 +58,8 @@ struct Shot {
     const char* file;
     int scheme, compassUp, needle;
     const char* localNames; // null: English names
-    const char* sog;
-    const char* cog;
+    double sog;
+    int cog;
     double max;
     const char* staleMark = nullptr; // the data is old: dimmed figures and this mark
 };
@@ -100,16 +100,16 @@ int main(int argc, char** argv)
     form.Receiver().Watchdog().SetThreshold(0);
 
     const Shot shots[] = {
-        {"instrument-day-north-up.png", 0, 0, 0, nullptr, "6.4", "127", 7.9},
-        {"instrument-day-course-up.png", 0, 1, 0, nullptr, "6.4", "127", 7.9},
-        {"instrument-night-north-up.png", 6, 0, 1, nullptr, "5.2", "48", 6.1},
-        {"instrument-night-course-up.png", 6, 1, 1, nullptr, "5.2", "48", 6.1},
-        {"instrument-custom-north-up.png", 10, 0, 0, nullptr, "7.1", "262", 7.6},
-        {"instrument-custom-course-up.png", 10, 1, 1, nullptr, "7.1", "262", 7.6},
-        {"instrument-night-green-danish.png", 7, 1, 0, "N,N#216,#216,S#216,S,SV,V,NV", "4.8", "71", 5.3},
-        {"instrument-night-green-local-names.png", 7, 0, 0, "N,NO,O,SO,S,SW,W,NW", "4.8", "152", 5.3},
-        {"instrument-stale-day.png", 0, 0, 0, nullptr, "6.4", "127", 7.9, "NO FIX 0:42"},
-        {"instrument-stale-night.png", 6, 0, 1, nullptr, "5.2", "48", 6.1, "NO DATA 1:15"},
+        {"instrument-day-north-up.png", 0, 0, 0, nullptr, 6.4, 127, 7.9},
+        {"instrument-day-course-up.png", 0, 1, 0, nullptr, 6.4, 127, 7.9},
+        {"instrument-night-north-up.png", 6, 0, 1, nullptr, 5.2, 48, 6.1},
+        {"instrument-night-course-up.png", 6, 1, 1, nullptr, 5.2, 48, 6.1},
+        {"instrument-custom-north-up.png", 10, 0, 0, nullptr, 7.1, 262, 7.6},
+        {"instrument-custom-course-up.png", 10, 1, 1, nullptr, 7.1, 262, 7.6},
+        {"instrument-night-green-danish.png", 7, 1, 0, "N,N#216,#216,S#216,S,SV,V,NV", 4.8, 71, 5.3},
+        {"instrument-night-green-local-names.png", 7, 0, 0, "N,NO,O,SO,S,SW,W,NW", 4.8, 152, 5.3},
+        {"instrument-stale-day.png", 0, 0, 0, nullptr, 6.4, 127, 7.9, "NO FIX 0:42"},
+        {"instrument-stale-night.png", 6, 0, 1, nullptr, 5.2, 48, 6.1, "NO DATA 1:15"},
     };
     for (const Shot& s : shots) {
         form.Controls().RGColors->SetItemIndex(s.scheme);
@@ -124,12 +124,11 @@ int main(int argc, char** argv)
         if (!form.InstrumentScreen) return 1;
         form.Instrument().Canvas(form.Colours.BG).SetAntialiasing(!aliased);
         Wait(300);
-        form.Shown.Course = QString::fromLatin1(s.cog);
-        form.Shown.Speed = QString::fromLatin1(s.sog);
+        form.Shown = TReadout{s.sog, s.cog, {}, QStringLiteral("55\u00B040.12345") + QChar(31) + QStringLiteral("N"),
+                              QStringLiteral("012\u00B034.56789") + QChar(31) + QStringLiteral("E")};
         form.MaxSpeed = s.max;
         form.StaleMarkStr = s.staleMark ? QString::fromLatin1(s.staleMark) : QString();
-        form.DrawInstrument(form.Shown.Speed, form.Shown.Course, QStringLiteral("55\u00B040.12345") + QChar(31) + QStringLiteral("N"),
-                            QStringLiteral("012\u00B034.56789") + QChar(31) + QStringLiteral("E"), QStringLiteral("16:35:00"));
+        form.DrawInstrument(form.Shown, QStringLiteral("16:35:00"));
         Wait(300);
         if (!SaveWindow(form, out + QLatin1Char('/') + QString::fromLatin1(s.file))) return 1;
         errors.RunGuarded([&] { form.BtnFullScreenClick(); });
@@ -149,9 +148,9 @@ int main(int argc, char** argv)
         QImage halves[2];
         for (int smooth = 0; smooth < 2; ++smooth) {
             form.Instrument().Canvas(form.Colours.BG).SetAntialiasing(smooth == 1);
-            form.Shown.Course = QStringLiteral("127");
-            form.DrawInstrument(QStringLiteral("6.4"), form.Shown.Course, QStringLiteral("55°40.12345") + QChar(31) + QStringLiteral("N"),
-                                QStringLiteral("012°34.56789") + QChar(31) + QStringLiteral("E"), QStringLiteral("16:35:00"));
+            form.Shown = TReadout{6.4, 127, {}, QStringLiteral("55°40.12345") + QChar(31) + QStringLiteral("N"),
+                                  QStringLiteral("012°34.56789") + QChar(31) + QStringLiteral("E")};
+            form.DrawInstrument(form.Shown, QStringLiteral("16:35:00"));
             halves[smooth] = form.Instrument().Image().copy(part).scaled(part.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation);
         }
         QImage both(halves[0].width() * 2 + 16, halves[0].height(), QImage::Format_RGB32);

@@ -74,8 +74,6 @@ QString CourseToDirection(const QString& cogText, const DirectionNames& names)
     return sector < 0 ? QString() : names[static_cast<size_t>(sector)];
 }
 
-bool CourseKnown(const QString& cogText) { return IsRealText(cogText); }
-
 QString OppositeCourse(const QString& cogText)
 {
     long long c = static_cast<long long>(TextToInt(cogText)) + 180;

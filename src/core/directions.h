@@ -34,9 +34,6 @@ QString CourseToDirection(const QString& cogText, const DirectionNames& names);
 // What stands in place of a figure that is not known: a course at rest or not
 // received, a speed not received.
 inline constexpr QLatin1String NotKnownFigure("---");
-// Whether a course text holds a course: "---" and the empty text (nothing received
-// yet) do not, and have no direction, reciprocal or arrow.
-bool CourseKnown(const QString& cogText);
 // The reciprocal course in whole degrees, without leading zeros or blanks.
 QString OppositeCourse(const QString& cogText);
 // One or two characters get blanks in front, so the course figures stand

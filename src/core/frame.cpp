@@ -2,6 +2,7 @@
 
 #include "core/basis.h"
 #include "core/compass.h"
+#include "core/readout.h"
 #include "core/speed_bar.h"
 #include "core/stroke_font.h"
 #include "platform/canvas.h"
@@ -28,15 +29,17 @@ void RegisterRoundedFallbacks()
 
 SpeedBarValue SpeedBarOf(const FrameValue& f)
 {
-    return {TextToReal(f.Sog), f.MaxSpeed, f.TopSpeed, f.Height, f.Layout.SBARb, f.Layout.SBARhsize,
+    return {f.Sog.value_or(0.0), f.MaxSpeed, f.TopSpeed, f.Height, f.Layout.SBARb, f.Layout.SBARhsize,
             f.Layout.SBARvsize, f.Colours.TOP, f.Colours.SOG, f.Colours.BG};
 }
 
 CompassValue CompassOf(const FrameValue& f)
 {
     const InstrumentLayout& l = f.Layout;
-    return {QPoint(l.COMPx, l.COMPy), l.COMPa, l.COMPr, l.COMPpw, TextToInt(f.Cog), f.CourseUp, f.NorthNeedle,
-            f.CourseArrow && CourseKnown(f.Cog), f.Colours.ROSE, f.Colours.NORTH, f.Colours.COG, f.Colours.BG};
+    // While stale there is no current course to point to.
+    const bool arrow = f.Cog && f.StaleMark.isEmpty();
+    return {QPoint(l.COMPx, l.COMPy), l.COMPa, l.COMPr, l.COMPpw, f.Cog.value_or(0), f.CourseUp, f.NorthNeedle,
+            arrow, f.Colours.ROSE, f.Colours.NORTH, f.Colours.COG, f.Colours.BG};
 }
 
 // The course figures, and beside them the direction name and the reciprocal course.
@@ -45,12 +48,9 @@ void DrawCourse(TCanvas& c, const FrameValue& f)
     const InstrumentLayout& l = f.Layout;
     const TColor colour = f.Colours.COG;
     // No course (at rest, or none received): "---", and no direction or reciprocal.
-    if (!CourseKnown(f.Cog)) {
-        DrawGlyphText(c, l.COGx, l.COGy, NotKnownFigure, colour, l.COGhsize, l.COGvsize);
-        return;
-    }
-    const QString cog = WidenCourse(f.Cog);
+    const QString cog = WidenCourse(CourseText(f.Cog));
     DrawGlyphText(c, l.COGx, l.COGy, cog, colour, l.COGhsize, l.COGvsize);
+    if (!f.Cog) return;
     const QString direction = CourseToDirection(cog, f.Directions);
     if (f.DirectionsInStrokeFont)
         DrawGlyphText(c, l.DIRx, l.DIRy, direction, colour, l.DIRhsize, l.DIRvsize);
@@ -74,15 +74,13 @@ void DrawPositionAndTime(TCanvas& c, const FrameValue& f)
                   l.POSvsize);
 }
 
-// The frame as drawn while the data is stale: the received values in dimmed tones,
-// no course arrow (there is no current course to point to) and no unit, whose place
-// the mark takes.
+// The frame as drawn while the data is stale: the received values in dimmed tones
+// and no unit, whose place the mark takes (the compass leaves the arrow out).
 FrameValue AsStale(const FrameValue& f)
 {
     FrameValue stale = f;
     InstrumentColours& k = stale.Colours;
     k.SOG = DimmedTone(k.SOG, k.BG), k.COG = DimmedTone(k.COG, k.BG), k.POS = DimmedTone(k.POS, k.BG);
-    stale.CourseArrow = false;
     stale.SpeedUnit.clear();
     return stale;
 }
@@ -173,7 +171,7 @@ void DrawFramePart(TCanvas& canvas, const FrameValue& frame, FramePart part)
     case FramePart::SpeedMarks: DrawSpeedMarks(canvas, SpeedBarOf(frame)); break;
     case FramePart::SpeedFigures: {
         const SpeedFiguresGeometry sog = ShownSpeedFigures(frame);
-        DrawDecimalText(canvas, sog.X, sog.Y, frame.Sog, frame.Colours.SOG, sog.HSize, sog.VSize);
+        DrawDecimalText(canvas, sog.X, sog.Y, SpeedFiguresText(frame), frame.Colours.SOG, sog.HSize, sog.VSize);
         break;
     }
     case FramePart::Rose: DrawRose(canvas, CompassOf(frame)); break;
@@ -233,9 +231,12 @@ void ClearBackground(TCanvas& c, int width, int height, TColor background, bool 
     }
 }
 
+QString SpeedFiguresText(const FrameValue& f) { return f.NoFixYet ? QString() : SpeedText(f.Sog); }
+
 SpeedFiguresGeometry ShownSpeedFigures(const FrameValue& f)
 {
-    const int places = WholePlaces(f.Sog);
+    // "---" stands in three places, as a speed of three whole places would.
+    const int places = WholePlaces(SpeedFiguresText(f));
     if (places <= SpeedFigurePlaces(f.TopSpeed))
         return {f.Layout.SOGx, f.Layout.SOGy, f.Layout.SOGhsize, f.Layout.SOGvsize};
     return SpeedFiguresLayout(f.Width, f.Height, places);

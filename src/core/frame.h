@@ -11,15 +11,22 @@
 #include <QImage>
 #include <QString>
 
+#include <optional>
+
 class TCanvas;
 
 struct FrameValue {
     int Width = 0, Height = 0; // of the window drawn on
-    // The texts shown: speed, course, the two position lines and the time of day.
-    QString Sog, Cog, Latitude, Longitude, Time;
+    // The speed in the unit shown, to the tenth shown, and the course in whole degrees:
+    // "---" where not known, and no course arrow, direction or reciprocal without a course.
+    std::optional<double> Sog;
+    std::optional<int> Cog;
+    // Before the first valid fix the speed figures are left blank (the course shows "---").
+    bool NoFixYet = false;
+    // The texts shown: the two position lines and the time of day.
+    QString Latitude, Longitude, Time;
     double MaxSpeed = 0;
     int TopSpeed = 0;         // the top of the speed scale
-    bool CourseArrow = true;  // false leaves the arrow out; a Cog that is no course has none either
     InstrumentLayout Layout;
     InstrumentColours Colours;
     DirectionNames Directions;
@@ -63,7 +70,8 @@ inline constexpr FramePart FrameParts[] = {
     FramePart::Background, FramePart::SpeedScale, FramePart::SpeedMarks,      FramePart::SpeedFigures,
     FramePart::Rose,       FramePart::CompassCentre, FramePart::Course,       FramePart::PositionAndTime,
     FramePart::StaleMark,  FramePart::GlyphTest,  FramePart::Message};
-// The value a frame is drawn from: while stale, its figures dimmed, no course arrow and no unit.
+// The value a frame is drawn from: while stale, its figures dimmed and no unit (and no
+// course arrow, see StaleMark).
 FrameValue ShownFrame(const FrameValue& value);
 // One element of a shown frame (see ShownFrame).
 void DrawFramePart(TCanvas& canvas, const FrameValue& shown, FramePart part);
@@ -84,6 +92,8 @@ MarkGeometry StaleMarkGeometry(const FrameValue& frame);
 // The whole window in the background colour (and the screenshot border on white).
 void ClearBackground(TCanvas& canvas, int width, int height, TColor background, bool screenshotBorder);
 
+// The speed figures as drawn: blank before the first valid fix.
+QString SpeedFiguresText(const FrameValue& frame);
 // Where the speed figures of a frame stand. A speed with more places before the point
 // than the layout made room for is drawn as the layout for that many places draws
 // it, so the figures never run into the compass.

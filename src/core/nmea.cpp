@@ -125,6 +125,13 @@ bool NumberWithin(QStringView text, double low, double high)
     return v >= low && v <= high;
 }
 
+// The value of a plausible field; none for an empty one.
+std::optional<double> NumberGiven(QStringView text)
+{
+    if (text.isEmpty()) return std::nullopt;
+    return TextToReal(text);
+}
+
 // NMEA 2.3 ends the sentence with the mode field, so field 13 holds the mode and
 // the checksum as received; NMEA 4.1 puts the navigational status between them,
 // and the mode is shown with the checksum all the same.
@@ -157,5 +164,6 @@ std::optional<TRmcFix> DecodeRmc(QStringView line)
     const Fields field(sentence->Text);
     if (!NumberWithin(field.View(8), 0.0, HighestPlausibleKnots) || !NumberWithin(field.View(9), 0.0, FullCircleDegrees))
         return std::nullopt;
-    return TRmcFix{field[3], field[4], field[5], field[6], field[7], field[8], field[9], ModeWithChecksum(field, *sentence)};
+    return TRmcFix{field[3],           field[4],           field[5], field[6], field[7],
+                   NumberGiven(field.View(8)), NumberGiven(field.View(9)), ModeWithChecksum(field, *sentence)};
 }

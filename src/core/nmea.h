@@ -28,13 +28,17 @@ QByteArray NmeaSentence(QByteArrayView body);
 // system (a plotter passing its receiver's fix on).
 inline constexpr const char* RmcTalkers[] = {"GP", "GN", "GL", "GA", "GB", "BD", "GQ", "GI", "IN"};
 
-// An RMC sentence's fields as received, blanks at both ends removed. An empty
-// speed or course field stays empty: the receiver does not know it (a course is
-// commonly left out at anchor), which is not the same as 0. Mode is the mode field with the sentence's
+// An RMC sentence's fields as received, blanks at both ends removed. Position,
+// status and mode stay texts: the receiver's digits are the precision shown. Speed
+// (knots) and course (degrees) are numbers as received; an empty field is none: the
+// receiver does not know it (a course is commonly left out at anchor), which is
+// not the same as 0. Mode is the mode field with the sentence's
 // checksum behind it ("A*07"), also where the navigational status of NMEA 4.1
 // stands between them; one blank when the sentence has no mode field.
 struct TRmcFix {
-    QString Status, Latitude, NorthSouth, Longitude, EastWest, Speed, Course, Mode;
+    QString Status, Latitude, NorthSouth, Longitude, EastWest;
+    std::optional<double> Speed, Course;
+    QString Mode;
     bool Valid() const { return Status == QLatin1String("A"); }
 };
 

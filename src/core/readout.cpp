@@ -38,37 +38,38 @@ QString LongitudeText(const QString& longitude, const QString& eastWest)
     return t + HemisphereGap + eastWest;
 }
 
+double ShownTenth(double speed) { return TextToReal(RealToText(1, speed)); }
+
+QString SpeedText(std::optional<double> speed) { return speed ? RealToText(1, *speed) : QString(NotKnownFigure); }
+
+QString CourseText(std::optional<int> course) { return course ? IntToText(*course) : QString(NotKnownFigure); }
+
 TReadout ReadoutOf(const TRmcFix& fix, double speedFactor)
 {
     TReadout r;
     // The unit's product in extended precision, as the program computes with reals.
-    if (fix.Speed.isEmpty())
-        r.Speed = NotKnownFigure;
-    else
-        r.Speed = RealToText(1, static_cast<double>(static_cast<long double>(TextToReal(fix.Speed)) * speedFactor));
-    r.SpeedValue = TextToReal(r.Speed);
+    if (fix.Speed) r.Speed = ShownTenth(static_cast<double>(static_cast<long double>(*fix.Speed) * speedFactor));
     // A course is only shown while the boat is known to move: at rest it is noise.
-    const bool course = r.SpeedValue > 0 && !fix.Course.isEmpty();
-    r.Course = course ? RealToText(0, TextToReal(fix.Course)) : QString(NotKnownFigure);
+    // Whole degrees round as the figures do, so 359.6 is 360.
+    if (r.Speed.value_or(0.0) > 0 && fix.Course) r.Course = TextToInt(RealToText(0, *fix.Course));
     r.Mode = fix.Mode;
     r.Latitude = LatitudeText(fix.Latitude, fix.NorthSouth);
     r.Longitude = LongitudeText(fix.Longitude, fix.EastWest);
     return r;
 }
 
-double KeptMaximum(double maximum, const QString& shownSpeed)
+double KeptMaximum(double maximum, std::optional<double> shownSpeed)
 {
-    if (!IsRealText(shownSpeed)) return maximum;
-    const double speed = TextToReal(shownSpeed);
-    return speed >= maximum ? speed : maximum;
+    if (!shownSpeed) return maximum;
+    return *shownSpeed >= maximum ? *shownSpeed : maximum;
 }
 
 QString MaxCaption(double maximum, const QString& maxWord) { return RealToText(1, maximum) + QLatin1Char(' ') + maxWord; }
 
-TPanelCaptions PanelCaptions(const QString& speed, const QString& course, const QString& mode, double maximum,
-                             const TReadoutOptions& options)
+TPanelCaptions PanelCaptions(const TReadout& shown, double maximum, const TReadoutOptions& options)
 {
-    return {speed + QLatin1Char(' ') + options.SpeedUnit, course + DegreeSign, mode, MaxCaption(maximum, options.MaxWord)};
+    return {SpeedText(shown.Speed) + QLatin1Char(' ') + options.SpeedUnit, CourseText(shown.Course) + DegreeSign,
+            shown.Mode, MaxCaption(maximum, options.MaxWord)};
 }
 
 std::optional<TNewestFix> NewestFix(const QList<TRmcFix>& taken, double speedFactor, double maximum)

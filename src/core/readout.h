@@ -16,13 +16,14 @@ struct TReadoutOptions {
     QString MaxWord;
 };
 
-// The speed in the chosen unit with one decimal and its value ("---" and 0 when the
-// fix has no speed), whole degrees of course ("---" when the fix has no course or
+// The speed in the chosen unit as its one decimal shows it (none when the fix has
+// no speed), whole degrees of course as shown (none when the fix has no course or
 // the shown speed is not above 0.0), the mode and checksum field as received, and
 // the position with degree signs.
 struct TReadout {
-    QString Speed, Course, Mode, Latitude, Longitude;
-    double SpeedValue = 0.0;
+    std::optional<double> Speed;
+    std::optional<int> Course;
+    QString Mode, Latitude, Longitude;
 };
 
 TReadout ReadoutOf(const TRmcFix& fix, double speedFactor);
@@ -32,9 +33,15 @@ QString LatitudeText(const QString& latitude, const QString& northSouth);
 // dddmm.mmmm with three degree digits from 100 degrees up; below that the leading 0 goes.
 QString LongitudeText(const QString& longitude, const QString& eastWest);
 
+// A speed rounded to the tenth its text shows ("0.04" shows "0.0", "0.05" shows "0.1").
+double ShownTenth(double speed);
+// The speed with one decimal, and the course in whole degrees: "---" when not known.
+QString SpeedText(std::optional<double> speed);
+QString CourseText(std::optional<int> course);
+
 // The maximum follows the shown (rounded) speed; an equal speed counts as well, a
-// speed not known ("---") does not count.
-double KeptMaximum(double maximum, const QString& shownSpeed);
+// speed not known does not count.
+double KeptMaximum(double maximum, std::optional<double> shownSpeed);
 
 // What the fixes of one read show: the newest valid one, and the maximum with every
 // valid fix before it counted (the newest counts where it is shown). Nothing when the
@@ -49,7 +56,6 @@ std::optional<TNewestFix> NewestFix(const QList<TRmcFix>& taken, double speedFac
 struct TPanelCaptions {
     QString Speed, Course, Mode, Maximum;
 };
-TPanelCaptions PanelCaptions(const QString& speed, const QString& course, const QString& mode, double maximum,
-                             const TReadoutOptions& options);
+TPanelCaptions PanelCaptions(const TReadout& shown, double maximum, const TReadoutOptions& options);
 // "0.0 max": the maximum as its label shows it.
 QString MaxCaption(double maximum, const QString& maxWord);

@@ -14,10 +14,11 @@ constexpr TColor Rose = 0x101010, North = 0x0000C0, Course = 0x00C000, Backgroun
 class CompassTest : public ::testing::Test {
 protected:
     // Draws the compass of the 1920 x 1080 layout and returns what was drawn.
-    static std::vector<TCanvasOp> Draw(int compassUp, int indicator, int course, const QString& cogText, int P = 7)
+    // Without a course (nullopt) the compass points at 0 and has no arrow.
+    static std::vector<TCanvasOp> Draw(int compassUp, int indicator, std::optional<int> course, int P = 7)
     {
-        const CompassValue compass{QPoint(1524, 396), 323,  309,   P,    course, compassUp == 1, indicator == 1,
-                                   CourseKnown(cogText), Rose, North, Course, Background};
+        const CompassValue compass{QPoint(1524, 396), 323,  309,   P,    course.value_or(0), compassUp == 1, indicator == 1,
+                                   course.has_value(), Rose, North, Course, Background};
         TRecordingCanvas rec;
         DrawCompass(rec, compass);
         return rec.Ops;
@@ -39,7 +40,7 @@ protected:
 
 TEST_F(CompassTest, NorthUpWithArrowAtCourse90)
 {
-    const auto ops = Draw(0, 0, 90, QStringLiteral("90"));
+    const auto ops = Draw(0, 0, 90);
     const auto ticks = LinesIn(ops, Rose);
     ASSERT_EQ(ticks.size(), 41u);
     std::map<int, int> widths;
@@ -93,7 +94,7 @@ TEST_F(CompassTest, NorthUpWithArrowAtCourse90)
 
 TEST_F(CompassTest, CourseUpTurnsTheRoseAndPointsTheArrowUp)
 {
-    const auto ops = Draw(1, 0, 90, QStringLiteral("90"));
+    const auto ops = Draw(1, 0, 90);
     const auto ticks = LinesIn(ops, Rose);
     EXPECT_NE(FindLine(ticks, {1215, 396}, {1293, 396}), nullptr) << "north tick to the left";
     EXPECT_NE(FindLine(ticks, {1524, 87}, {1524, 165}), nullptr) << "tick 90 at the top";
@@ -109,7 +110,7 @@ TEST_F(CompassTest, CourseUpTurnsTheRoseAndPointsTheArrowUp)
     }
 
     // Course 45: the intercardinal tick at the top, north 45 degrees left of it.
-    const auto ops45 = Draw(1, 0, 45, QStringLiteral("45"));
+    const auto ops45 = Draw(1, 0, 45);
     const auto ticks45 = LinesIn(ops45, Rose);
     // The offsets are rounded before and after turning: the tick stands within a pixel of the top.
     int atTop = 0;
@@ -128,7 +129,7 @@ TEST_F(CompassTest, CourseUpTurnsTheRoseAndPointsTheArrowUp)
 
 TEST_F(CompassTest, NeedleForm)
 {
-    const auto ops = Draw(0, 1, 90, QStringLiteral("90"));
+    const auto ops = Draw(0, 1, 90);
     EXPECT_NE(FindLine(LinesIn(ops, North), {1362, 396}, {1686, 396}), nullptr) << "cross bar, 161.5 to 162";
     const auto polygons = OpsOf(ops, TCanvasOpKind::Polygon);
     ASSERT_EQ(polygons.size(), 3u);
@@ -143,15 +144,15 @@ TEST_F(CompassTest, Course0And360DrawTheSamePicture)
 {
     for (int up : {0, 1})
         for (int indicator : {0, 1})
-            EXPECT_TRUE(SameOps(Draw(up, indicator, 0, QStringLiteral("0")), Draw(up, indicator, 360, QStringLiteral("360"))))
+            EXPECT_TRUE(SameOps(Draw(up, indicator, 0), Draw(up, indicator, 360)))
                 << "mode " << up << " indicator " << indicator;
 }
 
 TEST_F(CompassTest, NoCourseDrawsTheRoseForNorthWithoutTheArrow)
 {
     for (int up : {0, 1}) {
-        auto withArrow = Draw(up, 0, 0, QStringLiteral("0"));
-        const auto without = Draw(up, 0, 0, QStringLiteral("---"));
+        auto withArrow = Draw(up, 0, 0);
+        const auto without = Draw(up, 0, std::nullopt);
         // The same drawing with the arrow polygon (the one in the course colour) taken out.
         std::erase_if(withArrow, [](const TCanvasOp& op) { return op.Kind == TCanvasOpKind::Polygon && op.PenColor == Course; });
         EXPECT_TRUE(SameOps(without, withArrow)) << "mode " << up;
@@ -164,7 +165,7 @@ TEST_F(CompassTest, TickPensOfSmallBaseWidths)
     const struct { int P, tens, intercardinal, cardinal; } cases[] = {{1, 0, 2, 3}, {2, 1, 4, 6}, {3, 1, 6, 9}};
     for (const auto& c : cases) {
         std::map<int, int> widths;
-        for (const LineOp& t : LinesIn(Draw(0, 0, 10, QStringLiteral("10"), c.P), Rose)) ++widths[t.Width];
+        for (const LineOp& t : LinesIn(Draw(0, 0, 10, c.P), Rose)) ++widths[t.Width];
         EXPECT_EQ(widths, (std::map<int, int>{{c.tens, 32}, {c.intercardinal, 4}, {c.cardinal, 5}})) << "P " << c.P;
     }
 }
@@ -196,7 +197,7 @@ TEST_F(CompassTest, RotatePointTurnsClockwiseOnTheScreen)
 TEST_F(CompassTest, OddCoursesDrawWithoutTrouble)
 {
     for (int course : {-725, -1, 361, 100000, -2000000000, 2000000000}) {
-        const auto ops = Draw(1, 1, course, QString::number(course));
+        const auto ops = Draw(1, 1, course);
         EXPECT_EQ(LinesIn(ops, Rose).size(), 41u) << course;
     }
 }

@@ -180,11 +180,11 @@ TEST(StaleSecondsKey, ReadForgivingly)
 constexpr InstrumentColours Colours{0x010101, 0x102030, 0x403020, 0x0000C0, 0x050505,
                                     0x607080, 0x070707, 0x080808, 0x090909};
 
-FrameValue Sample(int width = 1920, int height = 1080, const char* sog = "8.0")
+FrameValue Sample(int width = 1920, int height = 1080, double sog = 8.0)
 {
     FrameValue f;
     f.Width = width, f.Height = height;
-    f.Sog = QString::fromLatin1(sog), f.Cog = QStringLiteral("90");
+    f.Sog = sog, f.Cog = 90;
     f.Latitude = QStringLiteral("55\u00B025.00000") + QChar(31) + QStringLiteral("N");
     f.Longitude = QStringLiteral("010\u00B040.00000") + QChar(31) + QStringLiteral("E");
     f.Time = QStringLiteral("12:00:00");
@@ -236,7 +236,7 @@ TEST(StaleFrame, FiguresDimmedArrowLeftOutMarkInPlaceOfTheUnit)
     }
     // The compass of the stale frame is the one without a course arrow.
     FrameValue noArrow = fresh;
-    noArrow.CourseArrow = false;
+    noArrow.Cog.reset();
     const auto polygonsOf = [](const std::vector<TCanvasOp>& ops) {
         std::vector<std::vector<QPoint>> out;
         for (const TCanvasOp& op : ops)
@@ -271,13 +271,13 @@ TEST(StaleFrame, TheMarkStaysClearOfTheSpeedFiguresAndTheCompass)
 {
     const struct {
         int Width, Height;
-        const char* Sog;
+        double Sog;
         const char* Mark;
     } cases[] = {
-        {1920, 1080, "8.0", "NO FIX 0:42"},       {1920, 1080, "12.5", "PORT CLOSED 1:02:03"},
-        {1366, 768, "8.0", "KEINE DATEN 12:34"}, {1024, 768, "8.0", "PORT GESCHLOSSEN 0:10"},
-        {800, 480, "15.0", "PORT LUKKET 59:59"}, {3840, 2160, "8.0", "NO DATA 0:10"},
-        {800, 480, "15.0", "UNREADABLE 1:02:03"},
+        {1920, 1080, 8.0, "NO FIX 0:42"},       {1920, 1080, 12.5, "PORT CLOSED 1:02:03"},
+        {1366, 768, 8.0, "KEINE DATEN 12:34"}, {1024, 768, 8.0, "PORT GESCHLOSSEN 0:10"},
+        {800, 480, 15.0, "PORT LUKKET 59:59"}, {3840, 2160, 8.0, "NO DATA 0:10"},
+        {800, 480, 15.0, "UNREADABLE 1:02:03"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Mark);

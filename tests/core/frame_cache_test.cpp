@@ -21,7 +21,7 @@ FrameValue Sample(int width, int height)
 {
     FrameValue f;
     f.Width = width, f.Height = height;
-    f.Sog = QStringLiteral("6.4"), f.Cog = QStringLiteral("90");
+    f.Sog = 6.4, f.Cog = 90;
     f.Latitude = QStringLiteral("55\u00B025.00000") + QChar(31) + QStringLiteral("N");
     f.Longitude = QStringLiteral("010\u00B040.00000") + QChar(31) + QStringLiteral("E");
     f.Time = QStringLiteral("12:00:00");
@@ -75,22 +75,22 @@ struct Step {
 const Step Steps[] = {
     {"first frame", [](FrameValue&) {}},
     {"same frame again", [](FrameValue&) {}},
-    {"course 45", [](FrameValue& f) { f.Cog = QStringLiteral("45"); }},
-    {"course 359", [](FrameValue& f) { f.Cog = QStringLiteral("359"); }},
-    {"no course", [](FrameValue& f) { f.Cog = QStringLiteral("---"), f.CourseArrow = false; }},
-    {"no course received", [](FrameValue& f) { f.Cog.clear(), f.CourseArrow = true; }},
-    {"no speed received", [](FrameValue& f) { f.Sog = QStringLiteral("---"); }},
-    {"course 0", [](FrameValue& f) { f.Cog = QStringLiteral("0"), f.Sog = QStringLiteral("6.4"); }},
-    {"speed 0", [](FrameValue& f) { f.Sog = QStringLiteral("0.0"); }},
-    {"speed 12.5 above the top", [](FrameValue& f) { f.Sog = QStringLiteral("12.5"), f.MaxSpeed = 12.5; }},
-    {"speed 3.1, lower maximum", [](FrameValue& f) { f.Sog = QStringLiteral("3.1"), f.MaxSpeed = 3.1; }},
+    {"course 45", [](FrameValue& f) { f.Cog = 45; }},
+    {"course 359", [](FrameValue& f) { f.Cog = 359; }},
+    {"no course", [](FrameValue& f) { f.Cog.reset(); }},
+    {"before the first fix", [](FrameValue& f) { f.NoFixYet = true; }},
+    {"no speed received", [](FrameValue& f) { f.NoFixYet = false, f.Sog.reset(); }},
+    {"course 0", [](FrameValue& f) { f.Cog = 0, f.Sog = 6.4; }},
+    {"speed 0", [](FrameValue& f) { f.Sog = 0.0; }},
+    {"speed 12.5 above the top", [](FrameValue& f) { f.Sog = 12.5, f.MaxSpeed = 12.5; }},
+    {"speed 3.1, lower maximum", [](FrameValue& f) { f.Sog = 3.1, f.MaxSpeed = 3.1; }},
     {"stale", [](FrameValue& f) { f.StaleMark = QStringLiteral("NO FIX 0:42"); }},
     {"stale, older", [](FrameValue& f) { f.StaleMark = QStringLiteral("NO FIX 1:07"); }},
     {"fresh again", [](FrameValue& f) { f.StaleMark.clear(); }},
     {"message", [](FrameValue& f) { f.Message = QStringLiteral("The port was closed by the system"); }},
     {"message gone", [](FrameValue& f) { f.Message.clear(); }},
     {"course-up", [](FrameValue& f) { f.CourseUp = true; }},
-    {"course-up, course 200", [](FrameValue& f) { f.Cog = QStringLiteral("200"); }},
+    {"course-up, course 200", [](FrameValue& f) { f.Cog = 200; }},
     {"north-up again", [](FrameValue& f) { f.CourseUp = false; }},
     {"needle", [](FrameValue& f) { f.NorthNeedle = true; }},
     {"arrow", [](FrameValue& f) { f.NorthNeedle = false; }},
@@ -114,7 +114,7 @@ const Step Steps[] = {
     {"resized", [](FrameValue& f) {
          f.Width = 1366, f.Height = 768, f.Layout = ComputeInstrumentLayout(1366, 768, f.TopSpeed);
      }},
-    {"a speed of three places", [](FrameValue& f) { f.Sog = QStringLiteral("123.4"); }},
+    {"a speed of three places", [](FrameValue& f) { f.Sog = 123.4; }},
 };
 
 class FrameCacheSequence : public ::testing::TestWithParam<std::tuple<QSize, bool>> {};
@@ -148,9 +148,9 @@ TEST(FrameCache, CoursesAllRoundInBothOrientations)
         FrameValue f = Sample(1024, 576);
         f.CourseUp = courseUp;
         for (int course = 0; course <= 360; course += 23) {
-            f.Cog = QString::number(course);
+            f.Cog = course;
             f.StaleMark = course % 2 ? QStringLiteral("NO DATA 0:05") : QString();
-            f.Sog = QString::number(course % 17) + QStringLiteral(".5");
+            f.Sog = course % 17 + 0.5;
             EXPECT_EQ(frames.Draw(f), "") << "course " << course << (courseUp ? " course-up" : " north-up");
         }
     }
@@ -184,9 +184,9 @@ TEST(FrameCache, ChangedHoldsEveryChangedPixel)
     FrameValue f = Sample(1024, 576);
     ASSERT_EQ(frames.Draw(f), "");
     EXPECT_EQ(frames.Cache.Changed(), QRegion(frames.Image.rect())) << "the first frame is new all over";
-    for (const char* course : {"10", "200", "201"}) {
+    for (const int course : {10, 200, 201}) {
         const QImage before = frames.Image.copy();
-        f.Cog = QString::fromLatin1(course);
+        f.Cog = course;
         ASSERT_EQ(frames.Draw(f), "");
         const QRegion changed = frames.Cache.Changed();
         EXPECT_LT(changed.boundingRect().width() * changed.boundingRect().height(), 1024 * 576) << course;
@@ -211,7 +211,7 @@ TEST(FrameCache, RoseIsDrawnAgainOnlyWhenItTurns)
         f.Time = QStringLiteral("12:00:01");
         ASSERT_EQ(frames.Draw(f), "");
         EXPECT_FALSE(frames.Cache.Changed().contains(northOfRim)) << (courseUp ? "course-up" : "north-up");
-        f.Cog = QStringLiteral("91");
+        f.Cog = 91;
         ASSERT_EQ(frames.Draw(f), "");
         EXPECT_EQ(frames.Cache.Changed().contains(northOfRim), courseUp) << (courseUp ? "course-up" : "north-up");
     }
@@ -237,7 +237,7 @@ TEST(FrameCache, OneChangedDigitChangesLittleGround)
     EXPECT_LT(changedArea(f) * 3, wholeTime) << "time";
     f.Latitude.replace(QStringLiteral("25.00000"), QStringLiteral("25.00001"));
     EXPECT_LT(changedArea(f) * 3, wholeTime) << "latitude, one digit of a longer text";
-    f.Sog = QStringLiteral("6.5");
+    f.Sog = 6.5;
     EXPECT_LT(changedArea(f), 1920 * 1080 / 20) << "speed: one digit and a band of the bar";
 }
 
@@ -249,7 +249,7 @@ TEST(FrameCache, AMaximumFallingAboveTheScaleOfAPortraitWindow)
     for (const bool smooth : {true, false}) {
         CachedFrames frames(smooth);
         FrameValue f = Sample(240, 320);
-        f.Cog = QStringLiteral("---"), f.CourseArrow = false;
+        f.Cog.reset();
         for (const double maximum : {7.5, 40.0, 12.5, 9.0, 8.1, 40.0}) {
             f.MaxSpeed = maximum;
             EXPECT_EQ(frames.Draw(f), "") << "maximum " << maximum << (smooth ? " smoothed" : " hard edges");

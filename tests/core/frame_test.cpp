@@ -20,7 +20,7 @@ FrameValue Sample()
 {
     FrameValue f;
     f.Width = 1920, f.Height = 1080;
-    f.Sog = QStringLiteral("8.0"), f.Cog = QStringLiteral("90");
+    f.Sog = 8.0, f.Cog = 90;
     f.Latitude = QStringLiteral("55\u00B025.00000") + QChar(31) + QStringLiteral("N");
     f.Longitude = QStringLiteral("010\u00B040.00000") + QChar(31) + QStringLiteral("E");
     f.Time = QStringLiteral("12:00:00");
@@ -129,12 +129,12 @@ TEST(Frame, OptionsChangeOnlyTheirOwnPart)
          [](const std::vector<TCanvasOp>& ops) {
              return Strokes(ops, Colours.BELL) == Strokes(GlyphOps(252, 978, QStringLiteral("         $"), Colours.BELL, 6, 6), Colours.BELL);
          }},
-        {"no course: no arrow, direction or reciprocal", [](FrameValue& f) { f.Cog = QStringLiteral("---"), f.CourseArrow = false; },
+        {"no course at rest: no arrow, direction or reciprocal", [](FrameValue& f) { f.Sog = 0.0, f.Cog.reset(); },
          [](const std::vector<TCanvasOp>& ops) {
              return Of(ops, TCanvasOpKind::Polygon).size() == 1 &&
                     Strokes(ops, Colours.COG) == Strokes(GlyphOps(1179, 828, QStringLiteral("---"), Colours.COG, 17, 20), Colours.COG);
          }},
-        {"no course received: \"---\" as at rest, no arrow, direction or reciprocal", [](FrameValue& f) { f.Cog.clear(); },
+        {"no course received: \"---\" as at rest, no arrow, direction or reciprocal", [](FrameValue& f) { f.Cog.reset(); },
          [](const std::vector<TCanvasOp>& ops) {
              return Of(ops, TCanvasOpKind::Polygon).size() == 1 &&
                     Strokes(ops, Colours.COG) == Strokes(GlyphOps(1179, 828, QStringLiteral("---"), Colours.COG, 17, 20), Colours.COG);
@@ -185,12 +185,12 @@ TEST(Frame, TopLabelStaysReadableOverABarAboveTheScale)
     FrameValue f = Sample();
     f.TopSpeed = 32, f.Layout = ComputeInstrumentLayout(1920, 1080, 32);
     const QImage label = Painted(f, topLabel);
-    const struct { const char* legend; const char* sog; double max; } cases[] = {
-        {"the bar above the scale", "41.3", 41.3},
-        {"the maximum mark just above the scale", "20.0", 33.0},
+    const struct { const char* legend; double sog; double max; } cases[] = {
+        {"the bar above the scale", 41.3, 41.3},
+        {"the maximum mark just above the scale", 20.0, 33.0},
     };
     for (const auto& c : cases) {
-        f.Sog = QLatin1String(c.sog), f.MaxSpeed = c.max;
+        f.Sog = c.sog, f.MaxSpeed = c.max;
         const QImage frame = Painted(f, DrawFrame);
         int covered = 0, strokes = 0;
         for (int y = 0; y < label.height() / 4; ++y)
@@ -219,17 +219,22 @@ TEST(Frame, SpeedsWithMorePlacesThanTheScaleShrink)
     FrameValue f = Sample();
     f.TopSpeed = 8;
     f.Layout = ComputeInstrumentLayout(1920, 1080, 8);
-    const struct { const char* sog; SpeedFiguresGeometry at; } cases[] = {
-        {"4.2", {326, 140, 41, 46}}, {"11.1", {294, 196, 33, 37}}, {"111.1", {294, 196, 22, 25}}};
+    // "---" stands in three places as well; before the first fix the figures are blank.
+    const struct { std::optional<double> sog; bool noFixYet; const char* text; SpeedFiguresGeometry at; } cases[] = {
+        {4.2, false, "4.2", {326, 140, 41, 46}},        {11.1, false, "11.1", {294, 196, 33, 37}},
+        {111.1, false, "111.1", {294, 196, 22, 25}},    {std::nullopt, false, "---", {294, 196, 22, 25}},
+        {std::nullopt, true, "", {326, 140, 41, 46}},
+    };
     for (const auto& c : cases) {
-        f.Sog = QString::fromLatin1(c.sog);
-        EXPECT_EQ(ShownSpeedFigures(f), c.at) << c.sog;
+        f.Sog = c.sog, f.NoFixYet = c.noFixYet;
+        EXPECT_EQ(SpeedFiguresText(f), QLatin1String(c.text));
+        EXPECT_EQ(ShownSpeedFigures(f), c.at) << c.text;
         TRecordingCanvas expected;
-        DrawDecimalText(expected, c.at.X, c.at.Y, f.Sog, Colours.SOG, c.at.HSize, c.at.VSize);
+        DrawDecimalText(expected, c.at.X, c.at.Y, QLatin1String(c.text), Colours.SOG, c.at.HSize, c.at.VSize);
         const auto sog = Strokes(Drawn(f), Colours.SOG);
         const auto figures = Strokes(expected.Ops, Colours.SOG);
         ASSERT_GE(sog.size(), figures.size());
-        EXPECT_TRUE(std::equal(figures.begin(), figures.end(), sog.end() - figures.size())) << c.sog;
+        EXPECT_TRUE(std::equal(figures.begin(), figures.end(), sog.end() - figures.size())) << c.text;
     }
 }
 

@@ -1,6 +1,8 @@
 // The readout of a fix: the texts and numbers shown for the fields received.
 #include "core/readout.h"
 
+#include "core/basis.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -8,12 +10,14 @@ namespace {
 const QChar Deg(0x00B0);
 const QChar Gap(31);
 
-TRmcFix Fix(const char* speed, const char* course)
+constexpr std::nullopt_t None = std::nullopt;
+
+TRmcFix Fix(std::optional<double> speed, std::optional<double> course)
 {
     TRmcFix f;
     f.Status = QStringLiteral("A");
-    f.Speed = QLatin1String(speed);
-    f.Course = QLatin1String(course);
+    f.Speed = speed;
+    f.Course = course;
     return f;
 }
 
@@ -21,33 +25,58 @@ TEST(Readout, SpeedAndCourseInTheChosenUnit)
 {
     const struct {
         const char* legend;
-        const char* speed;
-        const char* course;
+        std::optional<double> speed;
+        std::optional<double> course;
         double factor;
         const char* shownSpeed;
         const char* shownCourse;
     } cases[] = {
-        {"below 0.05 knots shows 0.0 and no course", "0.04", "123.0", 1.0, "0.0", "---"},
-        {"the same speed in km/h reaches 0.1", "0.04", "123.0", 1.852, "0.1", "123"},
-        {"0.05 rounds up", "0.05", "123.0", 1.0, "0.1", "123"},
-        {"a course of 359.7 is 360", "5.0", "359.7", 1.0, "5.0", "360"},
-        {"239.5 rounds up", "5.0", "239.5", 1.0, "5.0", "240"},
-        {"238.5 rounds up as well", "5.0", "238.5", 1.0, "5.0", "239"},
-        {"course 0 while moving", "5.0", "0", 1.0, "5.0", "0"},
-        {"standing still", "0", "0", 1.0, "0.0", "---"},
-        {"mph", "10.0", "7.2", 1.151, "11.5", "7"},
-        {"600 knots in km/h", "600", "10.0", 1.852, "1111.2", "10"},
-        {"1000 knots", "1000", "10.0", 1.0, "1000.0", "10"},
-        {"no course field while moving: no course, not 0", "5.0", "", 1.0, "5.0", "---"},
-        {"no speed field: no speed and no course, not 0.0", "", "123.0", 1.0, "---", "---"},
-        {"neither field", "", "", 1.852, "---", "---"},
+        {"below 0.05 knots shows 0.0 and no course", 0.04, 123.0, 1.0, "0.0", "---"},
+        {"the same speed in km/h reaches 0.1", 0.04, 123.0, 1.852, "0.1", "123"},
+        {"0.05 rounds up", 0.05, 123.0, 1.0, "0.1", "123"},
+        {"a course of 359.7 is 360", 5.0, 359.7, 1.0, "5.0", "360"},
+        {"239.5 rounds up", 5.0, 239.5, 1.0, "5.0", "240"},
+        {"238.5 rounds up as well", 5.0, 238.5, 1.0, "5.0", "239"},
+        {"course 0 while moving", 5.0, 0, 1.0, "5.0", "0"},
+        {"standing still", 0, 0, 1.0, "0.0", "---"},
+        {"mph", 10.0, 7.2, 1.151, "11.5", "7"},
+        {"600 knots in km/h", 600, 10.0, 1.852, "1111.2", "10"},
+        {"1000 knots", 1000, 10.0, 1.0, "1000.0", "10"},
+        {"no course field while moving: no course, not 0", 5.0, None, 1.0, "5.0", "---"},
+        {"no speed field: no speed and no course, not 0.0", None, 123.0, 1.0, "---", "---"},
+        {"neither field", None, None, 1.852, "---", "---"},
     };
     for (const auto& c : cases) {
         const TReadout r = ReadoutOf(Fix(c.speed, c.course), c.factor);
-        EXPECT_EQ(r.Speed, QLatin1String(c.shownSpeed)) << c.legend;
-        EXPECT_EQ(r.Course, QLatin1String(c.shownCourse)) << c.legend;
-        EXPECT_DOUBLE_EQ(r.SpeedValue, QString::fromLatin1(c.shownSpeed).toDouble()) << c.legend;
+        const QString shownSpeed = QLatin1String(c.shownSpeed), shownCourse = QLatin1String(c.shownCourse);
+        EXPECT_EQ(SpeedText(r.Speed), shownSpeed) << c.legend;
+        EXPECT_EQ(CourseText(r.Course), shownCourse) << c.legend;
+        // The numbers are those of the texts shown, and unknown where "---" stands.
+        EXPECT_EQ(r.Speed.has_value(), IsRealText(shownSpeed)) << c.legend;
+        EXPECT_DOUBLE_EQ(r.Speed.value_or(0), TextToReal(shownSpeed)) << c.legend;
+        EXPECT_EQ(r.Course, IsIntText(shownCourse) ? std::optional<int>(TextToInt(shownCourse)) : std::nullopt) << c.legend;
     }
+}
+
+TEST(Readout, SpeedAndCourseTexts)
+{
+    // Halves round up, as held: 0.25 is exact, 9.95 is held as a little less.
+    const struct {
+        std::optional<double> speed;
+        const char* text;
+    } speeds[] = {{None, "---"}, {0.0, "0.0"}, {0.04, "0.0"}, {0.05, "0.1"}, {0.25, "0.3"},
+                  {9.96, "10.0"}, {9.95, "9.9"}, {4.2, "4.2"}, {1111.2, "1111.2"}};
+    for (const auto& c : speeds) EXPECT_EQ(SpeedText(c.speed), QLatin1String(c.text)) << c.text;
+    const struct {
+        std::optional<int> course;
+        const char* text;
+    } courses[] = {{None, "---"}, {0, "0"}, {5, "5"}, {240, "240"}, {360, "360"}};
+    for (const auto& c : courses) EXPECT_EQ(CourseText(c.course), QLatin1String(c.text)) << c.text;
+    // A speed rounded to the tenth shown reads back as the same text.
+    for (double v : {0.04, 0.05, 0.25, 2.35, 9.95, 11.51, 1111.24})
+        EXPECT_EQ(SpeedText(ShownTenth(v)), SpeedText(v)) << v;
+    EXPECT_EQ(ShownTenth(0.04), 0.0);
+    EXPECT_EQ(ShownTenth(9.96), 10.0);
 }
 
 TEST(Readout, PositionWithDegreeSignAndHemisphereGap)
@@ -70,7 +99,7 @@ TEST(Readout, PositionWithDegreeSignAndHemisphereGap)
         {"", "", "", "", QString(Deg) + Gap, QString(Deg) + Gap},
     };
     for (const auto& c : cases) {
-        TRmcFix f = Fix("1.0", "1.0");
+        TRmcFix f = Fix(1.0, 1.0);
         f.Latitude = QLatin1String(c.lat);
         f.NorthSouth = QLatin1String(c.ns);
         f.Longitude = QLatin1String(c.lon);
@@ -83,7 +112,7 @@ TEST(Readout, PositionWithDegreeSignAndHemisphereGap)
 
 TEST(Readout, ModeAndChecksumAsReceived)
 {
-    TRmcFix f = Fix("1.0", "1.0");
+    TRmcFix f = Fix(1.0, 1.0);
     f.Mode = QStringLiteral("A*6A");
     EXPECT_EQ(ReadoutOf(f, 1.0).Mode, QStringLiteral("A*6A"));
     f.Mode = QStringLiteral(" ");
@@ -93,25 +122,26 @@ TEST(Readout, ModeAndChecksumAsReceived)
 TEST(Readout, MaximumFollowsTheShownSpeed)
 {
     const struct {
-        const char* shown;
+        std::optional<double> shown;
         double maximum;
-    } steps[] = {{"3.0", 3.0}, {"6.0", 6.0}, {"4.0", 6.0}, {"6.0", 6.0}, {"0.0", 6.0}, {"---", 6.0}};
+    } steps[] = {{3.0, 3.0}, {6.0, 6.0}, {4.0, 6.0}, {6.0, 6.0}, {0.0, 6.0}, {None, 6.0}};
     double maximum = 0.0;
     for (const auto& s : steps) {
-        maximum = KeptMaximum(maximum, QLatin1String(s.shown));
-        EXPECT_DOUBLE_EQ(maximum, s.maximum) << s.shown;
+        maximum = KeptMaximum(maximum, s.shown);
+        EXPECT_DOUBLE_EQ(maximum, s.maximum) << SpeedText(s.shown).toStdString();
     }
 }
 
 TEST(Readout, PanelCaptions)
 {
     const TReadoutOptions options{1.852, QStringLiteral("Kmh"), QStringLiteral("max")};
-    const TPanelCaptions c = PanelCaptions(QStringLiteral("4.2"), QStringLiteral("240"), QStringLiteral("A*6A"), 5.25, options);
+    const TPanelCaptions c = PanelCaptions(TReadout{4.2, 240, QStringLiteral("A*6A"), {}, {}}, 5.25, options);
     EXPECT_EQ(c.Speed, QStringLiteral("4.2 Kmh"));
     EXPECT_EQ(c.Course, QStringLiteral("240") + Deg);
     EXPECT_EQ(c.Mode, QStringLiteral("A*6A"));
     EXPECT_EQ(c.Maximum, QStringLiteral("5.3 max"));
-    EXPECT_EQ(PanelCaptions(QStringLiteral("0.0"), QStringLiteral("---"), QString(), 0.0, options).Course, QStringLiteral("---") + Deg);
+    EXPECT_EQ(PanelCaptions(TReadout{0.0, None, {}, {}, {}}, 0.0, options).Course, QStringLiteral("---") + Deg);
+    EXPECT_EQ(PanelCaptions(TReadout{}, 0.0, options).Speed, QStringLiteral("--- Kmh"));
     EXPECT_EQ(MaxCaption(0.0, QStringLiteral("maks")), QStringLiteral("0.0 maks"));
 }
 
@@ -128,18 +158,18 @@ TEST(Readout, TheNewestValidFixOfAReadIsShown)
         double maximum;
     } cases[] = {
         {"nothing taken", {}, 4.0, nullptr, 4.0},
-        {"only a void fix", {voided(Fix("12.0", "10"))}, 4.0, nullptr, 4.0},
-        {"one fix: counted where it is shown", {Fix("9.0", "10")}, 4.0, "9.0", 4.0},
-        {"the ones before count", {Fix("3.0", "10"), Fix("9.0", "10"), Fix("5.0", "10")}, 4.0, "5.0", 9.0},
-        {"a void one does not", {Fix("3.0", "10"), voided(Fix("12.0", "10")), Fix("5.0", "10")}, 4.0, "5.0", 4.0},
-        {"the newest valid one, behind a void", {Fix("6.0", "10"), voided(Fix("12.0", "10"))}, 4.0, "6.0", 4.0},
-        {"a speed not known does not count", {Fix("", "10"), Fix("2.0", "10")}, 4.0, "2.0", 4.0},
+        {"only a void fix", {voided(Fix(12.0, 10))}, 4.0, nullptr, 4.0},
+        {"one fix: counted where it is shown", {Fix(9.0, 10)}, 4.0, "9.0", 4.0},
+        {"the ones before count", {Fix(3.0, 10), Fix(9.0, 10), Fix(5.0, 10)}, 4.0, "5.0", 9.0},
+        {"a void one does not", {Fix(3.0, 10), voided(Fix(12.0, 10)), Fix(5.0, 10)}, 4.0, "5.0", 4.0},
+        {"the newest valid one, behind a void", {Fix(6.0, 10), voided(Fix(12.0, 10))}, 4.0, "6.0", 4.0},
+        {"a speed not known does not count", {Fix(None, 10), Fix(2.0, 10)}, 4.0, "2.0", 4.0},
     };
     for (const auto& c : cases) {
         const std::optional<TNewestFix> newest = NewestFix(c.taken, 1.0, c.maximumBefore);
         ASSERT_EQ(newest.has_value(), c.shown != nullptr) << c.legend;
         if (!newest) continue;
-        EXPECT_EQ(newest->Shown.Speed, QLatin1String(c.shown)) << c.legend;
+        EXPECT_EQ(SpeedText(newest->Shown.Speed), QLatin1String(c.shown)) << c.legend;
         EXPECT_DOUBLE_EQ(newest->Maximum, c.maximum) << c.legend;
     }
 }

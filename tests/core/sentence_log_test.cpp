@@ -2,6 +2,8 @@
 // taken into the filtered log, and the bounds of both logs.
 #include "core/sentence_log.h"
 
+#include "core/basis.h"
+
 #include <QBuffer>
 
 #include <gtest/gtest.h>
@@ -18,7 +20,7 @@ QString Line(const QByteArray& sentence) { return QString::fromLatin1(sentence.t
 QStringList Speeds(const QList<TRmcFix>& fixes)
 {
     QStringList s;
-    for (const TRmcFix& f : fixes) s << f.Speed;
+    for (const TRmcFix& f : fixes) s << (f.Speed ? RealToText(1, *f.Speed) : QStringLiteral("none"));
     return s;
 }
 

@@ -64,8 +64,8 @@ TEST(TagBlock, IntakeTakesTheSentenceBehindASoundBlock)
         const QList<TRmcFix> fixes = log.Feed(QByteArrayView(c.line + "\r\n"));
         ASSERT_EQ(fixes.size(), c.taken ? 1 : 0) << c.legend;
         if (!c.taken) continue;
-        EXPECT_EQ(fixes[0].Speed, QStringLiteral("3.0")) << c.legend;
-        EXPECT_EQ(fixes[0].Course, QStringLiteral("10.0")) << c.legend;
+        EXPECT_EQ(fixes[0].Speed, 3.0) << c.legend;
+        EXPECT_EQ(fixes[0].Course, 10.0) << c.legend;
         EXPECT_EQ(fixes[0].Mode, QString::fromLatin1("A*" + Rmc.right(2))) << c.legend;
         EXPECT_EQ(log.Filtered.Lines(), QStringList{QString::fromLatin1(c.line)}) << c.legend;
     }

@@ -126,21 +126,21 @@ TEST_F(DemoBuild, TickedBoxShowsTheDemoValuesOnTheInstrumentAndUntickedTheReceiv
     TForm1& f = MakeFormOnReceiver();
     Deliver();
     VisitWithOneFrame();
-    EXPECT_EQ(f.Shown.Speed, QStringLiteral("4.2"));
-    EXPECT_EQ(f.Shown.SpeedValue, 4.2);
-    EXPECT_EQ(f.Shown.Course, QStringLiteral("240"));
+    EXPECT_EQ(ShownSpeed(f), QStringLiteral("4.2"));
+    EXPECT_EQ(f.Shown.value().Speed, 4.2);
+    EXPECT_EQ(ShownCourse(f), QStringLiteral("240"));
     EXPECT_EQ(f.MaxSpeed, 5.8); // the maximum update after the demo values leaves it
-    EXPECT_EQ(f.Shown.Latitude, DemoLatitude);
-    EXPECT_EQ(f.Shown.Longitude, DemoLongitude);
+    EXPECT_EQ(f.Shown.value().Latitude, DemoLatitude);
+    EXPECT_EQ(f.Shown.value().Longitude, DemoLongitude);
     EXPECT_EQ(f.TimeStr, QStringLiteral("16:35:00"));
 
     f.Controls().CBRandom->setChecked(false);
     Deliver("7.3", "101.0");
-    EXPECT_EQ(f.Shown.Speed, QStringLiteral("7.3"));
-    EXPECT_EQ(f.Shown.Course, QStringLiteral("101"));
+    EXPECT_EQ(ShownSpeed(f), QStringLiteral("7.3"));
+    EXPECT_EQ(ShownCourse(f), QStringLiteral("101"));
     EXPECT_EQ(f.MaxSpeed, 7.3);
-    EXPECT_EQ(f.Shown.Latitude, QStringLiteral("57\u00B012.34500") + QChar(31) + QStringLiteral("N"));
-    EXPECT_EQ(f.Shown.Longitude, QStringLiteral("08\u00B033.10000") + QChar(31) + QStringLiteral("W"));
+    EXPECT_EQ(f.Shown.value().Latitude, QStringLiteral("57\u00B012.34500") + QChar(31) + QStringLiteral("N"));
+    EXPECT_EQ(f.Shown.value().Longitude, QStringLiteral("08\u00B033.10000") + QChar(31) + QStringLiteral("W"));
     EXPECT_NE(f.TimeStr, QString());
 }
 
@@ -250,7 +250,7 @@ TEST_F(DemoBuild, AFailedSaveIsShownAndTheNextFrameOfTheVisitTriesAgainUnderTheS
     EXPECT_FALSE(f.ScreenshotSaved);
     EXPECT_EQ(f.NextScreenshotBmpNumber, 1);
     // The frame itself was drawn, and the intake goes on.
-    EXPECT_EQ(f.Shown.Speed, QStringLiteral("4.2"));
+    EXPECT_EQ(ShownSpeed(f), QStringLiteral("4.2"));
     const int accepted = f.Controls().Memo2->LineCount();
 
     QDir().rmdir(QStringLiteral("krlnscreenshot-001.jpg"));
@@ -269,7 +269,7 @@ TEST_F(DemoBuild, TheSweepTakesNoScreenshot)
     Deliver();
     f.Controls().BtnTest360->click();
     EXPECT_TRUE(f.InstrumentScreen);
-    EXPECT_EQ(f.Shown.Course, QStringLiteral("360"));
+    EXPECT_EQ(ShownCourse(f), QStringLiteral("360"));
     EXPECT_TRUE(Screenshots().isEmpty());
     EXPECT_EQ(f.NextScreenshotBmpNumber, 1);
     // The next sentence of the visit is its first frame from the intake: that one is saved.

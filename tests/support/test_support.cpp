@@ -56,3 +56,16 @@ void FormTest::ProcessEvents(int milliseconds)
 }
 
 QString RecordedLogFolder() { return QStringLiteral(KURSLYN_SOURCE_DIR "/tests/data/nmea"); }
+
+QString ShownSpeed(const TForm1& form) { return form.Shown ? SpeedText(form.Shown->Speed) : QString(); }
+
+QString ShownCourse(const TForm1& form) { return form.Shown ? CourseText(form.Shown->Course) : QString(); }
+
+TReadout ReadoutShowing(const QString& speed, const QString& course, const QString& latitude, const QString& longitude)
+{
+    TReadout r;
+    if (IsRealText(speed)) r.Speed = TextToReal(speed);
+    if (IsIntText(course)) r.Course = TextToInt(course);
+    r.Latitude = latitude, r.Longitude = longitude;
+    return r;
+}

@@ -59,3 +59,11 @@ protected:
 
 // The recorded logs of real receivers kept with the tests (tests/data/nmea).
 QString RecordedLogFolder();
+
+// The window's speed and course as their figures show them ("---" when not known);
+// empty before the first valid fix.
+QString ShownSpeed(const TForm1& form);
+QString ShownCourse(const TForm1& form);
+// The readout whose figures show these texts: a text that is no number ("---") is not known.
+TReadout ReadoutShowing(const QString& speed, const QString& course, const QString& latitude = {},
+                        const QString& longitude = {});

@@ -44,11 +44,13 @@ void ShowOnPanel(TForm1& f)
 {
     if (f.Controls().CBRandom->isChecked()) {
         RandomSource& random = f.Random();
-        f.Shown.Speed = IntToText(random.Between(0, 9)) + QLatin1Char('.') + IntToText(random.Between(0, 9));
-        f.Shown.Course = IntToText(random.Between(0, 360));
+        const int whole = random.Between(0, 9);
+        const int tenths = random.Between(0, 9);
+        f.Shown->Speed = ShownTenth(whole + tenths / 10.0);
+        f.Shown->Course = random.Between(0, 360);
     }
-    f.MaxSpeed = KeptMaximum(f.MaxSpeed, f.Shown.Speed);
-    const TPanelCaptions captions = PanelCaptions(f.Shown.Speed, f.Shown.Course, f.Shown.Mode, f.MaxSpeed, ReadoutOptions(f));
+    f.MaxSpeed = KeptMaximum(f.MaxSpeed, f.Shown->Speed);
+    const TPanelCaptions captions = PanelCaptions(*f.Shown, f.MaxSpeed, ReadoutOptions(f));
     f.Panel().ShowReadings(captions);
 }
 
@@ -59,19 +61,18 @@ void RandomInstrumentValues(TForm1& f)
     RandomSource& random = f.Random();
     const int whole = random.Between(0, highest);
     const int tenths = random.Between(0, 9);
-    f.Shown.Speed = RealToText(1, whole + tenths / 10.0);
-    f.Shown.Course = IntToText(random.Between(0, 360));
+    f.Shown->Speed = ShownTenth(whole + tenths / 10.0);
+    f.Shown->Course = random.Between(0, 360);
 }
 
 // The fixed picture of the documentation's screenshots.
 void DemoValues(TForm1& f)
 {
-    f.Shown.SpeedValue = 4.2;
-    f.Shown.Speed = RealToText(1, 4.2);
-    f.Shown.Course = QStringLiteral("240");
+    f.Shown->Speed = 4.2;
+    f.Shown->Course = 240;
     f.MaxSpeed = 5.8;
-    f.Shown.Latitude = LatitudeText(QStringLiteral("5525.00000"), QStringLiteral("N"));
-    f.Shown.Longitude = LongitudeText(QStringLiteral("01040.00000"), QStringLiteral("E"));
+    f.Shown->Latitude = LatitudeText(QStringLiteral("5525.00000"), QStringLiteral("N"));
+    f.Shown->Longitude = LongitudeText(QStringLiteral("01040.00000"), QStringLiteral("E"));
     f.TimeStr = QStringLiteral("16:35:00");
 }
 
@@ -84,9 +85,9 @@ void ShowOnInstrument(TForm1& f)
         RandomInstrumentValues(f);
         if (ScreenshotMode) DemoValues(f);
     }
-    f.MaxSpeed = KeptMaximum(f.MaxSpeed, f.Shown.Speed);
+    f.MaxSpeed = KeptMaximum(f.MaxSpeed, f.Shown->Speed);
     if (RandomColorMode) f.RandomizeColors();
-    f.DrawInstrument(f.Shown.Speed, f.Shown.Course, f.Shown.Latitude, f.Shown.Longitude, f.TimeStr);
+    f.DrawInstrument(f.Shown, f.TimeStr);
     f.Bell().TimeShown(f.TimeStr);
     if (ScreenshotMode) f.SaveScreenshot();
 }

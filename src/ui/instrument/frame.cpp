@@ -19,7 +19,6 @@ FrameValue WindowFrame(const TForm1& f)
     frame.Width = f.width(), frame.Height = f.height();
     frame.MaxSpeed = f.MaxSpeed;
     frame.TopSpeed = ChosenTopSpeed(f);
-    frame.CourseArrow = CourseKnown(f.Shown.Course);
     frame.Layout = f.Layout;
     frame.Colours = f.Colours;
     frame.Directions = f.CDstr;
@@ -36,12 +35,15 @@ FrameValue WindowFrame(const TForm1& f)
     return frame;
 }
 
-void TForm1::DrawInstrument(const QString& sogText, const QString& cogText, const QString& latitudeText,
-                            const QString& longitudeText, const QString& timeText)
+void TForm1::DrawInstrument(const std::optional<TReadout>& shown, const QString& timeText)
 {
     FrameValue frame = WindowFrame(*this);
-    frame.Sog = sogText, frame.Cog = cogText;
-    frame.Latitude = latitudeText, frame.Longitude = longitudeText, frame.Time = timeText;
+    frame.NoFixYet = !shown;
+    if (shown) {
+        frame.Sog = shown->Speed, frame.Cog = shown->Course;
+        frame.Latitude = shown->Latitude, frame.Longitude = shown->Longitude;
+    }
+    frame.Time = timeText;
     View->Show(frame);
 }
 

@@ -129,7 +129,7 @@ void TForm1::StaleTick() { ShowFreshness(); }
 void TForm1::RedrawInstrument()
 {
     TimeStr = TimeOfDay().toString(QStringLiteral("HH:mm:ss"));
-    DrawInstrument(Shown.Speed, Shown.Course, Shown.Latitude, Shown.Longitude, TimeStr);
+    DrawInstrument(Shown, TimeStr);
 }
 
 void TForm1::ShowInstrumentMessage(const QString& message)

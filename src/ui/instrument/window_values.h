@@ -11,6 +11,6 @@ struct FrameValue;
 // RGTopSpeedLimit, or the top in use when no item is chosen.
 int ChosenTopSpeed(const TForm1& form);
 
-// The frame of the window's state, without its five texts (speed, course, position
-// lines, time), which DrawInstrument is given.
+// The frame of the window's state, without the speed, course, position and time,
+// which DrawInstrument is given.
 FrameValue WindowFrame(const TForm1& form);

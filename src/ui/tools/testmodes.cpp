@@ -66,12 +66,13 @@ void TForm1::RunCompassTest()
     MaxSpeed = 0.0;
     for (int i = 1; i <= 360; ++i) {
         // The speed rises in equal steps from a 360th of the top speed to the top speed.
-        Shown.Speed = RealToText(1, static_cast<double>(static_cast<long double>(TopSpeedLimit) / 360 * i));
-        Shown.Course = IntToText(i);
+        if (!Shown) Shown.emplace();
+        Shown->Speed = ShownTenth(static_cast<double>(static_cast<long double>(TopSpeedLimit) / 360 * i));
+        Shown->Course = i;
         // Each frame is put on the screen by the frame drawing itself, so the sweep is seen.
-        DrawInstrument(Shown.Speed, Shown.Course, SweepLatitude, SweepLongitude, SweepTime);
+        DrawInstrument(TReadout{Shown->Speed, Shown->Course, Shown->Mode, SweepLatitude, SweepLongitude}, SweepTime);
         // The maximum is taken after the frame: a frame shows the speed of the one before.
-        if (TextToReal(Shown.Speed) > MaxSpeed) MaxSpeed = TextToReal(Shown.Speed);
+        if (*Shown->Speed > MaxSpeed) MaxSpeed = *Shown->Speed;
     }
     MaxSpeed = 0.0;
     ComPort->SetActive(true);

@@ -182,7 +182,7 @@ void ClearReadings(TForm1& f)
 {
     f.MaxSpeed = 0.0;
     f.SmallCharSize = 4.2;
-    f.Shown.Speed.clear();
+    f.Shown.reset();
     f.Panel().ClearReadings();
     f.InstrumentScreen = false;
 }

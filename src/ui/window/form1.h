@@ -91,7 +91,7 @@ public:
 
     // ---- Received values ---------------------------------------------------
     QString STATUSstr; // of the last fix, valid or void
-    TReadout Shown;    // the newest valid fix as shown
+    std::optional<TReadout> Shown; // the newest valid fix as shown; none before the first
     double MaxSpeed = 0.0;
     QString TimeStr;
     // What the port's characters become: the logs Memo1 and Memo2 show, the fixes and the data's freshness.
@@ -190,8 +190,8 @@ public:
     void ShowNotice(const QString& text, const QString& state);
     void EndInstrumentMessage();
     // Instrument frame
-    void DrawInstrument(const QString& sogText, const QString& cogText, const QString& latitudeText,
-                        const QString& longitudeText, const QString& timeText);
+    // Speed, course and position as shown (none: before the first valid fix), and the time.
+    void DrawInstrument(const std::optional<TReadout>& shown, const QString& timeText);
 
     // ---- Ship's bell (bell) ----------------------------------------------------------
     void BtnSoundTestClick();
