@@ -27,12 +27,13 @@ protected:
         Receiver.Watchdog().PortOpened(0);
         Receiver.Watchdog().FixTaken(1000);
     }
-    QStringList At(qint64 ms)
+    // What the display told at that time, in order, for a readable failure.
+    std::string At(qint64 ms)
     {
         Clock = ms;
         Told.clear();
         Display.ShowFreshness();
-        return Told;
+        return Told.join(QStringLiteral(" | ")).toStdString();
     }
 
     ErrorRecorder Errors;
@@ -49,14 +50,14 @@ TEST_F(StaleDisplayTest, DimsAndAsksForAFrameOnlyOnAChange)
         qint64 At;
         bool FixBefore;
         QString Mark;
-        QStringList Told;
+        std::string Told;
     } steps[] = {
-        {10999, false, "", {"status "}},
-        {11000, false, "NO DATA 0:10", {"dimmed", "status no data for 0:10", "frame"}},
-        {11900, false, "NO DATA 0:10", {"status no data for 0:10"}},
-        {12000, false, "NO DATA 0:11", {"status no data for 0:11", "frame"}},
-        {12500, true, "", {"undimmed", "status "}},
-        {12600, false, "", {"status "}},
+        {10999, false, "", "status "},
+        {11000, false, "NO DATA 0:10", "dimmed | status no data for 0:10 | frame"},
+        {11900, false, "NO DATA 0:10", "status no data for 0:10"},
+        {12000, false, "NO DATA 0:11", "status no data for 0:11 | frame"},
+        {12500, true, "", "undimmed | status "},
+        {12600, false, "", "status "},
     };
     for (const auto& s : steps) {
         SCOPED_TRACE(s.At);
@@ -75,14 +76,14 @@ TEST_F(StaleDisplayTest, TheMessagesOfAVisitBecomeANoticeThatHoldsWhileItsStateH
     EXPECT_TRUE(Display.MessageTimed());
     Told.clear();
     Display.TellMessagesOfVisit();
-    EXPECT_EQ(Told, QStringList{QStringLiteral("notice first  \u00B7  second ")});
+    EXPECT_EQ(Told.join(QStringLiteral(" | ")).toStdString(), "notice first  \u00B7  second ");
     EXPECT_TRUE(Display.Message().isEmpty());
     EXPECT_FALSE(Display.MessageTimed());
     EXPECT_TRUE(Display.MessagesOfVisit().isEmpty());
-    EXPECT_FALSE(At(10000).contains(QStringLiteral("outlived"))) << "still fresh: the same state";
-    EXPECT_TRUE(At(11000).contains(QStringLiteral("outlived"))) << "stale now";
+    EXPECT_EQ(At(10000), "status ") << "still fresh: the same state";
+    EXPECT_EQ(At(11000), "dimmed | status no data for 0:10 | frame | outlived") << "stale now";
     Display.ForgetNotice();
-    EXPECT_FALSE(At(12000).contains(QStringLiteral("outlived")));
+    EXPECT_EQ(At(12000), "status no data for 0:11 | frame");
 }
 
 } // namespace
