@@ -4,6 +4,7 @@
 #include "platform/media_player.h"
 #include "ui/controls/memo.h"
 #include "ui/bell/bell_player.h"
+#include "ui/instrument/stale_display.h"
 #include "support/bell_sound_sink.h"
 #include "support/gps_feed.h"
 #include "support/test_support.h"
@@ -591,8 +592,8 @@ TEST_F(ShipBellTest, ABellTimePassingWhileTheDataIsStaleStrikes)
 {
     qint64 clock = 0;
     QTime time(0, 59, 50);
-    Form->MonotonicClock = [&clock] { return clock; };
-    Form->TimeOfDay = [&time] { return time; };
+    Form->Stale().SetClock([&clock] { return clock; });
+    Form->Stale().SetTimeOfDay([&time] { return time; });
     Form->resize(1280, 720);
     Form->ComputeLayout();
     Form->InstrumentScreen = true;
@@ -600,7 +601,7 @@ TEST_F(ShipBellTest, ABellTimePassingWhileTheDataIsStaleStrikes)
     for (int s = 1; s <= 14; ++s) {
         clock = s * 1000;
         time = time.addSecs(1);
-        Form->StaleTick();
+        Form->Stale().ShowFreshness();
     }
     ASSERT_TRUE(WaitForBell());
     EXPECT_EQ(Form->TimeStr, QStringLiteral("01:00:04"));

@@ -115,10 +115,14 @@ TEST_F(FormWindow, EveryControlHasItsName)
         {f.Controls().BtnSoundTest, "BtnSoundTest"}, {f.Controls().MemoINI, "MemoINI"}, {f.Controls().RGNorthIndicator, "RGNorthIndicator"},
         {f.Controls().RGCompassUp, "RGCompassUp"}, {f.Controls().RGColors, "RGColors"}, {f.Controls().RGDirections, "RGDirections"},
         {f.Controls().RGTopSpeedLimit, "RGTopSpeedLimit"}, {f.Controls().RGSpeedUnit, "RGSpeedUnit"}, {f.Controls().BtnReadmeFile, "BtnReadmeFile"},
-        {f.StatusBar1, "StatusBar1"}, {f.LbStale, "LbStale"},
+        {f.StatusBar1, "StatusBar1"},
     };
     for (const auto& [control, name] : controls)
         EXPECT_EQ(f.findChild<QWidget*>(QLatin1String(name)), control) << name;
+    // The stale label is the stale display's, on the status bar.
+    const QLabel* stale = f.findChild<QLabel*>(QStringLiteral("LbStale"));
+    ASSERT_NE(stale, nullptr);
+    EXPECT_EQ(stale->parentWidget(), f.StatusBar1);
 }
 
 TEST_F(FormWindow, ReadmeButtonFollowsTheDocumentInTheCurrentFolder)

@@ -431,7 +431,7 @@ TEST_F(IntakeTest, OnTheInstrumentACourseNotReceivedHasNoArrow)
         canvas.Ops.clear();
         return n;
     };
-    Form->RedrawInstrument();
+    Form->DrawInstrument(Form->Shown, QStringLiteral("12:00:00"));
     EXPECT_EQ(arrows(), 0) << "before any course";
     Send(Rmc("120000", "A", "5.0", "30.0"));
     EXPECT_EQ(arrows(), 1);

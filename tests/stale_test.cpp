@@ -16,6 +16,7 @@
 #include "platform/error_report.h"
 #include "ui/controls/memo.h"
 #include "ui/controls/radio_group.h"
+#include "ui/instrument/stale_display.h"
 
 #include <QFile>
 #include <QLabel>
@@ -42,8 +43,8 @@ protected:
         ASSERT_TRUE(Receiver->IsOpen());
         Folder.Write(QStringLiteral("Kurslyn.ini"), ini);
         MakeForm();
-        Form->MonotonicClock = [this] { return Clock; };
-        Form->TimeOfDay = [this] { return Time; };
+        Form->Stale().SetClock([this] { return Clock; });
+        Form->Stale().SetTimeOfDay([this] { return Time; });
         Form->SpeedUnitFactorReal = 1.0;
         Form->SpeedUnitStr = QStringLiteral("Knots");
         Form->TopSpeedLimitSetting = {8, 16, 32};
@@ -62,10 +63,14 @@ protected:
     void At(qint64 ms)
     {
         Clock = ms;
-        Form->StaleTick();
+        Form->Stale().ShowFreshness();
     }
     QColor LabelColour(QLabel* l) const { return l->palette().color(QPalette::WindowText); }
-    QString StaleStatus() const { return Form->LbStale->isVisibleTo(Form.get()) ? Form->LbStale->text() : QString(); }
+    QString StaleStatus() const
+    {
+        const QLabel* label = Form->findChild<QLabel*>(QStringLiteral("LbStale"));
+        return label->isVisibleTo(Form.get()) ? label->text() : QString();
+    }
     void ExpectPanel(const QString& status, bool dimmed) const
     {
         EXPECT_EQ(StaleStatus(), status);
@@ -153,8 +158,8 @@ TEST_F(StaleTest, TheNextValidFixRestoresThePanelAtOnce)
     Fix();
     ExpectPanel(QString(), false);
     // And the timer waits for the next threshold, not a second.
-    ASSERT_TRUE(Form->StaleTimer->isActive());
-    EXPECT_GT(Form->StaleTimer->remainingTime(), 9000);
+    ASSERT_TRUE(Form->Stale().NextChangeIn());
+    EXPECT_GT(*Form->Stale().NextChangeIn(), 9000);
 }
 
 TEST_F(StaleTest, AReceiverThatRepeatsItsLineStaysFresh)
@@ -204,7 +209,7 @@ TEST_F(StaleTest, ALossOnTheInstrumentIsNotToldWhenTheReceiverCameBackMeanwhile)
     Fix();
     Receiver->CloseMaster();
     ASSERT_TRUE(ProcessEventsUntil([&] { return !Form->ComPort->Active(); }));
-    ASSERT_TRUE(Form->InstrumentMessage.contains(QStringLiteral("gone"))) << Form->InstrumentMessage.toStdString();
+    ASSERT_TRUE(Form->Stale().Message().contains(QStringLiteral("gone"))) << Form->Stale().Message().toStdString();
     GpsReceiver pluggedIn(PseudoTerminal::CloseSlave);
     ASSERT_TRUE(QFile::remove(link) && QFile::link(pluggedIn.SlavePath(), link));
     ASSERT_TRUE(ProcessEventsUntil([&] { return Form->ComPort->Active(); }));
@@ -224,7 +229,7 @@ TEST_F(StaleTest, ThresholdZeroNeverMarksAnything)
     ASSERT_TRUE(ProcessEventsUntil([&] { return !Form->ComPort->Active(); }));
     At(7200000);
     ExpectPanel(QString(), false);
-    EXPECT_FALSE(Form->StaleTimer->isActive());
+    EXPECT_FALSE(Form->Stale().NextChangeIn());
     Errors.Messages.clear();
 }
 
@@ -234,11 +239,11 @@ TEST_F(StaleTest, TheTimerItselfMarksTheDataWhenTheThresholdPasses)
     // A clock that runs with real time from just before the threshold.
     const auto realStart = std::chrono::steady_clock::now();
     Fix();
-    Form->MonotonicClock = [realStart, this] {
+    Form->Stale().SetClock([realStart, this] {
         return Clock + std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - realStart).count();
-    };
+    });
     Clock = 1000 + 9950; // the fix was taken at 1000
-    Form->StaleTick();
+    Form->Stale().ShowFreshness();
     EXPECT_TRUE(StaleStatus().isEmpty());
     EXPECT_TRUE(ProcessEventsUntil([&] { return !StaleStatus().isEmpty(); }, 3000)) << "the timer did not fire";
     EXPECT_EQ(StaleStatus(), QStringLiteral("no data for 0:10"));
@@ -255,14 +260,15 @@ TEST_F(StaleTest, InstrumentFramesOnceASecondWhileStaleAndTheFixRestoresAtOnce)
     // Ticks ten times a second for five seconds: one frame for each second of age.
     for (qint64 t = 11000; t < 16000; t += 100) At(t);
     EXPECT_EQ(paints.Count(), 5);
-    EXPECT_EQ(Form->StaleMarkStr, QStringLiteral("NO DATA 0:14"));
-    EXPECT_LE(Form->StaleTimer->remainingTime(), 1000);
+    EXPECT_EQ(Form->Stale().Mark(), QStringLiteral("NO DATA 0:14"));
+    ASSERT_TRUE(Form->Stale().NextChangeIn());
+    EXPECT_LE(*Form->Stale().NextChangeIn(), 1000);
     // The next valid fix: the normal frame at once, with the course arrow's tip.
     const QColor cog = ToQColor(Form->Colours.COG);
     EXPECT_NE(Pixel(1812, 396), cog) << "no course arrow while stale";
     Fix();
     EXPECT_EQ(paints.Count(), 6);
-    EXPECT_TRUE(Form->StaleMarkStr.isEmpty());
+    EXPECT_TRUE(Form->Stale().Mark().isEmpty());
     EXPECT_EQ(Pixel(1812, 396), cog);
 }
 
@@ -282,7 +288,7 @@ TEST_F(StaleTest, PixelsOfTheMarkAndTheDimmedFiguresInDayAndNightSchemes)
         EXPECT_FALSE(AnyPixel(markBox, ToQColor(k.NORTH)));
         EXPECT_TRUE(AnyPixel(figures, ToQColor(k.SOG)));
         At(12000);
-        ASSERT_FALSE(Form->StaleMarkStr.isEmpty());
+        ASSERT_FALSE(Form->Stale().Mark().isEmpty());
         EXPECT_TRUE(AnyPixel(markBox, ToQColor(k.NORTH))) << "the mark";
         EXPECT_TRUE(AnyPixel(figures, ToQColor(DimmedTone(k.SOG, k.BG)))) << "the dimmed figures";
         EXPECT_FALSE(AnyPixel(figures, ToQColor(k.SOG))) << "no figure in the current tone";
@@ -312,14 +318,14 @@ TEST_F(StaleTest, ErrorsAppearOnTheInstrumentAndOnTheStatusBarWhenThePanelReturn
     Receiver->CloseMaster();
     ASSERT_TRUE(ProcessEventsUntil([&] { return !Form->ComPort->Active(); }));
     EXPECT_TRUE(Errors.Messages.isEmpty()) << "no box over the instrument: " << Errors.Messages.join('\n').toStdString();
-    ASSERT_TRUE(Form->InstrumentMessage.contains(QStringLiteral("closed"))) << Form->InstrumentMessage.toStdString();
+    ASSERT_TRUE(Form->Stale().Message().contains(QStringLiteral("closed"))) << Form->Stale().Message().toStdString();
     const QRect band(100, 500, 1000, 80); // left of the compass, whose north arrow reaches down here
     EXPECT_TRUE(AnyPixel(band, ToQColor(Form->Colours.NORTH))) << "the message in the scheme's colour";
     EXPECT_FALSE(AnyPixel(band, QColor(255, 255, 255)));
-    EXPECT_TRUE(Form->MessageTimer->isActive());
+    EXPECT_TRUE(Form->Stale().MessageTimed());
     // The port's loss also marks the data at once.
-    EXPECT_TRUE(Form->StaleMarkStr.startsWith(QStringLiteral("PORT CLOSED"))) << Form->StaleMarkStr.toStdString();
-    const QString message = Form->InstrumentMessage;
+    EXPECT_TRUE(Form->Stale().Mark().startsWith(QStringLiteral("PORT CLOSED"))) << Form->Stale().Mark().toStdString();
+    const QString message = Form->Stale().Message();
     Form->BtnFullScreenClick();
     ASSERT_FALSE(Form->InstrumentScreen);
     EXPECT_TRUE(Form->StatusBar1->currentMessage().contains(message)) << Form->StatusBar1->currentMessage().toStdString();
@@ -336,8 +342,8 @@ TEST_F(StaleTest, AMessageLeavesTheInstrumentAfterAFewSeconds)
     Errors.Report.Show(QStringLiteral("Cannot play bell.wav"));
     const QRect band(100, 500, 1000, 80); // left of the compass, whose north arrow reaches down here
     ASSERT_TRUE(AnyPixel(band, ToQColor(Form->Colours.NORTH)));
-    Form->EndInstrumentMessage(); // what the message timer runs
-    EXPECT_TRUE(Form->InstrumentMessage.isEmpty());
+    Form->Stale().EndMessage(); // what the message timer runs
+    EXPECT_TRUE(Form->Stale().Message().isEmpty());
     EXPECT_FALSE(AnyPixel(band, ToQColor(Form->Colours.NORTH))) << "the frame without the message";
     EXPECT_TRUE(Errors.Messages.isEmpty());
 }

@@ -17,6 +17,7 @@
 #include "platform/pseudo_terminal.h"
 #include "ui/controls/radio_group.h"
 #include "ui/instrument/instrument_view.h"
+#include "ui/instrument/stale_display.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -127,7 +128,7 @@ int main(int argc, char** argv)
         form.Shown = TReadout{s.sog, s.cog, {}, QStringLiteral("55\u00B040.12345") + QChar(31) + QStringLiteral("N"),
                               QStringLiteral("012\u00B034.56789") + QChar(31) + QStringLiteral("E")};
         form.MaxSpeed = s.max;
-        form.StaleMarkStr = s.staleMark ? QString::fromLatin1(s.staleMark) : QString();
+        form.Stale().ShowMark(s.staleMark ? QString::fromLatin1(s.staleMark) : QString());
         form.DrawInstrument(form.Shown, QStringLiteral("16:35:00"));
         Wait(300);
         if (!SaveWindow(form, out + QLatin1Char('/') + QString::fromLatin1(s.file))) return 1;
@@ -167,7 +168,7 @@ int main(int argc, char** argv)
     }
 
     // The control panel with the default options, after a few sentences of the receiver.
-    form.StaleMarkStr.clear();
+    form.Stale().ShowMark(QString());
     form.MaxSpeed = 0.0;
     form.Controls().CBSkibsUrAktivt->setChecked(false);
     form.Controls().RGTopSpeedLimit->SetItemIndex(0);

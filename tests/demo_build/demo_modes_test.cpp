@@ -4,6 +4,7 @@
 // Driven through the window with a receiver on a pseudo-terminal.
 #include "support/gps_receiver.h"
 #include "ui/instrument/instrument_view.h"
+#include "ui/instrument/stale_display.h"
 #include "support/test_support.h"
 #include "support/tools_images.h"
 
@@ -245,8 +246,8 @@ TEST_F(DemoBuild, AFailedSaveIsShownAndTheNextFrameOfTheVisitTriesAgainUnderTheS
     VisitWithOneFrame();
     // Shown on the instrument, in the scheme's colours, and not in a box over it.
     EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
-    ASSERT_EQ(f.InstrumentMessages.size(), 1);
-    EXPECT_TRUE(f.InstrumentMessages[0].contains(QStringLiteral("krlnscreenshot-001.jpg"))) << f.InstrumentMessages[0].toStdString();
+    ASSERT_EQ(f.Stale().MessagesOfVisit().size(), 1);
+    EXPECT_TRUE(f.Stale().MessagesOfVisit()[0].contains(QStringLiteral("krlnscreenshot-001.jpg"))) << f.Stale().MessagesOfVisit()[0].toStdString();
     EXPECT_FALSE(f.ScreenshotSaved);
     EXPECT_EQ(f.NextScreenshotBmpNumber, 1);
     // The frame itself was drawn, and the intake goes on.
@@ -259,7 +260,7 @@ TEST_F(DemoBuild, AFailedSaveIsShownAndTheNextFrameOfTheVisitTriesAgainUnderTheS
     EXPECT_TRUE(QFileInfo(QStringLiteral("krlnscreenshot-001.jpg")).isFile());
     EXPECT_TRUE(f.ScreenshotSaved);
     EXPECT_EQ(f.NextScreenshotBmpNumber, 2);
-    EXPECT_EQ(f.InstrumentMessages.size(), 1);
+    EXPECT_EQ(f.Stale().MessagesOfVisit().size(), 1);
     EXPECT_TRUE(Errors.Messages.isEmpty());
 }
 

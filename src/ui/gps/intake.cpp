@@ -12,6 +12,7 @@
 #include "sources/comport.h"
 #include "sources/receiver.h"
 #include "ui/controls/memo.h"
+#include "ui/instrument/stale_display.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -80,7 +81,7 @@ void DemoValues(TForm1& f)
 // ship's bell advance only through these frames.
 void ShowOnInstrument(TForm1& f)
 {
-    f.TimeStr = f.TimeOfDay().toString(QStringLiteral("HH:mm:ss"));
+    f.TimeStr = f.Stale().TimeOfDay().toString(QStringLiteral("HH:mm:ss"));
     if (f.Controls().CBRandom->isChecked()) {
         RandomInstrumentValues(f);
         if (ScreenshotMode) DemoValues(f);
@@ -116,7 +117,7 @@ void TForm1::ComPortRxChar(const QString& received, const QList<TRmcFix>& taken)
         STATUSstr = taken.last().Status; // a void fix changes nothing else
     }
     // The freshness first: a valid fix ends the stale state before its frame is drawn.
-    ShowFreshness();
+    OldData->ShowFreshness();
     ShowNewestFix(*this, taken);
     Baud->Hear(received);
 }

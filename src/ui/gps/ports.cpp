@@ -10,6 +10,7 @@
 #include "sources/baud_searcher.h"
 #include "sources/comport.h"
 #include "sources/serial_names.h"
+#include "ui/instrument/stale_display.h"
 #include "platform/error_report.h"
 #include "ui/controls/memo.h"
 
@@ -144,7 +145,7 @@ void TForm1::BtnStartStopClick()
 
 void TForm1::ShowPortInfo()
 {
-    NoticeState.clear(); // the status bar shows the state from now on
+    OldData->ForgetNotice(); // the status bar shows the state from now on
     if (ComPort->IsNetwork() && ComPort->Active()) {
         StatusBar1->showMessage(QStringLiteral(" %1: %2 ").arg(ComPort->DeviceName(), ComPort->SourceState()));
         return;
@@ -157,7 +158,7 @@ void TForm1::ShowPortInfo()
 
 void TForm1::ShowPortStatus()
 {
-    NoticeState.clear();
+    OldData->ForgetNotice();
     const QString name = ComPort->DeviceName();
     if (ComPort->Active())
         ShowPortInfo();

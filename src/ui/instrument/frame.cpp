@@ -2,6 +2,7 @@
 // value that the core draws; the frame is on the screen when drawing returns.
 #include "ui/window/form1.h"
 #include "ui/instrument/instrument_view.h"
+#include "ui/instrument/stale_display.h"
 #include "ui/instrument/window_values.h"
 
 #include "core/basis.h"
@@ -30,8 +31,8 @@ FrameValue WindowFrame(const TForm1& f)
     frame.SpeedUnit = f.SpeedUnitStr;
     frame.GlyphTestLines = GlyphTestMode;
     frame.ScreenshotBorder = ScreenshotMode;
-    frame.StaleMark = f.StaleMarkStr;
-    frame.Message = f.InstrumentMessage;
+    frame.StaleMark = f.Stale().Mark();
+    frame.Message = f.Stale().Message();
     return frame;
 }
 

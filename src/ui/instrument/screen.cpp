@@ -2,6 +2,7 @@
 // and the instrument geometry (the core's layout) written to the window's fields.
 #include "ui/window/form1.h"
 #include "ui/instrument/instrument_view.h"
+#include "ui/instrument/stale_display.h"
 
 #include "ui/bell/bell_player.h"
 #include "ui/instrument/window_values.h"
@@ -36,15 +37,6 @@ void SetFrameless(QWidget& window, bool frameless)
     if (wanted == now) return;
     window.overrideWindowFlags(wanted);
     if (QWindow* native = window.windowHandle()) native->setFlags(wanted);
-}
-
-// The messages shown on the instrument during the visit, on the status bar of the panel.
-void TellInstrumentMessages(TForm1& f)
-{
-    f.EndInstrumentMessage();
-    if (f.InstrumentMessages.isEmpty()) return;
-    f.ShowNotice(QLatin1Char(' ') + f.InstrumentMessages.join(QStringLiteral("  \u00B7  ")) + QLatin1Char(' '), f.InstrumentMessageState);
-    f.InstrumentMessages.clear();
 }
 
 } // namespace
@@ -108,8 +100,8 @@ void TForm1::EnterInstrumentScreen()
     View->EndPaint();
     update();
     // Data that is already old shows at once, with its mark, instead of a blank screen.
-    StaleMarkStr.clear();
-    ShowFreshness();
+    OldData->ShowMark(QString());
+    OldData->ShowFreshness();
 }
 
 void TForm1::LeaveInstrumentScreen()
@@ -126,8 +118,9 @@ void TForm1::LeaveInstrumentScreen()
     const bool returning = InstrumentScreen;
     if (returning) setGeometry(FLeft, FTop, FWidth, FHeight);
     InstrumentScreen = false;
-    StaleMarkStr.clear();
-    TellInstrumentMessages(*this);
+    OldData->ShowMark(QString());
+    // The messages shown on the instrument during the visit, on the status bar of the panel.
+    OldData->TellMessagesOfVisit();
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     setAutoFillBackground(true);
     ShowPanelScheme();

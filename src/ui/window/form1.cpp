@@ -12,6 +12,7 @@
 #include "ui/controls/memo.h"
 #include "ui/controls/radio_group.h"
 #include "ui/instrument/instrument_view.h"
+#include "ui/instrument/stale_display.h"
 #include "sources/baud_searcher.h"
 #include "ui/settings/settings_store.h"
 
@@ -55,7 +56,7 @@ TForm1::TForm1(FilePlaces places, ErrorReport& report, QWidget* parent)
     // While the instrument is shown, errors appear on it, not in a box over it.
     Report.SetRoute(this, [this](const QString& message) {
         if (!InstrumentScreen) return false;
-        ShowInstrumentMessage(message);
+        OldData->ShowMessage(message);
         return true;
     });
     Report.RunGuarded([this] { FormCreate(); });
@@ -67,7 +68,8 @@ void TForm1::BuildControls()
 {
     ComPort = new TComPort(Report, this);
     ComPort->SetDeviceName(QStringLiteral("COM2"));
-    Intake = new TReceiver(*ComPort, [this] { return Now(); }, this);
+    Intake = new TReceiver(*ComPort, [this] { return OldData->Now(); }, this);
+    OldData = new StaleDisplay(*ComPort, *Intake, Report, this);
     View = new InstrumentView(this);
     Baud = new BaudSearcher(*ComPort, Report, this);
 
@@ -93,9 +95,8 @@ void TForm1::BuildControls()
     ShipBell = new BellPlayer(Report, this);
 
     BuildStatus();
-    BuildStaleWatch();
+    WireStaleDisplay();
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    LbStale->setObjectName(QStringLiteral("LbStale"));
     Settings = new SettingsStore(FilePlacesOfRun, Report, this);
     connect(Settings, &SettingsStore::FileShown, this, [this](const QString& text) { Controls().MemoINI->SetText(text); });
     connect(Settings, &SettingsStore::NotSaved, StatusBar1, [this](const QString& notice) { StatusBar1->showMessage(notice); });
@@ -246,7 +247,7 @@ void TForm1::FormCreate()
     // Halves of reals converted to integers go to the even neighbour.
     std::fesetround(FE_TONEAREST);
     LoadLanguage();
-    LangStaleWords = ReadStaleWords(LanguageFile(), Texts.Language);
+    OldData->SetWords(ReadStaleWords(LanguageFile(), Texts.Language));
     setWindowTitle(TitleText + QStringLiteral(" [") + Texts.Language + QStringLiteral("]"));
     ListPorts(*this);
     AlignPanel();

@@ -37,12 +37,12 @@ class InstrumentView;
 class BaudSearcher;
 class TComPort;
 class TReceiver;
+class StaleDisplay;
 class BellPlayer;
 class ErrorReport;
 class SettingsStore;
 class TMemo;
 class TRadioGroup;
-class QTime;
 class QTimer;
 
 // Build-time constants.
@@ -119,26 +119,10 @@ public:
     const BellPlayer& Bell() const { return *ShipBell; }
 
     // ---- Stale data and messages on the instrument -------------------------------------
-    // How old the shown fix is and why; fed by the intake and the port's state.
-    // The program's monotonic clock in milliseconds and the time of day of the frames:
-    // the system's, unless a test drives them.
-    std::function<qint64()> MonotonicClock;
-    std::function<QTime()> TimeOfDay;
-    StaleWords LangStaleWords;
-    QLabel* LbStale = nullptr;    // on the status bar: the cause and the age, only while stale
-    QTimer* StaleTimer = nullptr; // single shot at the next change the watchdog tells; idle while fresh
-    QString StaleMarkStr;         // the mark of the last stale frame; empty while the frame is fresh
-    // A notice on the status bar holds while the state it was given in holds: the state
-    // then, or empty while the status bar shows the port's state itself.
-    QString NoticeState;
-    QString InstrumentMessageState; // the state when the last message came to the instrument
-    bool PanelDimmed = false;
-    // A message shown on the instrument until a key or for a few seconds, and the
-    // messages of this visit, which the status bar tells when the panel returns.
-    QString InstrumentMessage;
-    QStringList InstrumentMessages;
-    QTimer* MessageTimer = nullptr;
-    static constexpr int InstrumentMessageMilliseconds = 6000;
+    // How old the shown fix is and why, the program's clocks, and the messages shown
+    // on the instrument; the window shows what it tells.
+    StaleDisplay& Stale() { return *OldData; }
+    const StaleDisplay& Stale() const { return *OldData; }
 
     // ---- Direction names -------------------------------------------------------
     std::array<QString, 8> CDstr;
@@ -179,16 +163,6 @@ public:
     // The random values and colours of the test modes draw from it; seeded from the
     // clock when the window is made (tests seed it themselves).
     RandomSource& Random() { return RandomValues; }
-    // Stale data: the port's state fed to the watchdog (ShowPortState runs it), and what
-    // the watchdog tells shown on the panel, on the instrument and in the timer.
-    qint64 Now() const;
-    void StaleTick(); // what the stale timer runs
-    // The current frame again from the state, at the present time of day.
-    void RedrawInstrument();
-    // A notice on the status bar, given in the state named; a state that has changed
-    // since shows the port's state instead.
-    void ShowNotice(const QString& text, const QString& state);
-    void EndInstrumentMessage();
     // Instrument frame
     // Speed, course and position as shown (none: before the first valid fix), and the time.
     void DrawInstrument(const std::optional<TReadout>& shown, const QString& timeText);
@@ -241,12 +215,11 @@ private:
     // The panel in the chosen scheme's dark colours while a night scheme is chosen, in
     // the desktop's otherwise; runs when the scheme is chosen and when the panel returns.
     void ShowPanelScheme();
+    // Stale data: the port's state fed to the watchdog (ShowPortState runs it), and what
+    // the watchdog tells shown on the panel, on the instrument and in the timer.
     void WatchPort();
-    void ShowFreshness();
-    // A message on the instrument in the scheme's colours instead of a box over it.
-    void ShowInstrumentMessage(const QString& message);
-    // What a notice belongs to: the port, open, gone or awaited, and its data's freshness.
-    QString PortStateKey() const;
+    // The current frame again from the state, at the present time of day.
+    void RedrawInstrument();
     void CBSkibsUrAktivtClick();
     void RGColorsClick();
     void RGCompassUpClick();
@@ -267,13 +240,14 @@ private:
     QPointer<QWidget> PanelFocus;
     void BuildControls();
     void BuildStatus();
-    void BuildStaleWatch();
+    void WireStaleDisplay();
     void WireEvents();
     void WireBell();
     ControlPanel* PanelWidget = nullptr;
     SettingsStore* Settings = nullptr;
     BellPlayer* ShipBell = nullptr;
     TReceiver* Intake = nullptr;
+    StaleDisplay* OldData = nullptr;
     InstrumentView* View = nullptr;
     BaudSearcher* Baud = nullptr;
     RandomSource RandomValues;
