@@ -337,8 +337,12 @@ void RequireFieldsDecoded(QByteArrayView line)
     if (fields.size() >= 10) {
         const std::optional<double> speed = PlainNumber(fields[7]);
         const std::optional<double> course = PlainNumber(fields[8]);
+        // An empty field is a value not given; any other plain number is taken as it reads.
+        const auto taken = [](const std::optional<double>& got, QByteArrayView field, double value) {
+            return field.isEmpty() ? !got : got == value;
+        };
         if (speed && course && *speed <= KnotsBound && *course <= CourseBound)
-            Require(fix && fix->Speed == *speed && fix->Course == *course,
+            Require(fix && taken(fix->Speed, fields[7], *speed) && taken(fix->Course, fields[8], *course),
                     [&] { return QStringLiteral("no fix or another speed or course") + what(); });
     }
     PutSum(sentence, checksum ^ 1);
