@@ -337,9 +337,9 @@ void RequireFieldsDecoded(QByteArrayView line)
     if (fields.size() >= 10) {
         const std::optional<double> speed = PlainNumber(fields[7]);
         const std::optional<double> course = PlainNumber(fields[8]);
-        // An empty field is a value not given; any other plain number is taken as it reads.
+        // An empty (or blank) field is a value not given; any other plain number is taken as it reads.
         const auto taken = [](const std::optional<double>& got, QByteArrayView field, double value) {
-            return field.isEmpty() ? !got : got == value;
+            return WithoutBlanks(field).isEmpty() ? !got : got == value;
         };
         if (speed && course && *speed <= KnotsBound && *course <= CourseBound)
             Require(fix && taken(fix->Speed, fields[7], *speed) && taken(fix->Course, fields[8], *course),
