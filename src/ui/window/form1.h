@@ -1,6 +1,7 @@
-// The program's one window: the control panel, the drawing surface of the
-// full-screen instrument, and the holder of the whole application state.
-// Its operations live in the folders of their subsystems.
+// The program's one window: it composes the control panel, the instrument view, the
+// receiver, the settings store, the stale display and the bell, wires them together,
+// and holds the state shown between them. Its operations live in the folders of
+// their subsystems.
 #pragma once
 
 #include "core/basis.h"
@@ -25,14 +26,7 @@
 #include <functional>
 #include <memory>
 
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QProgressBar;
-class QPushButton;
 class QStatusBar;
-class QTimer;
-class TCanvas;
 class InstrumentView;
 class BaudSearcher;
 class TComPort;
@@ -41,9 +35,6 @@ class StaleDisplay;
 class BellPlayer;
 class ErrorReport;
 class SettingsStore;
-class TMemo;
-class TRadioGroup;
-class QTimer;
 
 // Build-time constants.
 inline const QString TitleText = QStringLiteral("Kurslyn ver2.2 12.06.2022 \u00B7 Kurslyn crew");
