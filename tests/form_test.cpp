@@ -36,10 +36,10 @@ TEST_F(FormWindow, CreationSetsCaptionSizePlaceAndStartValues)
     EXPECT_EQ(f.width(), PanelWidth);
     EXPECT_EQ(f.height(), PanelHeight);
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    EXPECT_EQ(f.FLeft, (screen.width() - PanelWidth) / 2);
-    EXPECT_EQ(f.FTop, (screen.height() - PanelHeight) / 3);
-    EXPECT_EQ(f.FWidth, PanelWidth);
-    EXPECT_EQ(f.FHeight, PanelHeight);
+    EXPECT_EQ(f.PanelPlace().x(), (screen.width() - PanelWidth) / 2);
+    EXPECT_EQ(f.PanelPlace().y(), (screen.height() - PanelHeight) / 3);
+    EXPECT_EQ(f.PanelPlace().width(), PanelWidth);
+    EXPECT_EQ(f.PanelPlace().height(), PanelHeight);
     EXPECT_EQ(std::fegetround(), FE_TONEAREST);
 
     EXPECT_DOUBLE_EQ(f.MaxSpeed, 0.0);

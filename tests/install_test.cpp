@@ -156,7 +156,7 @@ TEST_F(InstalledProgram, ScreenshotsGoToThePicturesFolder)
     TForm1& f = Start();
     const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     ASSERT_TRUE(pictures.startsWith(Path("home"))) << pictures.toStdString();
-    f.NextScreenshotBmpNumber = 1;
+    f.Screenshots().SetNextNumber(1);
     f.SaveScreenshot();
     EXPECT_TRUE(QFileInfo::exists(pictures + QStringLiteral("/krlnscreenshot-001.jpg")));
     EXPECT_FALSE(QFileInfo::exists(Path("elsewhere/krlnscreenshot-001.jpg")));

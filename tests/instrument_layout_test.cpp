@@ -194,7 +194,7 @@ TEST_F(ScreenTest, EnteringCoversTheScreenAndLeavingRestoresThePanel)
     EXPECT_FALSE(Form->StatusBar1->isVisible());
     EXPECT_TRUE(Form->windowFlags() & Qt::FramelessWindowHint);
     EXPECT_EQ(Form->geometry(), QRect(0, 0, 1920, 1080));
-    EXPECT_EQ(QRect(Form->FLeft, Form->FTop, Form->FWidth, Form->FHeight), Inner);
+    EXPECT_EQ(Form->PanelPlace(), Inner);
     EXPECT_EQ(Form->focusWidget(), Form.get()) << "the keys go to the window, not to a hidden control";
     // The scheme is applied and the layout computed for the screen.
     EXPECT_EQ(Form->Colours.SOG, RedTone(50));
@@ -206,13 +206,13 @@ TEST_F(ScreenTest, EnteringCoversTheScreenAndLeavingRestoresThePanel)
     EXPECT_EQ(Form->Instrument().Image().pixelColor(0, 0), QColor(0, 0, 0));
     EXPECT_EQ(Form->Instrument().Image().pixelColor(1919, 1079), QColor(0, 0, 0));
 
-    Form->ScreenshotSaved = true;
+    Form->Screenshots().SkipVisit();
     Form->Bell().SetLastBell(3);
     Form->MaxSpeed = 4;
     Form->BtnFullScreenClick();
     ProcessEvents();
     EXPECT_FALSE(Form->InstrumentScreen);
-    EXPECT_FALSE(Form->ScreenshotSaved);
+    EXPECT_FALSE(Form->Screenshots().SavedThisVisit());
     EXPECT_EQ(Form->Bell().LastBell(), 0);
     EXPECT_EQ(Form->MaxSpeed, 0.0);
     EXPECT_TRUE(Form->Controls().Panel1->isVisible());

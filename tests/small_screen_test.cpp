@@ -60,7 +60,7 @@ TEST_F(SmallScreen, TheWindowStaysInsideTheScreen)
     EXPECT_TRUE(screen.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
     EXPECT_GE(Form->width(), screen.width() - 8);
     EXPECT_GE(Form->height(), screen.height() - 8);
-    EXPECT_EQ(QRect(Form->FLeft, Form->FTop, Form->FWidth, Form->FHeight), QRect(Form->pos(), Form->size()));
+    EXPECT_EQ(Form->PanelPlace(), QRect(Form->pos(), Form->size()));
     // A window manager, which tells its frame only once the window is shown, fits it.
     EXPECT_TRUE(Form->windowState() & Qt::WindowMaximized);
 }

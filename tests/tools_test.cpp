@@ -196,15 +196,15 @@ TEST_F(ToolsTest, ScreenshotNamesHaveAtLeastThreeDigitsAndOneFileIsWrittenPerVis
                           {999, "krlnscreenshot-999.jpg"}, {1000, "krlnscreenshot-1000.jpg"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        f.NextScreenshotBmpNumber = c.number;
-        f.ScreenshotSaved = false; // a new visit
+        f.Screenshots().SetNextNumber(c.number);
+        f.Screenshots().NewVisit(); // a new visit
         Errors.Report.RunGuarded([&] { f.SaveScreenshot(); });
         EXPECT_EQ(QImageReader(Folder.Path(QString::fromLatin1(c.file))).format(), QByteArray("jpeg"));
-        EXPECT_EQ(f.NextScreenshotBmpNumber, c.number + 1);
-        EXPECT_TRUE(f.ScreenshotSaved);
+        EXPECT_EQ(f.Screenshots().NextNumber(), c.number + 1);
+        EXPECT_TRUE(f.Screenshots().SavedThisVisit());
         // Later frames of the same visit write nothing.
         Errors.Report.RunGuarded([&] { f.SaveScreenshot(); });
-        EXPECT_EQ(f.NextScreenshotBmpNumber, c.number + 1);
+        EXPECT_EQ(f.Screenshots().NextNumber(), c.number + 1);
     }
     QStringList jpgs = QDir(Folder.Path()).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name);
     EXPECT_EQ(jpgs, QStringList({QStringLiteral("krlnscreenshot-001.jpg"), QStringLiteral("krlnscreenshot-042.jpg"),
@@ -224,8 +224,8 @@ TEST_F(ToolsTest, ScreenshotIsAJpegOfTheWindowWhosePixelsMatchTheInstrumentFrame
     const QImage frame = f.Instrument().Image().copy();
     ASSERT_EQ(frame.size(), f.size());
 
-    f.NextScreenshotBmpNumber = 1;
-    f.ScreenshotSaved = false;
+    f.Screenshots().SetNextNumber(1);
+    f.Screenshots().NewVisit();
     Errors.Report.RunGuarded([&] { f.SaveScreenshot(); });
     ASSERT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
 
@@ -262,14 +262,14 @@ TEST_F(ToolsTest, AScreenshotThatCannotBeSavedIsReportedAndTriedAgainWithTheSame
         } else {
             QDir::setCurrent(QStringLiteral("/proc"));
         }
-        f.NextScreenshotBmpNumber = 7;
-        f.ScreenshotSaved = false;
+        f.Screenshots().SetNextNumber(7);
+        f.Screenshots().NewVisit();
         Errors.Messages.clear();
         Errors.Report.RunGuarded([&] { f.SaveScreenshot(); });
         ASSERT_EQ(Errors.Messages.size(), 1);
         EXPECT_TRUE(Errors.Messages[0].contains(QStringLiteral("krlnscreenshot-007.jpg"))) << Errors.Messages[0].toStdString();
-        EXPECT_EQ(f.NextScreenshotBmpNumber, 7);
-        EXPECT_FALSE(f.ScreenshotSaved);
+        EXPECT_EQ(f.Screenshots().NextNumber(), 7);
+        EXPECT_FALSE(f.Screenshots().SavedThisVisit());
 
         // The folder is put right: the next frame saves under the same number.
         if (c.blockWithFolder) QDir().rmdir(blocker);
@@ -277,8 +277,8 @@ TEST_F(ToolsTest, AScreenshotThatCannotBeSavedIsReportedAndTriedAgainWithTheSame
         Errors.Report.RunGuarded([&] { f.SaveScreenshot(); });
         EXPECT_EQ(Errors.Messages.size(), 1);
         EXPECT_TRUE(QFileInfo(blocker).isFile());
-        EXPECT_EQ(f.NextScreenshotBmpNumber, 8);
-        EXPECT_TRUE(f.ScreenshotSaved);
+        EXPECT_EQ(f.Screenshots().NextNumber(), 8);
+        EXPECT_TRUE(f.Screenshots().SavedThisVisit());
         // No half-written pictures are left behind.
         EXPECT_EQ(QDir(target.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList{QStringLiteral("krlnscreenshot-007.jpg")});
         QDir::setCurrent(Folder.Path());

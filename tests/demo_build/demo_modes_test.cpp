@@ -73,8 +73,8 @@ protected:
 TEST_F(DemoBuild, StartsNumberingFromOneWithTheRandomBoxTickedAsTheScreenshotSwitch)
 {
     TForm1& f = MakeFormOnReceiver();
-    EXPECT_EQ(f.NextScreenshotBmpNumber, 1);
-    EXPECT_FALSE(f.ScreenshotSaved);
+    EXPECT_EQ(f.Screenshots().NextNumber(), 1);
+    EXPECT_FALSE(f.Screenshots().SavedThisVisit());
     EXPECT_EQ(f.Controls().CBRandom->text(), QStringLiteral(">>SCREENSHOTS<<"));
     EXPECT_TRUE(f.Controls().CBRandom->font().bold());
     EXPECT_TRUE(f.Controls().CBRandom->isChecked());
@@ -91,8 +91,8 @@ TEST_F(DemoBuild, ThreeVisitsWriteThreeNumberedPicturesOfTheirFirstFramesOnly)
         SCOPED_TRACE(visit);
         VisitWithOneFrame();
         EXPECT_EQ(Screenshots(), expected.mid(0, visit));
-        EXPECT_TRUE(f.ScreenshotSaved);
-        EXPECT_EQ(f.NextScreenshotBmpNumber, visit + 1);
+        EXPECT_TRUE(f.Screenshots().SavedThisVisit());
+        EXPECT_EQ(f.Screenshots().NextNumber(), visit + 1);
 
         // The picture is the first frame: a JPEG of the window's size, pixel for pixel.
         const QImage firstFrame = f.Instrument().Image().copy();
@@ -110,13 +110,13 @@ TEST_F(DemoBuild, ThreeVisitsWriteThreeNumberedPicturesOfTheirFirstFramesOnly)
         Deliver("3.0", "20.0");
         EXPECT_EQ(Screenshots(), expected.mid(0, visit));
         EXPECT_EQ(QFileInfo(QDir::current().filePath(expected[visit - 1])).lastModified(), written);
-        EXPECT_EQ(f.NextScreenshotBmpNumber, visit + 1);
+        EXPECT_EQ(f.Screenshots().NextNumber(), visit + 1);
         Leave();
-        EXPECT_FALSE(f.ScreenshotSaved);
+        EXPECT_FALSE(f.Screenshots().SavedThisVisit());
     }
 
     // The thousandth visit gets four digits.
-    f.NextScreenshotBmpNumber = 1000;
+    f.Screenshots().SetNextNumber(1000);
     VisitWithOneFrame();
     EXPECT_TRUE(QFileInfo::exists(QDir::current().filePath(QStringLiteral("krlnscreenshot-1000.jpg"))));
     EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
@@ -248,8 +248,8 @@ TEST_F(DemoBuild, AFailedSaveIsShownAndTheNextFrameOfTheVisitTriesAgainUnderTheS
     EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
     ASSERT_EQ(f.Stale().MessagesOfVisit().size(), 1);
     EXPECT_TRUE(f.Stale().MessagesOfVisit()[0].contains(QStringLiteral("krlnscreenshot-001.jpg"))) << f.Stale().MessagesOfVisit()[0].toStdString();
-    EXPECT_FALSE(f.ScreenshotSaved);
-    EXPECT_EQ(f.NextScreenshotBmpNumber, 1);
+    EXPECT_FALSE(f.Screenshots().SavedThisVisit());
+    EXPECT_EQ(f.Screenshots().NextNumber(), 1);
     // The frame itself was drawn, and the intake goes on.
     EXPECT_EQ(ShownSpeed(f), QStringLiteral("4.2"));
     const int accepted = f.Controls().Memo2->LineCount();
@@ -258,8 +258,8 @@ TEST_F(DemoBuild, AFailedSaveIsShownAndTheNextFrameOfTheVisitTriesAgainUnderTheS
     Deliver("1.0", "1.0");
     EXPECT_EQ(f.Controls().Memo2->LineCount(), accepted + 1);
     EXPECT_TRUE(QFileInfo(QStringLiteral("krlnscreenshot-001.jpg")).isFile());
-    EXPECT_TRUE(f.ScreenshotSaved);
-    EXPECT_EQ(f.NextScreenshotBmpNumber, 2);
+    EXPECT_TRUE(f.Screenshots().SavedThisVisit());
+    EXPECT_EQ(f.Screenshots().NextNumber(), 2);
     EXPECT_EQ(f.Stale().MessagesOfVisit().size(), 1);
     EXPECT_TRUE(Errors.Messages.isEmpty());
 }
@@ -272,7 +272,7 @@ TEST_F(DemoBuild, TheSweepTakesNoScreenshot)
     EXPECT_TRUE(f.InstrumentScreen);
     EXPECT_EQ(ShownCourse(f), QStringLiteral("360"));
     EXPECT_TRUE(Screenshots().isEmpty());
-    EXPECT_EQ(f.NextScreenshotBmpNumber, 1);
+    EXPECT_EQ(f.Screenshots().NextNumber(), 1);
     // The next sentence of the visit is its first frame from the intake: that one is saved.
     Deliver();
     EXPECT_EQ(Screenshots(), QStringList{QStringLiteral("krlnscreenshot-001.jpg")});

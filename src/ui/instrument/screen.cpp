@@ -66,11 +66,7 @@ void TForm1::EnterInstrumentScreen()
     StatusBar1->hide();
     // The panel's inner rectangle: it does not depend on the window manager's frame,
     // which is unknown again for a moment after the border comes back.
-    const QRect panel = geometry();
-    FLeft = panel.x();
-    FTop = panel.y();
-    FWidth = panel.width();
-    FHeight = panel.height();
+    PanelGeometry = geometry();
     try {
         ComPort->SetActive(true);
     } catch (...) {
@@ -106,7 +102,7 @@ void TForm1::EnterInstrumentScreen()
 
 void TForm1::LeaveInstrumentScreen()
 {
-    ScreenshotSaved = false;
+    Shots.NewVisit();
     StatusBar1->show();
     // The layer of the frames is kept only while they are drawn.
     View->Forget();
@@ -116,7 +112,7 @@ void TForm1::LeaveInstrumentScreen()
     // the panel by the border's size whenever the new border is not yet known. At
     // start-up the window already stands where the panel belongs.
     const bool returning = InstrumentScreen;
-    if (returning) setGeometry(FLeft, FTop, FWidth, FHeight);
+    if (returning) setGeometry(PanelGeometry);
     InstrumentScreen = false;
     OldData->ShowMark(QString());
     // The messages shown on the instrument during the visit, on the status bar of the panel.

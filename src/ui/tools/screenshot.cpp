@@ -2,38 +2,20 @@
 #include "ui/window/form1.h"
 #include "ui/instrument/instrument_view.h"
 
-#include "core/basis.h"
 #include "platform/error_report.h"
+#include "ui/tools/screenshot_series.h"
 
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
-#include <QImageWriter>
 #include <QPainter>
-#include <QSaveFile>
 #include <QUrl>
 
-namespace {
-
-const QString ScreenshotPrefix = QStringLiteral("krlnscreenshot-");
-// The current folder of a portable program, the user's pictures folder (made when it
-// is missing) of an installed one.
-QDir ScreenshotFolder(const FilePlaces& places)
-{
-    const QString& folder = places.ScreenshotFolder;
-    if (folder.isEmpty()) return QDir::current();
-    QDir().mkpath(folder);
-    return QDir(folder);
-}
-
-} // namespace
-
 // The first frame of every visit to the instrument goes to krlnscreenshot-NNN.jpg in
-// the current folder (the pictures folder of an installed program). A save that fails leaves the number and the flag alone, so the
-// next frame of the same visit tries again.
+// the current folder (the pictures folder of an installed program).
 void TForm1::SaveScreenshot()
 {
-    if (ScreenshotSaved) return;
+    if (Shots.SavedThisVisit()) return;
 
     // A picture of the window's size, copied pixel for pixel from its drawing surface:
     // the instrument's frame image in instrument mode, the rendered widgets otherwise.
@@ -48,30 +30,7 @@ void TForm1::SaveScreenshot()
             p.drawPixmap(0, 0, grab());
     }
 
-    const QString name = ScreenshotPrefix + IntToZeroPadded(NextScreenshotBmpNumber, 3) + QStringLiteral(".jpg");
-    const QString path = ScreenshotFolder(Places()).absoluteFilePath(name);
-
-    // Written beside the target and renamed over it at the end: a failed save never
-    // leaves half a picture, and an existing file of that name is replaced.
-    QSaveFile file(path);
-    QString reason;
-    if (!file.open(QIODevice::WriteOnly)) {
-        reason = file.errorString();
-    } else {
-        QImageWriter writer(&file, "JPG");
-        writer.setQuality(100);
-        if (!writer.write(bitmap)) {
-            reason = writer.errorString();
-            file.cancelWriting();
-        } else if (!file.commit()) {
-            reason = file.errorString();
-        }
-    }
-    if (!reason.isEmpty())
-        throw EPlatformError(QStringLiteral("Unable to save the screenshot %1: %2").arg(QDir::toNativeSeparators(path), reason));
-
-    NextScreenshotBmpNumber = NextScreenshotBmpNumber + 1;
-    ScreenshotSaved = true;
+    Shots.Save(bitmap);
 }
 
 // Hands the file to whatever program the desktop associates with it. The name is

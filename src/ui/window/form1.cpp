@@ -48,7 +48,7 @@ QScrollArea* PanelView(const ControlPanel& panel) { return qobject_cast<QScrollA
 } // namespace
 
 TForm1::TForm1(FilePlaces places, ErrorReport& report, QWidget* parent)
-    : QWidget(parent), FilePlacesOfRun(std::move(places)), Report(report)
+    : QWidget(parent), FilePlacesOfRun(std::move(places)), Report(report), Shots(FilePlacesOfRun.ScreenshotFolder)
 {
     BuildControls();
     WireEvents();
@@ -210,11 +210,6 @@ void PlacePanel(TForm1& f)
         f.setWindowState(f.windowState() | Qt::WindowMaximized);
     }
     f.AlignPanel();
-    f.FLeft = f.x();
-    f.FTop = f.y();
-    f.FWidth = f.width();
-    f.FHeight = f.height();
-    f.LeaveInstrumentScreen();
 }
 
 void ClearLogViews(TForm1& f)
@@ -231,8 +226,8 @@ void ClearLogViews(TForm1& f)
 // A build that takes screenshots says so on the random box, which it ticks.
 void MarkScreenshotBuild(TForm1& f)
 {
-    f.NextScreenshotBmpNumber = 1;
-    f.ScreenshotSaved = false;
+    f.Screenshots().SetNextNumber(1);
+    f.Screenshots().NewVisit();
     f.Controls().CBRandom->setText(QStringLiteral(">>SCREENSHOTS<<"));
     QFont font = f.Controls().CBRandom->font();
     font.setBold(true);
@@ -254,6 +249,8 @@ void TForm1::FormCreate()
     ClearReadings(*this);
     if (!FileUsable(Places().GuideFile, Places().GuideShipped)) Controls().BtnReadmeFile->hide();
     PlacePanel(*this);
+    PanelGeometry = QRect(pos(), size());
+    LeaveInstrumentScreen();
     ClearLogViews(*this);
     // The first accepted sentence offers the instrument.
     Panel().OfferInstrument(false);

@@ -14,9 +14,11 @@
 #include "core/schemes.h"
 #include "core/sentence_log.h"
 #include "ui/panel/control_panel.h"
+#include "ui/tools/screenshot_series.h"
 
 #include <QImage>
 #include <QPointer>
+#include <QRect>
 #include <QSet>
 #include <QString>
 #include <QWidget>
@@ -121,9 +123,10 @@ public:
 
     // ---- Window and mode -----------------------------------------------------------
     bool InstrumentScreen = false;
-    int FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
-    int NextScreenshotBmpNumber = 0;
-    bool ScreenshotSaved = false;
+    // Where the panel stands: the place the instrument returns the window to.
+    QRect PanelPlace() const { return PanelGeometry; }
+    // The screenshots of a screenshot build, numbered; one a visit to the instrument.
+    ScreenshotSeries& Screenshots() { return Shots; }
 
     void FormClose();
     // Panel1 fills the client area above the status bar (runs on every resize).
@@ -244,5 +247,7 @@ private:
     RandomSource RandomValues;
     FilePlaces FilePlacesOfRun;
     ErrorReport& Report;
+    ScreenshotSeries Shots;
+    QRect PanelGeometry;
 };
 
