@@ -5,6 +5,8 @@
 //   QT_QPA_PLATFORM=xcb xvfb-run -s "-screen 0 3840x2160x24" ./frame_bench   (a real X server)
 #include "ui/window/form1.h"
 #include "ui/instrument/instrument_view.h"
+#include "support/window_choices.h"
+#include "ui/instrument/instrument_view.h"
 #include "core/basis.h"
 #include "core/frame.h"
 #include "core/nmea.h"
@@ -41,7 +43,7 @@ void Size(int w, int h)
         Form->setGeometry(0, 0, w, h);
         QCoreApplication::processEvents();
     }
-    Form->ComputeLayout();
+    Form->Instrument().LayOut(Form->Choices().TopSpeed);
 }
 
 const QString Latitude = QStringLiteral("55\u00B040.12345") + QChar(31) + QStringLiteral("N");
@@ -79,13 +81,13 @@ void BM_DrawInstrument(benchmark::State& state)
 {
     Size(int(state.range(0)), int(state.range(1)));
     const bool smooth = state.range(2) != 0;
-    Form->Instrument().Canvas(Form->Colours.BG).SetAntialiasing(smooth);
+    Form->Instrument().Canvas(Form->Choices().Colours.BG).SetAntialiasing(smooth);
     int course = 0;
     for (auto _ : state) {
         Form->DrawInstrument(TReadout{6.4, course, {}, Latitude, Longitude}, QStringLiteral("16:35:00"));
         course = (course + 7) % 360;
     }
-    Form->Instrument().Canvas(Form->Colours.BG).SetAntialiasing(true);
+    Form->Instrument().Canvas(Form->Choices().Colours.BG).SetAntialiasing(true);
     state.SetLabel(QStringLiteral("%1x%2 %3, drawn and shown")
                        .arg(Form->Instrument().Image().width())
                        .arg(Form->Instrument().Image().height())
@@ -134,7 +136,7 @@ void BM_DrawnWhole(benchmark::State& state)
         FrameValue frame = WindowFrame(*Form);
         frame.Sog = t.Shown.Speed, frame.Cog = t.Shown.Course;
         frame.Latitude = t.Shown.Latitude, frame.Longitude = t.Shown.Longitude, frame.Time = t.Time;
-        DrawFrame(Form->Instrument().Canvas(Form->Colours.BG), frame);
+        DrawFrame(Form->Instrument().Canvas(Form->Choices().Colours.BG), frame);
         Form->Instrument().EndPaint();
         Form->repaint();
     }
@@ -199,14 +201,14 @@ int main(int argc, char** argv)
     TForm1 form(PortableFilePlaces(tmp.path()), errors);
     Form = &form;
     form.show();
-    form.ComPort->SetDeviceName(receiver.SlavePath());
-    form.TopSpeedLimitSetting = {8, 16, 32};
+    form.Port().SetDeviceName(receiver.SlavePath());
+    ChangeChoices(form, [&](InstrumentChoices& chosen) { chosen.TopSpeeds = {8, 16, 32}; });
     form.Controls().RGTopSpeedLimit->SetItemIndex(0);
     form.Controls().RGColors->SetItemIndex(0);
     form.Controls().CBSkibsUrAktivt->setChecked(false);
-    form.SpeedUnitFactorReal = 1.0;
-    errors.RunGuarded([&] { form.EnterInstrumentScreen(); });
-    if (!form.InstrumentScreen) return 1;
+    ChangeChoices(form, [&](InstrumentChoices& chosen) { chosen.SpeedUnitFactor = 1.0; });
+    errors.RunGuarded([&] { form.ShowInstrument(); });
+    if (!form.Instrument().Showing()) return 1;
     PaintCounter counter(form);
     Paints = &counter;
     QCoreApplication::processEvents();
@@ -214,6 +216,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    form.ComPort->SetActive(false);
+    form.Port().SetActive(false);
     return 0;
 }

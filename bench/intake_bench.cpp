@@ -2,6 +2,8 @@
 // GSA and GSV) arriving in 64-byte reads, and the cost of one event when the raw
 // log is nearly full. Prints figures; fails nothing.
 #include "ui/window/form1.h"
+#include "ui/instrument/instrument_view.h"
+#include "support/window_choices.h"
 #include "core/basis.h"
 #include "core/nmea.h"
 #include "sources/comport.h"
@@ -49,8 +51,10 @@ struct Program {
     {
         Errors.SetDisplay([](const QString&) {});
         Form = std::make_unique<TForm1>(PortableFilePlaces(Folder.path()), Errors);
-        Form->SpeedUnitFactorReal = 1.0;
-        Form->SpeedUnitStr = QStringLiteral("Knots");
+        ChangeChoices(*Form, [&](InstrumentChoices& chosen) {
+            chosen.SpeedUnitFactor = 1.0;
+            chosen.SpeedUnit = QStringLiteral("Knots");
+        });
     }
     ErrorReport Errors;
     QTemporaryDir Folder;
@@ -69,7 +73,7 @@ void FeedInReads(const QByteArray& stream, View view)
 {
     TForm1& f = *TheProgram->Form;
     for (qsizetype at = 0; at < stream.size(); at += 64) {
-        f.ComPort->InjectReceived(stream.mid(at, 64));
+        f.Port().InjectReceived(stream.mid(at, 64));
         if (view == ViewEveryRead) {
             f.Controls().Memo1->FlushView();
             f.Controls().Memo2->FlushView();
@@ -110,7 +114,7 @@ void BM_EventWith511Lines(benchmark::State& state)
         state.PauseTiming();
         f.Controls().Memo1->SetText(log);
         state.ResumeTiming();
-        f.ComPort->InjectReceived(piece.left(64));
+        f.Port().InjectReceived(piece.left(64));
     }
     if (f.Controls().Memo1->LineCount() != 511) state.SkipWithError("the raw log did not hold 511 lines");
 }

@@ -3,6 +3,8 @@
 // from a sentence's arrival to its frame on the instrument. Prints figures; fails nothing.
 //   ./sources_bench      (offscreen platform, a 1920 x 1080 screen; gpsd is skipped when not installed)
 #include "ui/window/form1.h"
+#include "ui/instrument/instrument_view.h"
+#include "support/window_choices.h"
 #include "core/basis.h"
 #include "core/nmea.h"
 #include "sources/comport.h"
@@ -58,7 +60,7 @@ struct Program {
     GpsdFake GpsdPeer;
     bool GpsdRuns = false;
 
-    TComPort& Port() { return *Form->ComPort; }
+    TComPort& Port() { return Form->Port(); }
     // The window's port on the kind of source; false when it does not open.
     bool Attach(Kind kind);
     // Hands the bytes to the source and lets events run until the window has read them.
@@ -154,8 +156,8 @@ void BM_ArrivalToFrame(benchmark::State& state)
     state.SetLabel(std::string(KindNames[kind]) + ", 1920x1080 instrument");
     TForm1& f = *The->Form;
     if (!The->Attach(kind)) return state.SkipWithError("the source does not open");
-    if (!f.InstrumentScreen) The->Errors.RunGuarded([&] { f.EnterInstrumentScreen(); });
-    if (!f.InstrumentScreen) return state.SkipWithError("no instrument");
+    if (!f.Instrument().Showing()) The->Errors.RunGuarded([&] { f.ShowInstrument(); });
+    if (!f.Instrument().Showing()) return state.SkipWithError("no instrument");
     PaintCounter paints(f);
     QUdpSocket sender;
     static int n = 0;
@@ -191,7 +193,7 @@ int main(int argc, char** argv)
     TForm1& f = *program.Form;
     f.show();
     f.Controls().CBSkibsUrAktivt->setChecked(false);
-    f.SpeedUnitFactorReal = 1.0;
+    ChangeChoices(f, [&](InstrumentChoices& chosen) { chosen.SpeedUnitFactor = 1.0; });
     program.Server.listen(QHostAddress::LocalHost);
     program.GpsdRuns = program.GpsdPeer.Start(GpsdLog, 0.0) &&
                        WaitFor([&] {
@@ -203,7 +205,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    f.ComPort->SetActive(false);
+    f.Port().SetActive(false);
     The = nullptr;
     return 0;
 }

@@ -1,6 +1,9 @@
 // Wall time of the 0-360 sweep on a 1920 x 1080 screen, each of the 360 frames drawn
 // and put on the screen (the goal is under 1.5 s for the whole sweep).
 #include "ui/window/form1.h"
+#include "ui/instrument/instrument_view.h"
+
+#include <QPushButton>
 #include "core/basis.h"
 #include "platform/error_report.h"
 #include "support/offscreen_screen.h"
@@ -54,10 +57,10 @@ void BM_SweepFromThePanel(benchmark::State& state)
     int sweeps = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        if (f.InstrumentScreen) f.BtnFullScreenClick();
+        if (f.Instrument().Showing()) f.SwitchMode();
         QCoreApplication::processEvents();
         state.ResumeTiming();
-        TheSetup->Errors.RunGuarded([&] { f.RunCompassTest(); });
+        TheSetup->Errors.RunGuarded([&] { emit f.Controls().BtnTest360->clicked(); });
         ++sweeps;
     }
     state.counters["frames_on_screen_per_sweep"] = sweeps ? double(painted.Count()) / sweeps : 0;
@@ -70,9 +73,9 @@ BENCHMARK(BM_SweepFromThePanel)->Unit(benchmark::kMillisecond)->UseRealTime()->I
 void BM_SweepOnTheInstrument(benchmark::State& state)
 {
     TForm1& f = *TheSetup->Form;
-    if (!f.InstrumentScreen) TheSetup->Errors.RunGuarded([&] { f.RunCompassTest(); });
+    if (!f.Instrument().Showing()) TheSetup->Errors.RunGuarded([&] { emit f.Controls().BtnTest360->clicked(); });
     QCoreApplication::processEvents();
-    for (auto _ : state) TheSetup->Errors.RunGuarded([&] { f.RunCompassTest(); });
+    for (auto _ : state) TheSetup->Errors.RunGuarded([&] { emit f.Controls().BtnTest360->clicked(); });
     state.counters["frames_per_second"] = benchmark::Counter(360.0 * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_SweepOnTheInstrument)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
@@ -81,7 +84,7 @@ BENCHMARK(BM_SweepOnTheInstrument)->Unit(benchmark::kMillisecond)->UseRealTime()
 void BM_FrameToScreen(benchmark::State& state)
 {
     TForm1& f = *TheSetup->Form;
-    if (!f.InstrumentScreen) TheSetup->Errors.RunGuarded([&] { f.RunCompassTest(); });
+    if (!f.Instrument().Showing()) TheSetup->Errors.RunGuarded([&] { emit f.Controls().BtnTest360->clicked(); });
     QCoreApplication::processEvents();
     for (auto _ : state) f.repaint();
 }

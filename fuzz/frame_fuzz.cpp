@@ -36,21 +36,25 @@ void ChooseLook(TForm1& w, std::uint8_t looks)
 void ChooseNames(TForm1& w, int kind, const QString& names)
 {
     w.Controls().RGDirections->SetItemIndex(kind == 0 ? 0 : 1);
-    w.LocalDanish = kind == 1;
+    ChangeChoices(w, [&](InstrumentChoices& chosen) { chosen.LocalDanish = kind == 1; });
     if (kind != 3) return;
     const QStringList given = names.split(QLatin1Char(','));
-    for (int i = 0; i < 8; ++i) w.CDstr[static_cast<std::size_t>(i)] = i < given.size() ? given[i] : QString();
+    ChangeChoices(w, [&](InstrumentChoices& chosen) {
+        for (int i = 0; i < 8; ++i) chosen.Directions[static_cast<std::size_t>(i)] = i < given.size() ? given[i] : QString();
+    });
 }
 
 void ChooseWindow(TForm1& w, std::uint8_t choices)
 {
     w.Controls().CBSkibsUrAktivt->setChecked(choices & 1);
-    w.BellIconStr = (choices & 2) ? QStringLiteral("$") : QStringLiteral("#");
-    w.TopSpeedLimitSetting = {8, 16, 32};
-    w.TopSpeedLimit = w.TopSpeedLimitSetting[static_cast<std::size_t>(((choices >> 4) & 3) % 3)];
+    ChangeChoices(w, [&](InstrumentChoices& chosen) {
+        chosen.BellIcon = (choices & 2) ? QStringLiteral("$") : QStringLiteral("#");
+        chosen.TopSpeeds = {8, 16, 32};
+        chosen.TopSpeed = chosen.TopSpeeds[static_cast<std::size_t>(((choices >> 4) & 3) % 3)];
+    });
     const QSize size = WindowSizes[(choices >> 2) & 3];
     if (w.size() != size) w.resize(size);
-    w.ComputeLayout();
+    w.Instrument().LayOut(w.Choices().TopSpeed);
 }
 
 } // namespace
@@ -73,8 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ChooseLook(w, data[0]);
     ChooseNames(w, data[0] >> 6, texts[6]);
     ChooseWindow(w, data[1]);
-    w.SpeedUnitStr = texts[5];
-    w.MaxSpeed = std::max(0.0, TextToReal(texts[0]));
+    ChangeChoices(w, [&](InstrumentChoices& chosen) { chosen.SpeedUnit = texts[5]; });
+    w.Readings().SetMaximum(std::max(0.0, TextToReal(texts[0])));
 
     std::optional<TReadout> shown;
     if (!texts[0].isEmpty()) {

@@ -43,8 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     WriteProgramFile(QStringLiteral("Kurslyn.ini"), parts[0]);
     WriteProgramFile(QStringLiteral("Kurslyn-languages.txt"), parts.size() > 1 ? parts[1] : shippedLanguages);
 
-    FuzzErrors().RunGuarded([&w] { w.LoadLanguage(); });
-    FuzzErrors().RunGuarded([&w] { w.LoadSettings(); });
+    FuzzErrors().RunGuarded([&w] { w.ReadFiles(); });
+    FuzzErrors().RunGuarded([&w] { w.ReadFiles(); });
     RunPendingEvents();
     return 0;
 }

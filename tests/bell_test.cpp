@@ -351,7 +351,7 @@ TEST_F(ShipBellTest, TheSoundTestPlaysThreeBellsOnlyWhileTheBellIsOn)
     ClearCapturedSound();
     Form->Controls().CBSkibsUrAktivt->setChecked(false);
     EXPECT_FALSE(Form->Controls().BtnSoundTest->isEnabled());
-    Form->BtnSoundTestClick();
+    emit Form->Controls().BtnSoundTest->clicked(); // as a click on the disabled button cannot
     EXPECT_TRUE(Heard().isEmpty());
     EXPECT_FALSE(Form->Controls().BtnSoundTest->isEnabled());
     EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join(QLatin1Char('\n')).toStdString();
@@ -482,7 +482,7 @@ TEST_F(ShipBellTest, ASecondBellIsNeitherStartedNorQueuedWhileTheFirstSounds)
     // Due while the first still sounds: neither started nor queued.
     StartFrame(QStringLiteral("01:30:00"));
     StartFrame(QStringLiteral("01:30:01"));
-    Errors.Report.RunGuarded([this] { Form->BtnSoundTestClick(); });
+    emit Form->Controls().BtnSoundTest->clicked();
     EXPECT_FALSE(Form->Controls().BtnSoundTest->isEnabled());
     EXPECT_EQ(Form->Bell().LastBell(), 2);
     EXPECT_TRUE(Form->Bell().Sounding());
@@ -552,7 +552,7 @@ TEST_F(BellWhileReceivingTest, SentencesSentWhileTheBellSoundsAreTakenInWhileItS
         all += sentences.back();
     }
     const int linesBefore = Form->Controls().Memo1->LineCount();
-    const qint64 readBefore = Form->ComPort->TotalBytesRead();
+    const qint64 readBefore = Form->Port().TotalBytesRead();
 
     // The sound device is held, so the bell sounds for as long as the test wants.
     ScopedSoundHold hold;
@@ -560,10 +560,10 @@ TEST_F(BellWhileReceivingTest, SentencesSentWhileTheBellSoundsAreTakenInWhileItS
     ASSERT_TRUE(ProcessEventsUntil(&SoundOutputIsHeld)) << "the program waited for the sound";
     ASSERT_TRUE(Pty.Write(all));
     // Every byte is taken in and shown, in order, while the first stroke still sounds.
-    EXPECT_TRUE(ProcessEventsUntil([&] { return Form->ComPort->TotalBytesRead() >= readBefore + all.size(); }));
+    EXPECT_TRUE(ProcessEventsUntil([&] { return Form->Port().TotalBytesRead() >= readBefore + all.size(); }));
     EXPECT_TRUE(Form->Bell().Sounding());
     EXPECT_FALSE(hold.Released());
-    ASSERT_EQ(Form->ComPort->TotalBytesRead(), readBefore + all.size());
+    ASSERT_EQ(Form->Port().TotalBytesRead(), readBefore + all.size());
     const QStringList lines = Form->Controls().Memo1->Lines();
     ASSERT_GE(lines.size(), linesBefore + sentences.size());
     for (int i = 0; i < sentences.size(); ++i)
@@ -595,8 +595,8 @@ TEST_F(ShipBellTest, ABellTimePassingWhileTheDataIsStaleStrikes)
     Form->Stale().SetClock([&clock] { return clock; });
     Form->Stale().SetTimeOfDay([&time] { return time; });
     Form->resize(1280, 720);
-    Form->ComputeLayout();
-    Form->InstrumentScreen = true;
+    Form->Instrument().LayOut(Form->Choices().TopSpeed);
+    Form->Instrument().SetShowing(true);
     Form->Receiver().Watchdog().FixTaken(0); // the last fix, and since then no port: stale at once
     for (int s = 1; s <= 14; ++s) {
         clock = s * 1000;
@@ -604,10 +604,10 @@ TEST_F(ShipBellTest, ABellTimePassingWhileTheDataIsStaleStrikes)
         Form->Stale().ShowFreshness();
     }
     ASSERT_TRUE(WaitForBell());
-    EXPECT_EQ(Form->TimeStr, QStringLiteral("01:00:04"));
+    EXPECT_EQ(Form->Readings().Time(), QStringLiteral("01:00:04"));
     EXPECT_EQ(Heard(), QStringList{QStringLiteral("double")});
     EXPECT_EQ(Form->Bell().LastBell(), 2);
-    Form->InstrumentScreen = false;
+    Form->Instrument().SetShowing(false);
 }
 
 } // namespace

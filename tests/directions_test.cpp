@@ -23,7 +23,7 @@ protected:
         Folder.Write(QStringLiteral("Kurslyn.ini"), "[INSTRUMENT]\r\nCOLORINDEX=0\r\n" + iniValueLine);
         Form->SetDirectionNames();
     }
-    QStringList Names() const { return QStringList(Form->CDstr.begin(), Form->CDstr.end()); }
+    QStringList Names() const { return QStringList(Form->Choices().Directions.begin(), Form->Choices().Directions.end()); }
     QString Stored() const
     {
         return IniReadString(SettingsFile(), QStringLiteral("INSTRUMENT"), QStringLiteral("DIRECTIONSLOCAL"), QStringLiteral("<none>"));
@@ -46,12 +46,12 @@ TEST_F(DirectionsTest, EnglishNamesWriteNothing)
     Form->Controls().RGDirections->SetItemIndex(1);
     Form->Controls().RGDirections->SetItemIndex(0);
     const QByteArray before = Folder.Read(QStringLiteral("Kurslyn.ini"));
-    Form->LocalDanish = true;
+    ChangeChoices(*Form, [&](InstrumentChoices& chosen) { chosen.LocalDanish = true; });
     Form->SetDirectionNames();
     EXPECT_EQ(Names(), QStringList({"N", "NE", "E", "SE", "S", "SW", "W", "NW"}));
     EXPECT_EQ(Form->Controls().LbLocal->text(), QStringLiteral("N,NE,E,SE,S,SW,W,NW"));
     EXPECT_EQ(Folder.Read(QStringLiteral("Kurslyn.ini")), before);
-    EXPECT_TRUE(Form->LocalDanish) << "kept while English names are shown";
+    EXPECT_TRUE(Form->Choices().LocalDanish) << "kept while English names are shown";
 }
 
 struct LocalCase {
@@ -81,10 +81,10 @@ TEST_F(DirectionsTest, LocalNames)
          QStringLiteral("#78,#78#69,E,SE,S,SW,W,NW")},
     };
     for (const LocalCase& c : cases) {
-        Form->LocalDanish = !c.danish;
+        ChangeChoices(*Form, [&](InstrumentChoices& chosen) { chosen.LocalDanish = !c.danish; });
         Local(c.line);
         EXPECT_EQ(Names(), c.names) << c.what;
-        EXPECT_EQ(Form->LocalDanish, c.danish) << c.what;
+        EXPECT_EQ(Form->Choices().LocalDanish, c.danish) << c.what;
         EXPECT_EQ(Form->Controls().LbLocal->text(), c.names.join(QLatin1Char(','))) << c.what;
         EXPECT_EQ(Stored(), c.stored) << c.what;
     }

@@ -42,16 +42,15 @@ TEST_F(FormWindow, CreationSetsCaptionSizePlaceAndStartValues)
     EXPECT_EQ(f.PanelPlace().height(), PanelHeight);
     EXPECT_EQ(std::fegetround(), FE_TONEAREST);
 
-    EXPECT_DOUBLE_EQ(f.MaxSpeed, 0.0);
-    EXPECT_DOUBLE_EQ(f.SmallCharSize, 4.2);
-    EXPECT_FALSE(f.Shown.has_value());
-    EXPECT_FALSE(f.InstrumentScreen);
+    EXPECT_DOUBLE_EQ(f.Readings().Maximum(), 0.0);
+    EXPECT_FALSE(f.Readings().Shown().has_value());
+    EXPECT_FALSE(f.Instrument().Showing());
     for (QLabel* l : {f.Controls().Label1, f.Controls().Label11, f.Controls().Label2, f.Controls().Label3}) EXPECT_TRUE(l->text().isEmpty());
     // No port is stored: none is open, and the button offers to open one.
-    EXPECT_FALSE(f.ComPort->Active());
-    EXPECT_EQ(f.Controls().BtnStartStop->text(), f.Texts[PanelText::OpenPort]);
-    EXPECT_EQ(f.StatusBar1->currentMessage(), QStringLiteral("No COM-port selected!"));
-    EXPECT_EQ(f.Controls().ComboBoxPorts->currentText(), f.Texts[PanelText::SelectPort]);
+    EXPECT_FALSE(f.Port().Active());
+    EXPECT_EQ(f.Controls().BtnStartStop->text(), f.Panel().Texts()[PanelText::OpenPort]);
+    EXPECT_EQ(StatusBarOf(f)->currentMessage(), QStringLiteral("No COM-port selected!"));
+    EXPECT_EQ(f.Controls().ComboBoxPorts->currentText(), f.Panel().Texts()[PanelText::SelectPort]);
     EXPECT_EQ(f.Controls().PBar1->minimum(), 0);
     EXPECT_EQ(f.Controls().PBar1->maximum(), LogLineLimit);
     EXPECT_EQ(f.Controls().PBar1->value(), 0);
@@ -66,7 +65,7 @@ TEST_F(FormWindow, CreationSetsCaptionSizePlaceAndStartValues)
     EXPECT_FALSE(f.Controls().CBRandom->isChecked());
     EXPECT_EQ(f.Controls().CBRandom->text(), QStringLiteral("&Random SOG/COG"));
     EXPECT_FALSE(f.Controls().Panel1->isHidden());
-    EXPECT_FALSE(f.StatusBar1->isHidden());
+    EXPECT_FALSE(StatusBarOf(f)->isHidden());
 }
 
 TEST_F(FormWindow, ControlsStandAtTheirPlaces)
@@ -93,7 +92,7 @@ TEST_F(FormWindow, ControlsStandAtTheirPlaces)
         EXPECT_EQ(c.w->geometry(), c.place) << c.w->metaObject()->className();
         EXPECT_EQ(c.w->parentWidget(), f.Controls().Panel1);
     }
-    EXPECT_EQ(f.Controls().Panel1->geometry(), QRect(0, 0, PanelWidth, PanelHeight - f.StatusBar1->height()));
+    EXPECT_EQ(f.Controls().Panel1->geometry(), QRect(0, 0, PanelWidth, PanelHeight - StatusBarOf(f)->height()));
     EXPECT_EQ(f.Controls().Label1->font().pixelSize(), 32);
     EXPECT_TRUE(f.Controls().Label1->font().bold());
     EXPECT_EQ(f.Controls().BtnFullScreen->font().pixelSize(), 21);
@@ -115,14 +114,14 @@ TEST_F(FormWindow, EveryControlHasItsName)
         {f.Controls().BtnSoundTest, "BtnSoundTest"}, {f.Controls().MemoINI, "MemoINI"}, {f.Controls().RGNorthIndicator, "RGNorthIndicator"},
         {f.Controls().RGCompassUp, "RGCompassUp"}, {f.Controls().RGColors, "RGColors"}, {f.Controls().RGDirections, "RGDirections"},
         {f.Controls().RGTopSpeedLimit, "RGTopSpeedLimit"}, {f.Controls().RGSpeedUnit, "RGSpeedUnit"}, {f.Controls().BtnReadmeFile, "BtnReadmeFile"},
-        {f.StatusBar1, "StatusBar1"},
+        {StatusBarOf(f), "StatusBar1"},
     };
     for (const auto& [control, name] : controls)
         EXPECT_EQ(f.findChild<QWidget*>(QLatin1String(name)), control) << name;
     // The stale label is the stale display's, on the status bar.
     const QLabel* stale = f.findChild<QLabel*>(QStringLiteral("LbStale"));
     ASSERT_NE(stale, nullptr);
-    EXPECT_EQ(stale->parentWidget(), f.StatusBar1);
+    EXPECT_EQ(stale->parentWidget(), StatusBarOf(f));
 }
 
 TEST_F(FormWindow, ReadmeButtonFollowsTheDocumentInTheCurrentFolder)

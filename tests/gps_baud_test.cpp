@@ -46,15 +46,17 @@ protected:
         Folder.Write(QStringLiteral("Kurslyn.ini"), ini);
         TForm1& f = MakeForm();
         Errors.Messages.clear();
-        f.SpeedUnitFactorReal = 1.0;
-        f.SpeedUnitStr = QStringLiteral("Knots");
+        ChangeChoices(f, [&](InstrumentChoices& chosen) {
+            chosen.SpeedUnitFactor = 1.0;
+            chosen.SpeedUnit = QStringLiteral("Knots");
+        });
         f.BaudRate().SetTimes(600, 100);
         return f;
     }
     void Open(TForm1& f)
     {
         Errors.Report.RunGuarded([&] { f.OpenPort(Pty.SlavePath()); });
-        ASSERT_TRUE(f.ComPort->Active()) << Errors.Messages.join('\n').toStdString();
+        ASSERT_TRUE(f.Port().Active()) << Errors.Messages.join('\n').toStdString();
     }
     // A receiver that sends now and then: each round writes what the rate set on the
     // terminal calls for and lets events run, until done() holds; false after seconds.
@@ -81,7 +83,7 @@ protected:
         f.Controls().ComboBoxBaud->setCurrentIndex(index);
         emit f.Controls().ComboBoxBaud->activated(index);
     }
-    QString Status(const TForm1& f) const { return f.StatusBar1->currentMessage(); }
+    QString Status(const TForm1& f) const { return StatusBarOf(f)->currentMessage(); }
 
     GpsReceiver Pty;
     std::vector<int> RatesSeen; // the rate at each round of Receive
@@ -105,7 +107,7 @@ TEST_F(BaudTest, TheAutomaticSearchKeepsTheRateThatYieldsValidSentences)
         EXPECT_EQ(RatesSeen[i], NextBaudRate(RatesSeen[i - 1])) << "round " << i;
     }
     EXPECT_EQ(RateSetOn(Pty), 19200);
-    EXPECT_EQ(f.ComPort->BaudRate(), 19200);
+    EXPECT_EQ(f.Port().BaudRate(), 19200);
     EXPECT_EQ(Status(f), QStringLiteral(" %1: 19200 baud (found automatically) ").arg(Pty.SlavePath()));
     EXPECT_EQ(Stored("FOUNDBAUD"), QStringLiteral("19200"));
     EXPECT_EQ(Stored("BAUD"), QStringLiteral("AUTO")) << "the choice stays automatic";
@@ -188,7 +190,7 @@ TEST_F(BaudTest, ChoosingARateAppliesItToTheOpenPortAndStoresIt)
         SCOPED_TRACE(s.stored);
         Choose(f, s.choice);
         EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
-        EXPECT_TRUE(f.ComPort->Active());
+        EXPECT_TRUE(f.Port().Active());
         EXPECT_EQ(RateSetOn(Pty), s.rateSet);
         EXPECT_EQ(Stored("BAUD"), QLatin1String(s.stored));
         EXPECT_TRUE(f.Controls().MemoINI->Lines().contains(QStringLiteral("BAUD=") + QLatin1String(s.stored)));
@@ -196,7 +198,7 @@ TEST_F(BaudTest, ChoosingARateAppliesItToTheOpenPortAndStoresIt)
         EXPECT_EQ(f.BaudRate().Waiting(), s.choice == AutomaticBaud);
     }
     // A choice made while the port is closed holds at the next opening.
-    f.ComPort->SetActive(false);
+    f.Port().SetActive(false);
     Choose(f, 19200);
     Open(f);
     EXPECT_EQ(RateSetOn(Pty), 19200);
@@ -231,13 +233,13 @@ TEST_F(BaudTest, TheChoiceStandsClearOfTheOtherControlsInEveryLanguage)
         const QString automatic = c.automatic ? QLatin1String(c.automatic)
                                               : IniReadString(LanguageFile(), QLatin1String(c.name), QStringLiteral("47"), QString());
         EXPECT_FALSE(automatic.isEmpty());
-        EXPECT_EQ(f.Texts[PanelText::Knots] == QStringLiteral("Knots"), QLatin1String(c.name) == QLatin1String("ENGLISH")) << "the translation is in use";
+        EXPECT_EQ(f.Panel().Texts()[PanelText::Knots] == QStringLiteral("Knots"), QLatin1String(c.name) == QLatin1String("ENGLISH")) << "the translation is in use";
         QStringList items;
         for (int i = 0; i < f.Controls().ComboBoxBaud->count(); ++i) items << f.Controls().ComboBoxBaud->itemText(i);
         EXPECT_EQ(items, QStringList({QStringLiteral("4800 baud"), QStringLiteral("9600 baud"), QStringLiteral("19200 baud"),
                                       QStringLiteral("38400 baud"), QStringLiteral("57600 baud"),
                                       QStringLiteral("115200 baud"), automatic}));
-        EXPECT_EQ(f.Texts.BaudAutomatic, automatic);
+        EXPECT_EQ(f.Panel().Texts().BaudAutomatic, automatic);
         EXPECT_EQ(f.Controls().ComboBoxBaud->parentWidget(), f.Controls().Panel1);
         EXPECT_LE(f.Controls().ComboBoxBaud->sizeHint().width(), f.Controls().ComboBoxBaud->width()) << "the longest item is cut off";
         for (const QObject* o : f.Controls().Panel1->children()) {

@@ -77,7 +77,7 @@ TEST_F(IntakeTest, RepeatedSentenceIsTakenOnce)
 {
     const QByteArray s = Rmc("120000", "A", "3.0", "10.0");
     Send(s);
-    Form->MaxSpeed = 7.0; // a second take would show it in Label11
+    Form->Readings().SetMaximum(7.0); // a second take would show it in Label11
     Send(s);
     EXPECT_EQ(Form->Controls().Memo1->LineCount(), 2);
     EXPECT_EQ(Form->Controls().Memo2->LineCount(), 1);
@@ -97,8 +97,8 @@ TEST_P(TextInFrontTest, IsKeptWithTheLineAndShiftsNoField)
     EXPECT_EQ(Form->Controls().Label1->text(), QStringLiteral("6.5 Knots"));
     EXPECT_EQ(Form->Controls().Label2->text(), QStringLiteral("90") + Deg);
     EXPECT_EQ(Form->Controls().Label11->text(), QStringLiteral("6.5 max"));
-    EXPECT_EQ(Form->Shown.value().Latitude, QStringLiteral("55") + Deg + "25.0000" + Gap + "N");
-    EXPECT_EQ(Form->STATUSstr, QStringLiteral("A"));
+    EXPECT_EQ(Form->Readings().Shown().value().Latitude, QStringLiteral("55") + Deg + "25.0000" + Gap + "N");
+    EXPECT_EQ(Form->Readings().Status(), QStringLiteral("A"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, TextInFrontTest,
@@ -229,7 +229,7 @@ TEST_F(IntakeTest, VoidFixIsLoggedAndChangesNothingElse)
     Send(v);
     EXPECT_EQ(Form->Controls().Memo2->LineCount(), 2);
     EXPECT_EQ(Form->Controls().Memo2->Line(1), Line(v));
-    EXPECT_EQ(Form->STATUSstr, QStringLiteral("V"));
+    EXPECT_EQ(Form->Readings().Status(), QStringLiteral("V"));
     EXPECT_TRUE(Form->Controls().BtnFullScreen->isEnabled());
     EXPECT_TRUE(Form->Controls().BtnTest360->isEnabled());
     EXPECT_FALSE(Form->Controls().GPSImg->isHidden());
@@ -253,8 +253,10 @@ class SpeedCourseTest : public GpsFeedTest, public ::testing::WithParamInterface
 TEST_P(SpeedCourseTest, ShownInTheChosenUnit)
 {
     const SpeedCase& c = GetParam();
-    Form->SpeedUnitFactorReal = c.factor;
-    Form->SpeedUnitStr = QString::fromLatin1(c.unit);
+    ChangeChoices(*Form, [&](InstrumentChoices& chosen) {
+        chosen.SpeedUnitFactor = c.factor;
+        chosen.SpeedUnit = QString::fromLatin1(c.unit);
+    });
     Send(Rmc("120000", "A", c.speed, c.course));
     EXPECT_EQ(Form->Controls().Label1->text(), QString::fromLatin1(c.label1));
     EXPECT_EQ(Form->Controls().Label2->text(), QString::fromLatin1(c.label2) + Deg);
@@ -294,8 +296,8 @@ TEST_P(BoundsTest, OnlyPlausibleFixesAreTaken)
 {
     const BoundsCase& c = GetParam();
     Send(Rmc("115959", "A", "2.0", "45.0"));
-    Form->SpeedUnitFactorReal = c.factor;
-    if (c.factor != 1.0) Form->SpeedUnitStr = QStringLiteral("Kmh");
+    ChangeChoices(*Form, [&](InstrumentChoices& chosen) { chosen.SpeedUnitFactor = c.factor; });
+    if (c.factor != 1.0) ChangeChoices(*Form, [](InstrumentChoices& chosen) { chosen.SpeedUnit = QStringLiteral("Kmh"); });
     const QByteArray s = Rmc("120000", "A", c.speed, c.course);
     Send(s);
     ASSERT_EQ(Form->Controls().Memo1->LineCount(), 2);
@@ -404,39 +406,41 @@ TEST_F(IntakeTest, LinesOfEarlierReadsAreNotTakenAgain)
 
 TEST_F(IntakeTest, OnTheInstrumentABurstDrawsOneFrameOfTheNewestFix)
 {
-    Form->InstrumentScreen = true;
+    Form->Instrument().SetShowing(true);
     TRecordingCanvas& canvas = RecordOn(*Form);
     Send(Slow + Peak + Fast);
-    Form->InstrumentScreen = false;
+    Form->Instrument().SetShowing(false);
     int frames = 0; // each frame begins by filling the whole window
     for (const TCanvasOp& op : OpsOf(canvas.Ops, TCanvasOpKind::Rectangle))
         if (op.Points == std::vector<QPoint>{QPoint(0, 0), QPoint(Form->width(), Form->height())}) ++frames;
     EXPECT_EQ(frames, 1);
     EXPECT_EQ(Form->Controls().Memo2->LineCount(), 3);
-    EXPECT_DOUBLE_EQ(Form->MaxSpeed, 5.3);
+    EXPECT_DOUBLE_EQ(Form->Readings().Maximum(), 5.3);
     EXPECT_EQ(ShownSpeed(*Form), QStringLiteral("5.0"));
     EXPECT_EQ(ShownCourse(*Form), QStringLiteral("30"));
 }
 
 TEST_F(IntakeTest, OnTheInstrumentACourseNotReceivedHasNoArrow)
 {
-    Form->InstrumentScreen = true;
-    Form->Colours.COG = 0x030303; // a course colour no other part uses
+    Form->Instrument().SetShowing(true);
+    ChangeChoices(*Form, [&](InstrumentChoices& chosen) {
+        chosen.Colours.COG = 0x030303; // a course colour no other part uses
+    });
     TRecordingCanvas& canvas = RecordOn(*Form);
     // The course arrows of the frames drawn since the last look: polygons in the course colour.
     const auto arrows = [&] {
         const auto n = std::count_if(canvas.Ops.begin(), canvas.Ops.end(), [&](const TCanvasOp& op) {
-            return op.Kind == TCanvasOpKind::Polygon && op.BrushColor == Form->Colours.COG;
+            return op.Kind == TCanvasOpKind::Polygon && op.BrushColor == Form->Choices().Colours.COG;
         });
         canvas.Ops.clear();
         return n;
     };
-    Form->DrawInstrument(Form->Shown, QStringLiteral("12:00:00"));
+    Form->DrawInstrument(Form->Readings().Shown(), QStringLiteral("12:00:00"));
     EXPECT_EQ(arrows(), 0) << "before any course";
     Send(Rmc("120000", "A", "5.0", "30.0"));
     EXPECT_EQ(arrows(), 1);
     Send(Rmc("120001", "A", "0.3", "")); // at anchor
-    Form->InstrumentScreen = false;
+    Form->Instrument().SetShowing(false);
     EXPECT_EQ(ShownCourse(*Form), QStringLiteral("---"));
     EXPECT_EQ(arrows(), 0);
 }
@@ -454,7 +458,7 @@ TEST_F(IntakeTest, SentenceWithoutModeFieldShowsABlankMode)
     const QByteArray s = Nmea("GPRMC,120000,A,5525.0000,N,01040.0000,E,5.0,90.0,151226,,");
     Send(s);
     ASSERT_EQ(Form->Controls().Memo2->LineCount(), 1);
-    EXPECT_EQ(Form->Shown.value().Mode, QStringLiteral(" "));
+    EXPECT_EQ(Form->Readings().Shown().value().Mode, QStringLiteral(" "));
     EXPECT_EQ(Form->Controls().Label3->text(), QStringLiteral(" "));
     EXPECT_EQ(Form->Controls().Label1->text(), QStringLiteral("5.0 Knots"));
 }
@@ -474,8 +478,8 @@ TEST_P(PositionTest, DegreeSignAndHemisphere)
 {
     const PositionCase& c = GetParam();
     Send(Nmea(QByteArray("GPRMC,120000,A,") + c.lat + "," + c.ns + "," + c.lon + "," + c.ew + ",1.0,1.0,151226,,,A"));
-    EXPECT_EQ(Form->Shown.value().Latitude, c.latitude);
-    EXPECT_EQ(Form->Shown.value().Longitude, c.longitude);
+    EXPECT_EQ(Form->Readings().Shown().value().Latitude, c.latitude);
+    EXPECT_EQ(Form->Readings().Shown().value().Longitude, c.longitude);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -503,9 +507,9 @@ TEST_F(IntakeTest, MaximumFollowsTheShownSpeedAndIsReset)
         Send(Rmc(QByteArray::number(120000 + t++), "A", s.speed, "10.0"));
         EXPECT_EQ(Form->Controls().Label11->text(), QString::fromLatin1(s.maximum)) << s.speed;
     }
-    EXPECT_DOUBLE_EQ(Form->MaxSpeed, 6.0);
+    EXPECT_DOUBLE_EQ(Form->Readings().Maximum(), 6.0);
     Form->Controls().BtnResetMaxSpeed->click();
-    EXPECT_EQ(Form->MaxSpeed, 0.0);
+    EXPECT_EQ(Form->Readings().Maximum(), 0.0);
     EXPECT_EQ(Form->Controls().Label11->text(), QStringLiteral("0.0 max"));
     Send(Rmc("130000", "A", "1.5", "10.0"));
     EXPECT_EQ(Form->Controls().Label11->text(), QStringLiteral("1.5 max"));
@@ -525,17 +529,19 @@ TEST_F(IntakeTest, RandomValuesStayInTheirRanges)
         EXPECT_LE(course, 360);
         EXPECT_EQ(Form->Controls().Label1->text(), ShownSpeed(*Form) + QStringLiteral(" Knots"));
         EXPECT_EQ(Form->Controls().Label2->text(), ShownCourse(*Form) + Deg);
-        EXPECT_GE(Form->MaxSpeed, ShownSpeed(*Form).toDouble());
+        EXPECT_GE(Form->Readings().Maximum(), ShownSpeed(*Form).toDouble());
     }
 }
 
 TEST_F(IntakeTest, RandomValuesOnTheInstrumentStayBelowTheTopSpeed)
 {
     // The speed bar takes the top from the chosen scale: all three scales end at 20.
-    Form->TopSpeedLimitSetting = {20, 20, 20};
-    Form->TopSpeedLimit = 20; // random speeds up to 18.9
+    ChangeChoices(*Form, [&](InstrumentChoices& chosen) {
+        chosen.TopSpeeds = {20, 20, 20};
+        chosen.TopSpeed = 20; // random speeds up to 18.9
+    });
     Form->Controls().CBRandom->setChecked(true);
-    Form->InstrumentScreen = true;
+    Form->Instrument().SetShowing(true);
     const QRegularExpression speed(QStringLiteral("^[0-9]+\\.[0-9]$"));
     double highest = 0;
     for (int i = 0; i < 60; ++i) {
@@ -548,24 +554,24 @@ TEST_F(IntakeTest, RandomValuesOnTheInstrumentStayBelowTheTopSpeed)
         EXPECT_GE(course, 0);
         EXPECT_LE(course, 360);
     }
-    Form->InstrumentScreen = false;
-    EXPECT_DOUBLE_EQ(Form->MaxSpeed, highest);
+    Form->Instrument().SetShowing(false);
+    EXPECT_DOUBLE_EQ(Form->Readings().Maximum(), highest);
     EXPECT_GT(highest, 9.9) << "speeds above the panel's range are drawn too";
 }
 
 TEST_F(IntakeTest, InstrumentModeLeavesThePanelLabelsAlone)
 {
     Send(Rmc("120000", "A", "3.0", "10.0"));
-    Form->InstrumentScreen = true;
+    Form->Instrument().SetShowing(true);
     Send(Rmc("120001", "A", "7.5", "300.0"));
-    Form->InstrumentScreen = false;
+    Form->Instrument().SetShowing(false);
     EXPECT_EQ(Form->Controls().Label1->text(), QStringLiteral("3.0 Knots"));
     EXPECT_EQ(Form->Controls().Label2->text(), QStringLiteral("10") + Deg);
     EXPECT_EQ(ShownSpeed(*Form), QStringLiteral("7.5"));
     EXPECT_EQ(ShownCourse(*Form), QStringLiteral("300"));
-    EXPECT_DOUBLE_EQ(Form->MaxSpeed, 7.5);
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^([01][0-9]|2[0-3]):[0-5][0-9]:[0-5][0-9]$")).match(Form->TimeStr).hasMatch())
-        << Form->TimeStr.toStdString();
+    EXPECT_DOUBLE_EQ(Form->Readings().Maximum(), 7.5);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^([01][0-9]|2[0-3]):[0-5][0-9]:[0-5][0-9]$")).match(Form->Readings().Time()).hasMatch())
+        << Form->Readings().Time().toStdString();
     EXPECT_EQ(Form->Controls().Memo2->LineCount(), 2);
 }
 
@@ -635,15 +641,14 @@ TEST_F(IntakeTest, RawLogWithoutLineBreaksIsBoundedInCharacters)
 TEST_F(IntakeTest, PortIsClosedOnceWhenTheReceiverGoesAway)
 {
     Send(Rmc("120000", "A", "3.0", "10.0"));
-    Form->ShowPortInfo(); // the window listens for the port's loss from the first port shown on
     Pty.CloseMaster();
     ProcessEvents(300);
-    EXPECT_FALSE(Form->ComPort->Active());
+    EXPECT_FALSE(Form->Port().Active());
     ASSERT_EQ(Errors.Messages.size(), 1) << Errors.Messages.join('\n').toStdString();
     EXPECT_TRUE(Errors.Messages[0].contains(Pty.SlavePath())) << Errors.Messages[0].toStdString();
     EXPECT_TRUE(Errors.Messages[0].contains(QStringLiteral("closed"))) << Errors.Messages[0].toStdString();
-    EXPECT_TRUE(Form->StatusBar1->currentMessage().contains(QStringLiteral("closed"))) << Form->StatusBar1->currentMessage().toStdString();
-    EXPECT_EQ(Form->Controls().BtnStartStop->text(), Form->Texts[PanelText::ClosePort]) << "the port waits for its device; the button ends the wait";
+    EXPECT_TRUE(StatusBarOf(*Form)->currentMessage().contains(QStringLiteral("closed"))) << StatusBarOf(*Form)->currentMessage().toStdString();
+    EXPECT_EQ(Form->Controls().BtnStartStop->text(), Form->Panel().Texts()[PanelText::ClosePort]) << "the port waits for its device; the button ends the wait";
     // Nothing more happens while the port is closed; the logs are kept.
     ProcessEvents(200);
     EXPECT_EQ(Errors.Messages.size(), 1);

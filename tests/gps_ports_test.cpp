@@ -67,8 +67,10 @@ protected:
         Folder.Write(QStringLiteral("Kurslyn.ini"), "[COMPORT]\r\nNUMBER=0\r\n[BELLS]\r\nSHIPBELL=DISABLED\r\n");
         MakeForm();
         Errors.Messages.clear();
-        Form->SpeedUnitFactorReal = 1.0;
-        Form->SpeedUnitStr = QStringLiteral("Knots");
+        ChangeChoices(*Form, [&](InstrumentChoices& chosen) {
+            chosen.SpeedUnitFactor = 1.0;
+            chosen.SpeedUnit = QStringLiteral("Knots");
+        });
     }
     // Picks the entry as a user does from the list.
     void Choose(const QString& entry)
@@ -107,18 +109,18 @@ protected:
     // The button, the status bar and the box all name the open port; the status bar its rate too.
     void ExpectShownOpen(const QString& name)
     {
-        EXPECT_TRUE(Form->ComPort->Active());
-        EXPECT_EQ(Form->Controls().BtnStartStop->text(), Form->Texts[PanelText::ClosePort]);
-        EXPECT_EQ(Form->StatusBar1->currentMessage(), QLatin1Char(' ') + name + QStringLiteral(": 4800 baud "));
+        EXPECT_TRUE(Form->Port().Active());
+        EXPECT_EQ(Form->Controls().BtnStartStop->text(), Form->Panel().Texts()[PanelText::ClosePort]);
+        EXPECT_EQ(StatusBarOf(*Form)->currentMessage(), QLatin1Char(' ') + name + QStringLiteral(": 4800 baud "));
         EXPECT_EQ(Form->Controls().ComboBoxPorts->currentText(), name);
     }
     // The button offers to open, the status bar and the box say no port is chosen.
     void ExpectShownWithoutPort()
     {
-        EXPECT_FALSE(Form->ComPort->Active());
-        EXPECT_EQ(Form->Controls().BtnStartStop->text(), Form->Texts[PanelText::OpenPort]);
-        EXPECT_EQ(Form->StatusBar1->currentMessage(), QStringLiteral("No COM-port selected!"));
-        EXPECT_EQ(Form->Controls().ComboBoxPorts->currentText(), Form->Texts[PanelText::SelectPort]);
+        EXPECT_FALSE(Form->Port().Active());
+        EXPECT_EQ(Form->Controls().BtnStartStop->text(), Form->Panel().Texts()[PanelText::OpenPort]);
+        EXPECT_EQ(StatusBarOf(*Form)->currentMessage(), QStringLiteral("No COM-port selected!"));
+        EXPECT_EQ(Form->Controls().ComboBoxPorts->currentText(), Form->Panel().Texts()[PanelText::SelectPort]);
     }
     QString StoredNumber() const
     {
@@ -129,7 +131,7 @@ protected:
 TEST_F(PortsTest, WindowListsTheSystemsPortsAndPromptsForOne)
 {
     EXPECT_EQ(Items(Form->Controls().ComboBoxPorts), ListedEntries());
-    EXPECT_EQ(Form->Controls().ComboBoxPorts->currentText(), Form->Texts[PanelText::SelectPort]);
+    EXPECT_EQ(Form->Controls().ComboBoxPorts->currentText(), Form->Panel().Texts()[PanelText::SelectPort]);
     ExpectShownWithoutPort();
 }
 
@@ -139,15 +141,15 @@ TEST_F(PortsTest, ChoosingAPortOpensItShowsItAndStartsEmptyLogs)
     Send(Sentence);
     ASSERT_EQ(Form->Controls().Memo2->LineCount(), 1);
     ASSERT_TRUE(Form->Controls().BtnFullScreen->isEnabled());
-    Form->ComPort->SetActive(false);
+    Form->Port().SetActive(false);
     Form->Controls().BtnStartStop->setText(QStringLiteral("caption"));
 
     Choose(Pty.SlavePath());
 
     EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
-    EXPECT_TRUE(Form->ComPort->Active());
-    EXPECT_EQ(Form->ComPort->DeviceName(), Pty.SlavePath());
-    EXPECT_EQ(Form->ComPort->BaudRate(), 4800);
+    EXPECT_TRUE(Form->Port().Active());
+    EXPECT_EQ(Form->Port().DeviceName(), Pty.SlavePath());
+    EXPECT_EQ(Form->Port().BaudRate(), 4800);
     // The next start could not find a pseudo-terminal in the system's list: it is not stored.
     EXPECT_EQ(StoredNumber(), QStringLiteral("0"));
     EXPECT_EQ(Form->Controls().Memo1->LineCount(), 0);
@@ -190,8 +192,8 @@ TEST_F(PortsTest, ListedNameOpensItsDeviceAndIsStoredWithoutItsPrefix)
     if (!port.Made) GTEST_SKIP() << "no right to add a device name in /dev";
     Choose(port.Name);
     EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
-    ASSERT_TRUE(Form->ComPort->Active());
-    EXPECT_EQ(Form->ComPort->DeviceName(), port.Name);
+    ASSERT_TRUE(Form->Port().Active());
+    EXPECT_EQ(Form->Port().DeviceName(), port.Name);
     EXPECT_EQ(StoredNumber(), port.Name.mid(3));
     EXPECT_TRUE(StoredNumber().startsWith(QStringLiteral("KURSLYN")));
     Send(Sentence);
@@ -227,7 +229,7 @@ TEST_P(FailedChoiceTest, ShowsTheErrorAndKeepsTheRunningPort)
 
     ASSERT_EQ(Errors.Messages.size(), 1) << Errors.Messages.join('\n').toStdString();
     EXPECT_TRUE(Errors.Messages[0].contains(GetParam().message)) << Errors.Messages[0].toStdString();
-    EXPECT_EQ(Form->ComPort->DeviceName(), Pty.SlavePath());
+    EXPECT_EQ(Form->Port().DeviceName(), Pty.SlavePath());
     ExpectShownOpen(Pty.SlavePath());
     EXPECT_EQ(Folder.Read(QStringLiteral("Kurslyn.ini")), settings);
     EXPECT_EQ(Form->Controls().Memo2->LineCount(), 1);
@@ -257,17 +259,17 @@ TEST_F(PortsTest, TypedPathIsTriedOnlyWhenEnterConfirmsIt)
 
     Type(typed.left(1));
     EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
-    EXPECT_EQ(Form->ComPort->DeviceName(), Pty.SlavePath());
-    EXPECT_TRUE(Form->ComPort->Active());
-    EXPECT_EQ(Form->Controls().BtnStartStop->text(), Form->Texts[PanelText::ClosePort]);
+    EXPECT_EQ(Form->Port().DeviceName(), Pty.SlavePath());
+    EXPECT_TRUE(Form->Port().Active());
+    EXPECT_EQ(Form->Controls().BtnStartStop->text(), Form->Panel().Texts()[PanelText::ClosePort]);
     Send(Sentence);
     EXPECT_EQ(Form->Controls().Memo2->LineCount(), 1);
 
     Type(typed);
-    EXPECT_EQ(Form->ComPort->DeviceName(), Pty.SlavePath());
+    EXPECT_EQ(Form->Port().DeviceName(), Pty.SlavePath());
     PressEnter();
     EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
-    EXPECT_EQ(Form->ComPort->DeviceName(), typed);
+    EXPECT_EQ(Form->Port().DeviceName(), typed);
     ExpectShownOpen(typed);
     EXPECT_EQ(Items(Form->Controls().ComboBoxPorts).count(typed), 1);
     EXPECT_EQ(StoredNumber(), typed) << "a path is kept as written";
@@ -287,7 +289,7 @@ TEST_F(PortsTest, APathChosenInThePanelIsOpenedAtTheNextStartAndACommandLinePort
     StartupOptions options;
     options.Port = byId;
     ApplyStartupOptions(*Form, Errors.Report, options);
-    ASSERT_TRUE(Form->ComPort->Active()) << Errors.Messages.join('\n').toStdString();
+    ASSERT_TRUE(Form->Port().Active()) << Errors.Messages.join('\n').toStdString();
     EXPECT_EQ(StoredNumber(), QStringLiteral("0")) << "--port alone stores nothing";
 
     Choose(byId);
@@ -296,8 +298,8 @@ TEST_F(PortsTest, APathChosenInThePanelIsOpenedAtTheNextStartAndACommandLinePort
     Form.reset();
     MakeForm();
     EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
-    ASSERT_TRUE(Form->ComPort->Active());
-    EXPECT_EQ(Form->ComPort->DeviceName(), byId);
+    ASSERT_TRUE(Form->Port().Active());
+    EXPECT_EQ(Form->Port().DeviceName(), byId);
     EXPECT_EQ(Form->Controls().ComboBoxPorts->currentText(), byId);
 
     // Unplugged at the next start: the prompt, as for a listed port that is gone.
@@ -305,8 +307,8 @@ TEST_F(PortsTest, APathChosenInThePanelIsOpenedAtTheNextStartAndACommandLinePort
     QFile::remove(byId);
     MakeForm();
     EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
-    EXPECT_FALSE(Form->ComPort->Active());
-    EXPECT_EQ(Form->Controls().ComboBoxPorts->currentText(), Form->Texts[PanelText::SelectPort]);
+    EXPECT_FALSE(Form->Port().Active());
+    EXPECT_EQ(Form->Controls().ComboBoxPorts->currentText(), Form->Panel().Texts()[PanelText::SelectPort]);
     EXPECT_EQ(StoredNumber(), byId) << "kept for when it is back";
 }
 
@@ -322,7 +324,7 @@ TEST_F(PortsTest, LeavingTheBoxAfterTypingKeepsThePort)
     LeaveTheBox();
 
     EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
-    EXPECT_EQ(Form->ComPort->DeviceName(), Pty.SlavePath());
+    EXPECT_EQ(Form->Port().DeviceName(), Pty.SlavePath());
     ExpectShownOpen(Pty.SlavePath());
     Send(Sentence);
     EXPECT_EQ(Form->Controls().Memo2->LineCount(), 1);
@@ -340,9 +342,9 @@ TEST_F(PortsTest, StartStopClosesKeepingTheLogsAndOpensWithEmptyLogs)
     Choose(Pty.SlavePath());
     Send(Sentence);
     Form->Controls().BtnStartStop->click();
-    EXPECT_FALSE(Form->ComPort->Active());
-    EXPECT_EQ(Form->Controls().BtnStartStop->text(), Form->Texts[PanelText::OpenPort]);
-    EXPECT_EQ(Form->StatusBar1->currentMessage(), QStringLiteral(" %1: closed ").arg(Pty.SlavePath()));
+    EXPECT_FALSE(Form->Port().Active());
+    EXPECT_EQ(Form->Controls().BtnStartStop->text(), Form->Panel().Texts()[PanelText::OpenPort]);
+    EXPECT_EQ(StatusBarOf(*Form)->currentMessage(), QStringLiteral(" %1: closed ").arg(Pty.SlavePath()));
     EXPECT_EQ(Form->Controls().ComboBoxPorts->currentText(), Pty.SlavePath());
     EXPECT_EQ(Form->Controls().Memo1->LineCount(), 1);
     EXPECT_EQ(Form->Controls().Memo2->LineCount(), 1);
@@ -371,22 +373,22 @@ TEST_F(PortsTest, ReceiverPluggedInAgainIsReopenedByItself)
 {
     const QString link = Folder.Path(QStringLiteral("receiver"));
     ASSERT_TRUE(QFile::link(Pty.SlavePath(), link));
-    Form->ComPort->SetSecondLength(50);
+    Form->Port().SetSecondLength(50);
     Choose(link);
-    ASSERT_TRUE(Form->ComPort->Active());
+    ASSERT_TRUE(Form->Port().Active());
 
     Pty.CloseMaster();
-    ASSERT_TRUE(Until([&] { return !Form->ComPort->Active(); }));
+    ASSERT_TRUE(Until([&] { return !Form->Port().Active(); }));
     ASSERT_EQ(Errors.Messages.size(), 1);
     EXPECT_FALSE(Errors.Messages[0].contains(QStringLiteral("Unknown error"))) << Errors.Messages[0].toStdString();
     EXPECT_EQ(Errors.Messages[0].count(link), 1) << Errors.Messages[0].toStdString();
-    EXPECT_EQ(Form->StatusBar1->currentMessage(), QStringLiteral(" %1: closed, the device is gone; waiting for it to come back ").arg(link));
-    EXPECT_EQ(Form->Controls().BtnStartStop->text(), Form->Texts[PanelText::ClosePort]) << "the button ends the wait";
+    EXPECT_EQ(StatusBarOf(*Form)->currentMessage(), QStringLiteral(" %1: closed, the device is gone; waiting for it to come back ").arg(link));
+    EXPECT_EQ(Form->Controls().BtnStartStop->text(), Form->Panel().Texts()[PanelText::ClosePort]) << "the button ends the wait";
 
     PseudoTerminal pluggedIn;
     ASSERT_TRUE(pluggedIn.IsOpen());
     ASSERT_TRUE(QFile::remove(link) && QFile::link(pluggedIn.SlavePath(), link));
-    ASSERT_TRUE(Until([&] { return Form->ComPort->Active(); })) << "not reopened";
+    ASSERT_TRUE(Until([&] { return Form->Port().Active(); })) << "not reopened";
     EXPECT_EQ(Errors.Messages.size(), 1) << Errors.Messages.join('\n').toStdString();
     ExpectShownOpen(link);
     ASSERT_TRUE(pluggedIn.Write(Sentence));
@@ -404,25 +406,25 @@ TEST_F(PortsTest, WaitForAGoneReceiverEndsWithTheButtonOrAnotherChoice)
         {"the button", [&] { Form->Controls().BtnStartStop->click(); }, false},
         {"another port chosen", [&] { Choose(other.SlavePath()); }, true},
     };
-    Form->ComPort->SetSecondLength(20);
+    Form->Port().SetSecondLength(20);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.What);
         GpsReceiver gone(PseudoTerminal::CloseSlave);
         const QString link = Folder.Path(QStringLiteral("receiver-") + QLatin1String(c.What).left(3));
         ASSERT_TRUE(QFile::link(gone.SlavePath(), link));
         Choose(link);
-        ASSERT_TRUE(Form->ComPort->Active());
+        ASSERT_TRUE(Form->Port().Active());
         gone.CloseMaster();
-        ASSERT_TRUE(Until([&] { return Form->ComPort->AwaitingDevice(); }));
+        ASSERT_TRUE(Until([&] { return Form->Port().AwaitingDevice(); }));
         c.End();
-        EXPECT_FALSE(Form->ComPort->AwaitingDevice());
-        EXPECT_EQ(Form->Controls().BtnStartStop->text(), c.OtherOpen ? Form->Texts[PanelText::ClosePort] : Form->Texts[PanelText::OpenPort]);
+        EXPECT_FALSE(Form->Port().AwaitingDevice());
+        EXPECT_EQ(Form->Controls().BtnStartStop->text(), c.OtherOpen ? Form->Panel().Texts()[PanelText::ClosePort] : Form->Panel().Texts()[PanelText::OpenPort]);
         // The receiver comes back: nobody waits for it any more.
         GpsReceiver back(PseudoTerminal::CloseSlave);
         ASSERT_TRUE(QFile::remove(link) && QFile::link(back.SlavePath(), link));
         ProcessEvents(200); // ten looks' time
-        EXPECT_EQ(Form->ComPort->Active(), c.OtherOpen);
-        EXPECT_EQ(Form->ComPort->DeviceName(), c.OtherOpen ? other.SlavePath() : link);
+        EXPECT_EQ(Form->Port().Active(), c.OtherOpen);
+        EXPECT_EQ(Form->Port().DeviceName(), c.OtherOpen ? other.SlavePath() : link);
         if (c.OtherOpen) Form->Controls().BtnStartStop->click();
         Errors.Messages.clear();
     }
@@ -454,7 +456,7 @@ TEST_F(PortsTest, PermissionDeniedSaysHowToGetTheRight)
     SetMode(Pty.SlavePath(), 0);
     Choose(Pty.SlavePath());
     SetMode(Pty.SlavePath(), 0620);
-    EXPECT_FALSE(Form->ComPort->Active());
+    EXPECT_FALSE(Form->Port().Active());
     ASSERT_EQ(Errors.Messages.size(), 1);
     EXPECT_TRUE(Errors.Messages[0].contains(SystemMessage(EACCES))) << Errors.Messages[0].toStdString();
     EXPECT_TRUE(Errors.Messages[0].contains(QStringLiteral("usermod -aG"))) << Errors.Messages[0].toStdString();
@@ -466,11 +468,11 @@ TEST_F(PortsTest, CommandLinePortIsAddedAndOpened)
     options.Port = Pty.SlavePath();
     ApplyStartupOptions(*Form, Errors.Report, options);
     EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
-    ASSERT_TRUE(Form->ComPort->Active());
-    EXPECT_EQ(Form->ComPort->DeviceName(), Pty.SlavePath());
+    ASSERT_TRUE(Form->Port().Active());
+    EXPECT_EQ(Form->Port().DeviceName(), Pty.SlavePath());
     EXPECT_EQ(Form->Controls().ComboBoxPorts->currentText(), Pty.SlavePath());
     EXPECT_EQ(Items(Form->Controls().ComboBoxPorts), ListedEntries() << Pty.SlavePath());
-    EXPECT_EQ(Form->StatusBar1->currentMessage(), QLatin1Char(' ') + Pty.SlavePath() + QStringLiteral(": 4800 baud "));
+    EXPECT_EQ(StatusBarOf(*Form)->currentMessage(), QLatin1Char(' ') + Pty.SlavePath() + QStringLiteral(": 4800 baud "));
     Send(Sentence);
     EXPECT_EQ(Form->Controls().Label1->text(), QStringLiteral("4.0 Knots"));
 
@@ -479,7 +481,7 @@ TEST_F(PortsTest, CommandLinePortIsAddedAndOpened)
     EXPECT_EQ(Items(Form->Controls().ComboBoxPorts).count(Pty.SlavePath()), 1);
     Pty.CloseMaster();
     ProcessEvents(200);
-    EXPECT_FALSE(Form->ComPort->Active());
+    EXPECT_FALSE(Form->Port().Active());
     EXPECT_EQ(Errors.Messages.size(), 1);
 }
 

@@ -178,9 +178,9 @@ TEST_P(ReplayTest, FilteredLogAndLastValidFixAreTheLogs)
     EXPECT_EQ(Form->Controls().Label1->text(), x.label1);
     EXPECT_EQ(Form->Controls().Label2->text(), x.label2);
     EXPECT_EQ(Form->Controls().Label3->text(), x.label3);
-    EXPECT_EQ(Form->Shown.value().Latitude, x.latitude);
-    EXPECT_EQ(Form->Shown.value().Longitude, x.longitude);
-    EXPECT_GE(Form->MaxSpeed, Form->Shown.value().Speed.value_or(0.0));
+    EXPECT_EQ(Form->Readings().Shown().value().Latitude, x.latitude);
+    EXPECT_EQ(Form->Readings().Shown().value().Longitude, x.longitude);
+    EXPECT_GE(Form->Readings().Maximum(), Form->Readings().Shown().value().Speed.value_or(0.0));
     EXPECT_TRUE(Form->Controls().BtnFullScreen->isEnabled());
     ASSERT_GT(Form->Controls().Memo2->LineCount(), 0);
     EXPECT_EQ(Form->Controls().Memo2->Line(Form->Controls().Memo2->LineCount() - 1), WithoutBlanks(log.lines[reading.lastValid]));

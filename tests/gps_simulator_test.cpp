@@ -392,12 +392,14 @@ TEST_P(SimulatedWindowTest, WindowStartedOnTheSimulatorShowsItsFixes)
     ASSERT_FALSE(sim.Path.isEmpty());
     MakeForm();
     Errors.Messages.clear();
-    Form->SpeedUnitFactorReal = 1.0;
-    Form->SpeedUnitStr = QStringLiteral("Knots");
+    ChangeChoices(*Form, [&](InstrumentChoices& chosen) {
+        chosen.SpeedUnitFactor = 1.0;
+        chosen.SpeedUnit = QStringLiteral("Knots");
+    });
     StartupOptions options;
     options.Port = sim.Path;
     ApplyStartupOptions(*Form, Errors.Report, options);
-    ASSERT_TRUE(Form->ComPort->Active()) << Errors.Messages.join('\n').toStdString();
+    ASSERT_TRUE(Form->Port().Active()) << Errors.Messages.join('\n').toStdString();
     QElapsedTimer clock;
     clock.start();
     while (Form->Controls().Memo2->LineCount() < 5 && clock.elapsed() < 30000) ProcessEvents(20);

@@ -69,17 +69,19 @@ TEST_F(GpsdSourceTest, TwoWindowsThroughOneGpsdBothShowTheReceiversFix)
     const QString address = QStringLiteral("gpsd://127.0.0.1:%1").arg(gpsd.Port());
     TForm1 windows[2] = {TForm1(Folder.Places(), Errors.Report), TForm1(Folder.Places(), Errors.Report)};
     for (TForm1& w : windows) {
-        w.SpeedUnitFactorReal = 1.0;
-        w.SpeedUnitStr = QStringLiteral("Knots");
+        ChangeChoices(w, [&](InstrumentChoices& chosen) {
+            chosen.SpeedUnitFactor = 1.0;
+            chosen.SpeedUnit = QStringLiteral("Knots");
+        });
         ApplyStartupOptions(w, Errors.Report, StartupOptions{address});
-        ASSERT_TRUE(w.ComPort->Active()) << Errors.Messages.join('\n').toStdString();
+        ASSERT_TRUE(w.Port().Active()) << Errors.Messages.join('\n').toStdString();
     }
     for (const TForm1& w : windows) {
-        ASSERT_TRUE(WaitFor([&] { return !NewestOf(w, valid).isEmpty(); }, 20000)) << w.StatusBar1->currentMessage().toStdString();
+        ASSERT_TRUE(WaitFor([&] { return !NewestOf(w, valid).isEmpty(); }, 20000)) << StatusBarOf(w)->currentMessage().toStdString();
         // gpsd's own replies never reach the logs.
         for (int i = 0; i < w.Controls().Memo1->LineCount(); ++i) EXPECT_FALSE(w.Controls().Memo1->Line(i).startsWith(QLatin1Char('{')));
         EXPECT_EQ(w.Controls().Label1->text(), SpeedShown(NewestOf(w, valid))) << NewestOf(w, valid).toStdString();
-        EXPECT_EQ(w.StatusBar1->currentMessage(), QStringLiteral(" %1: connected ").arg(address));
+        EXPECT_EQ(StatusBarOf(w)->currentMessage(), QStringLiteral(" %1: connected ").arg(address));
     }
     EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
 }

@@ -108,7 +108,7 @@ TEST_F(InstalledProgram, TheUsersSettingsAreMadeFromTheShippedOnesAndChoicesGoTh
 {
     TForm1& f = Start();
     const QString user = Path("home/cfg/kurslyn/Kurslyn.ini");
-    EXPECT_EQ(f.SettingsFile(), user);
+    EXPECT_EQ(f.Places().SettingsFile, user);
     EXPECT_EQ(f.Controls().RGSpeedUnit->ItemIndex(), 1) << "the shipped defaults are loaded";
     EXPECT_EQ(ReadFile(user), Shipped);
     f.Controls().RGColors->SetItemIndex(3);
@@ -122,7 +122,7 @@ TEST_F(InstalledProgram, WithoutShippedDefaultsTheFirstChoiceMakesTheUsersFile)
 {
     QFile::remove(Path("usr/share/kurslyn/Kurslyn.ini"));
     TForm1& f = Start();
-    EXPECT_EQ(f.StatusBar1->currentMessage(), QStringLiteral(" No settings file (Kurslyn.ini): using the default settings "));
+    EXPECT_EQ(StatusBarOf(f)->currentMessage(), QStringLiteral(" No settings file (Kurslyn.ini): using the default settings "));
     f.Controls().RGColors->SetItemIndex(4);
     EXPECT_EQ(ReadFile(Path("home/cfg/kurslyn/Kurslyn.ini")), "[INSTRUMENT]\r\nCOLORINDEX=4\r\n");
     EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
@@ -132,9 +132,9 @@ TEST_F(InstalledProgram, ShippedFilesAreFoundBesideTheBinFolderThoughTheUserCann
 {
     TForm1& f = Start();
     // The language file, read-only as installed, is used.
-    EXPECT_EQ(f.Texts.Language, QStringLiteral("DANSK"));
+    EXPECT_EQ(f.Panel().Texts().Language, QStringLiteral("DANSK"));
     EXPECT_EQ(f.Controls().BtnFullScreen->text(), QStringLiteral("Vis &instrument"));
-    EXPECT_EQ(f.Texts[PanelText::Knots], QStringLiteral("Knob"));
+    EXPECT_EQ(f.Panel().Texts()[PanelText::Knots], QStringLiteral("Knob"));
     // The sounds named in the settings without a folder are the shipped ones.
     EXPECT_EQ(f.Bell().SingleStroke().FileName(), Path("usr/share/kurslyn/bell.wav"));
     EXPECT_EQ(f.Bell().DoubleStroke().FileName(), Path("usr/share/kurslyn/bell-bell.wav"));
@@ -147,8 +147,8 @@ TEST_F(InstalledProgram, AUsersOwnLanguageFileComesFirst)
 {
     WriteFile(Path("home/cfg/kurslyn/Kurslyn-languages.txt"), "[LOCALIZATION]\nLANGUAGE=NORSK\n[NORSK]\n37=Knop\n");
     TForm1& f = Start();
-    EXPECT_EQ(f.Texts.Language, QStringLiteral("NORSK"));
-    EXPECT_EQ(f.Texts[PanelText::Knots], QStringLiteral("Knop"));
+    EXPECT_EQ(f.Panel().Texts().Language, QStringLiteral("NORSK"));
+    EXPECT_EQ(f.Panel().Texts()[PanelText::Knots], QStringLiteral("Knop"));
 }
 
 TEST_F(InstalledProgram, ScreenshotsGoToThePicturesFolder)
@@ -166,7 +166,7 @@ TEST_F(InstalledProgram, AWritableSettingsFileBesideTheProgramKeepsItPortable)
 {
     WriteFile(Path("usr/bin/Kurslyn.ini"), "[INSTRUMENT]\r\nCOLORINDEX=2\r\n");
     TForm1& f = Start();
-    EXPECT_EQ(f.SettingsFile(), Path("usr/bin/Kurslyn.ini"));
+    EXPECT_EQ(f.Places().SettingsFile, Path("usr/bin/Kurslyn.ini"));
     EXPECT_EQ(f.Controls().RGColors->ItemIndex(), 2);
     EXPECT_FALSE(QFileInfo::exists(Path("home/cfg/kurslyn")));
     // Beside a portable program the guide is looked up in the current folder, as always.

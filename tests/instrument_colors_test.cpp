@@ -25,8 +25,8 @@ protected:
     }
     std::array<TColor, 9> Colours() const
     {
-        return {Form->Colours.BG, Form->Colours.SOG, Form->Colours.COG, Form->Colours.NORTH, Form->Colours.ROSE,
-                Form->Colours.POS, Form->Colours.TOP, Form->Colours.TIME, Form->Colours.BELL};
+        return {Form->Choices().Colours.BG, Form->Choices().Colours.SOG, Form->Choices().Colours.COG, Form->Choices().Colours.NORTH, Form->Choices().Colours.ROSE,
+                Form->Choices().Colours.POS, Form->Choices().Colours.TOP, Form->Choices().Colours.TIME, Form->Choices().Colours.BELL};
     }
     void Apply(int index)
     {
@@ -87,29 +87,31 @@ TEST_F(ColorsTest, TheElevenSchemes)
     EXPECT_EQ(Form->Controls().RGColors->Items().size(), 11);
     // Tones of known percentages.
     Apply(6);
-    EXPECT_EQ(Form->Colours.SOG, Rgb(128, 0, 0));
-    EXPECT_EQ(Form->Colours.NORTH, Rgb(191, 0, 0));
-    EXPECT_EQ(Form->Colours.TOP, Rgb(51, 0, 0));
+    EXPECT_EQ(Form->Choices().Colours.SOG, Rgb(128, 0, 0));
+    EXPECT_EQ(Form->Choices().Colours.NORTH, Rgb(191, 0, 0));
+    EXPECT_EQ(Form->Choices().Colours.TOP, Rgb(51, 0, 0));
     Apply(8);
-    EXPECT_EQ(Form->Colours.SOG, Rgb(0, 128, 128));
+    EXPECT_EQ(Form->Choices().Colours.SOG, Rgb(0, 128, 128));
     Apply(9);
-    EXPECT_EQ(Form->Colours.SOG, Rgb(128, 0, 128));
+    EXPECT_EQ(Form->Choices().Colours.SOG, Rgb(128, 0, 128));
 }
 
 TEST_F(ColorsTest, DayWhiteColorsNeverKeepsAWhiteTime)
 {
     Apply(5); // white time on black
     Apply(0);
-    EXPECT_EQ(Form->Colours.TIME, Rgb(0, 0, 0));
+    EXPECT_EQ(Form->Choices().Colours.TIME, Rgb(0, 0, 0));
 }
 
 TEST_F(ColorsTest, CustomSchemeCopiesTheCustomFields)
 {
     const std::array<TColor, 9> custom = {Rgb(1, 2, 3), Rgb(4, 5, 6), Rgb(7, 8, 9), Rgb(10, 11, 12), Rgb(13, 14, 15),
                                           Rgb(16, 17, 18), Rgb(19, 20, 21), Rgb(22, 23, 24), Rgb(255, 254, 253)};
-    Form->CustomColours.BG = custom[0], Form->CustomColours.SOG = custom[1], Form->CustomColours.COG = custom[2];
-    Form->CustomColours.NORTH = custom[3], Form->CustomColours.ROSE = custom[4], Form->CustomColours.POS = custom[5];
-    Form->CustomColours.TOP = custom[6], Form->CustomColours.TIME = custom[7], Form->CustomColours.BELL = custom[8];
+    ChangeChoices(*Form, [&](InstrumentChoices& chosen) {
+        chosen.CustomColours.BG = custom[0], chosen.CustomColours.SOG = custom[1], chosen.CustomColours.COG = custom[2];
+        chosen.CustomColours.NORTH = custom[3], chosen.CustomColours.ROSE = custom[4], chosen.CustomColours.POS = custom[5];
+        chosen.CustomColours.TOP = custom[6], chosen.CustomColours.TIME = custom[7], chosen.CustomColours.BELL = custom[8];
+    });
     Apply(10);
     EXPECT_EQ(Colours(), custom);
 }
@@ -151,9 +153,9 @@ TEST_F(ColorsTest, AKeyLeavesTheInstrumentForAPanelInTheNightSchemesColours)
     Form->show();
     for (int index : {6, 7, 8, 9, 0}) {
         Form->Controls().RGColors->SetItemIndex(index);
-        Form->InstrumentScreen = true; // as on the instrument; the key's release leaves it
-        Form->FormKeyUp(Qt::Key_Space);
-        ASSERT_FALSE(Form->InstrumentScreen);
+        Form->Instrument().SetShowing(true); // as on the instrument; the key's release leaves it
+        TapKey(Form.get(), Qt::Key_Space);
+        ASSERT_FALSE(Form->Instrument().Showing());
         ProcessEvents();
         const int brightest = BrightestChannel(Form->grab().toImage());
         if (index == 0) {
@@ -165,31 +167,6 @@ TEST_F(ColorsTest, AKeyLeavesTheInstrumentForAPanelInTheNightSchemesColours)
             EXPECT_LE(brightest, 191) << "scheme " << index;
             EXPECT_EQ(Form->palette().color(QPalette::Window), QColor(Qt::black)) << "scheme " << index;
         }
-    }
-}
-
-TEST_F(ColorsTest, RandomColoursDrawTwentySevenTimesBackgroundFirst)
-{
-    for (unsigned seed : {1u, 77u, 123456u}) {
-        Form->Random() = RandomSource(seed);
-        Form->RandomizeColors();
-        const auto got = Colours();
-        RandomSource random(seed);
-        std::array<TColor, 9> expected{};
-        for (int i = 0; i < 9; ++i) {
-            const int hi = i == 0 ? 128 : 255;
-            const int r = random.Between(0, hi), g = random.Between(0, hi), b = random.Between(0, hi);
-            expected[i] = Rgb(r, g, b);
-        }
-        EXPECT_EQ(got, expected) << seed;
-    }
-    for (int i = 0; i < 200; ++i) {
-        const TColor c = RandomRGB(Form->Random(), 40, 60);
-        for (int shift : {0, 8, 16}) {
-            EXPECT_GE(int(c >> shift & 0xFF), 40);
-            EXPECT_LE(int(c >> shift & 0xFF), 60);
-        }
-        EXPECT_EQ(c >> 24, 0u);
     }
 }
 

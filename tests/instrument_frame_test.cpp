@@ -31,16 +31,20 @@ protected:
         Folder.Write(QStringLiteral("Kurslyn.ini"), "[INSTRUMENT]\r\nCOLORINDEX=6\r\n");
         MakeForm();
         Form->resize(1920, 1080);
-        Form->TopSpeedLimitSetting = {8, 16, 32};
+        ChangeChoices(*Form, [&](InstrumentChoices& chosen) { chosen.TopSpeeds = {8, 16, 32}; });
         Form->Controls().RGTopSpeedLimit->SetItemIndex(1);
-        Form->TopSpeedLimit = 16;
-        Form->ComputeLayout();
-        Form->Colours.BG = Bg, Form->Colours.SOG = Sog, Form->Colours.COG = Cog, Form->Colours.NORTH = North, Form->Colours.ROSE = Rose;
-        Form->Colours.POS = Pos, Form->Colours.TOP = Top, Form->Colours.TIME = Time, Form->Colours.BELL = Bell;
+        ChangeChoices(*Form, [&](InstrumentChoices& chosen) { chosen.TopSpeed = 16; });
+        Form->Instrument().LayOut(Form->Choices().TopSpeed);
+        ChangeChoices(*Form, [&](InstrumentChoices& chosen) {
+            chosen.Colours.BG = Bg, chosen.Colours.SOG = Sog, chosen.Colours.COG = Cog, chosen.Colours.NORTH = North, chosen.Colours.ROSE = Rose;
+            chosen.Colours.POS = Pos, chosen.Colours.TOP = Top, chosen.Colours.TIME = Time, chosen.Colours.BELL = Bell;
+        });
         Form->Controls().RGDirections->SetItemIndex(0);
         Form->SetDirectionNames();
-        Form->SpeedUnitStr = QStringLiteral("Knots");
-        Form->BellIconStr = QStringLiteral("$");
+        ChangeChoices(*Form, [&](InstrumentChoices& chosen) {
+            chosen.SpeedUnit = QStringLiteral("Knots");
+            chosen.BellIcon = QStringLiteral("$");
+        });
         Form->Controls().CBSkibsUrAktivt->setChecked(false);
     }
     std::vector<TCanvasOp> Frame(const QString& sog, const QString& cog, const QString& time = QStringLiteral("12:00:00"))
@@ -81,10 +85,10 @@ TEST_F(FrameTest, DirectionSectors)
         {"293", "NW"}, {"337", "NW"}, {"338", "N"},  {"360", "N"},  {"361", ""},   {"-1", ""},   {"---", "N"},
         {"", "N"},     {"  5", "N"},  {" 45", "NE"}, {"abc", "N"},  {"99999", ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(CourseToDirection(QString::fromLatin1(c.cog), Form->CDstr), QString::fromLatin1(c.name)) << c.cog;
+    for (const auto& c : cases) EXPECT_EQ(CourseToDirection(QString::fromLatin1(c.cog), Form->Choices().Directions), QString::fromLatin1(c.name)) << c.cog;
     // Local names are those of the table at the time of drawing.
-    Form->CDstr[2] = QStringLiteral("\u00D8");
-    EXPECT_EQ(CourseToDirection(QStringLiteral("90"), Form->CDstr), QStringLiteral("\u00D8"));
+    ChangeChoices(*Form, [&](InstrumentChoices& chosen) { chosen.Directions[2] = QStringLiteral("\u00D8"); });
+    EXPECT_EQ(CourseToDirection(QStringLiteral("90"), Form->Choices().Directions), QStringLiteral("\u00D8"));
 }
 
 TEST_F(FrameTest, Reciprocals)
@@ -105,9 +109,9 @@ TEST_F(FrameTest, CourseFiguresDirectionAndReciprocal)
     const TForm1& f = *Form;
     for (const auto& c : cases) {
         const auto ops = Frame(QStringLiteral("5.0"), QString::fromLatin1(c.cog));
-        const auto expected = Concat({Glyphs(f.Layout.COGx, f.Layout.COGy, QString::fromLatin1(c.shown), Cog, f.Layout.COGhsize, f.Layout.COGvsize),
-                                      Glyphs(f.Layout.DIRx, f.Layout.DIRy, QString::fromLatin1(c.direction), Cog, f.Layout.DIRhsize, f.Layout.DIRvsize),
-                                      Glyphs(f.Layout.OPPx, f.Layout.OPPy, QString::fromLatin1(c.opposite), Cog, f.Layout.OPPhsize, f.Layout.OPPvsize)});
+        const auto expected = Concat({Glyphs(f.Instrument().Layout().COGx, f.Instrument().Layout().COGy, QString::fromLatin1(c.shown), Cog, f.Instrument().Layout().COGhsize, f.Instrument().Layout().COGvsize),
+                                      Glyphs(f.Instrument().Layout().DIRx, f.Instrument().Layout().DIRy, QString::fromLatin1(c.direction), Cog, f.Instrument().Layout().DIRhsize, f.Instrument().Layout().DIRvsize),
+                                      Glyphs(f.Instrument().Layout().OPPx, f.Instrument().Layout().OPPy, QString::fromLatin1(c.opposite), Cog, f.Instrument().Layout().OPPhsize, f.Instrument().Layout().OPPvsize)});
         EXPECT_TRUE(SameOps(StrokesIn(ops, Cog), expected)) << c.cog;
         // The course arrow only when there is a course ("---" at rest, nothing before the first).
         int arrows = 0;
@@ -123,8 +127,8 @@ TEST_F(FrameTest, PositionBellTimeAndUnit)
         Form->Controls().CBSkibsUrAktivt->setChecked(bell);
         const auto ops = Frame(QStringLiteral("5.0"), QStringLiteral("90"), QStringLiteral("16:35:00"));
         EXPECT_TRUE(SameOps(StrokesIn(ops, Pos),
-                            Concat({Glyphs(f.Layout.POSx, f.Layout.POSy1, QStringLiteral("55\u00B025.00000") + QChar(31) + QStringLiteral("N"), Pos, 6, 6),
-                                    Glyphs(f.Layout.POSx, f.Layout.POSy2, QStringLiteral("010\u00B040.00000") + QChar(31) + QStringLiteral("E"), Pos, 6, 6)})));
+                            Concat({Glyphs(f.Instrument().Layout().POSx, f.Instrument().Layout().POSy1, QStringLiteral("55\u00B025.00000") + QChar(31) + QStringLiteral("N"), Pos, 6, 6),
+                                    Glyphs(f.Instrument().Layout().POSx, f.Instrument().Layout().POSy2, QStringLiteral("010\u00B040.00000") + QChar(31) + QStringLiteral("E"), Pos, 6, 6)})));
         EXPECT_TRUE(SameOps(StrokesIn(ops, Bell), bell ? Glyphs(252, 978, QStringLiteral("         $"), Bell, 6, 6) : std::vector<TCanvasOp>{}))
             << "bell " << bell;
         EXPECT_TRUE(SameOps(StrokesIn(ops, Time), Glyphs(252, 978, QStringLiteral("16:35:00"), Time, 6, 6)));
@@ -165,12 +169,12 @@ TEST_F(FrameTest, LocalNamesOtherThanDanishUseTheSystemFont)
     Folder.Write(QStringLiteral("Kurslyn.ini"), "[INSTRUMENT]\r\nDIRECTIONSLOCAL=N,NO,O,SO,S,SV,V,NV\r\n");
     Form->Controls().RGDirections->SetItemIndex(1);
     Form->SetDirectionNames();
-    ASSERT_FALSE(Form->LocalDanish);
+    ASSERT_FALSE(Form->Choices().LocalDanish);
     auto texts = OpsOf(Frame(QStringLiteral("5.0"), QStringLiteral("90")), TCanvasOpKind::TextOut);
     ASSERT_EQ(texts.size(), 1u);
     // S = Round((6 + 6) / 2) * 12 = 72 points, placed Round(72 / 8) left and Round(72 / 3) up.
     EXPECT_EQ(texts[0].Text, QStringLiteral("O"));
-    EXPECT_EQ(texts[0].Points[0], QPoint(Form->Layout.DIRx - 9, Form->Layout.DIRy - 24));
+    EXPECT_EQ(texts[0].Points[0], QPoint(Form->Instrument().Layout().DIRx - 9, Form->Instrument().Layout().DIRy - 24));
     EXPECT_EQ(texts[0].FontSize, 72);
     EXPECT_EQ(texts[0].FontName, QStringLiteral("ARIAL Rounded MT Bold"));
     EXPECT_TRUE(texts[0].FontStyle.Bold);
@@ -180,9 +184,9 @@ TEST_F(FrameTest, LocalNamesOtherThanDanishUseTheSystemFont)
     // The Danish set is written in the stroke font, and so are English names whatever LocalDanish holds.
     Folder.Write(QStringLiteral("Kurslyn.ini"), "[INSTRUMENT]\r\n");
     Form->SetDirectionNames();
-    ASSERT_TRUE(Form->LocalDanish);
+    ASSERT_TRUE(Form->Choices().LocalDanish);
     EXPECT_TRUE(OpsOf(Frame(QStringLiteral("5.0"), QStringLiteral("90")), TCanvasOpKind::TextOut).empty());
-    Form->LocalDanish = false;
+    ChangeChoices(*Form, [&](InstrumentChoices& chosen) { chosen.LocalDanish = false; });
     Form->Controls().RGDirections->SetItemIndex(0);
     Form->SetDirectionNames();
     EXPECT_TRUE(OpsOf(Frame(QStringLiteral("5.0"), QStringLiteral("90")), TCanvasOpKind::TextOut).empty());
@@ -193,7 +197,7 @@ TEST_F(FrameTest, NoCourseShowsNoDirectionNameInEitherFont)
     Folder.Write(QStringLiteral("Kurslyn.ini"), "[INSTRUMENT]\r\nDIRECTIONSLOCAL=N,NO,O,SO,S,SV,V,NV\r\n");
     Form->Controls().RGDirections->SetItemIndex(1);
     Form->SetDirectionNames();
-    ASSERT_FALSE(Form->LocalDanish);
+    ASSERT_FALSE(Form->Choices().LocalDanish);
     EXPECT_TRUE(OpsOf(Frame(QStringLiteral("0.0"), QStringLiteral("---")), TCanvasOpKind::TextOut).empty());
     EXPECT_EQ(OpsOf(Frame(QStringLiteral("0.1"), QStringLiteral("0")), TCanvasOpKind::TextOut).size(), 1u);
 }
@@ -249,24 +253,24 @@ TEST_F(FrameTest, SpeedsWithMorePlacesThanTheLayoutStayClearOfTheCompass)
     const struct { int item; const char* speed; int places; } cases[] = {
         {0, "11.1", 2}, {0, "111.1", 3}, {0, "1111.1", 4}, {1, "111.1", 3}, {0, "4.2", 0}, {0, "0.0", 0}, {1, "12.5", 0}, {1, "4.2", 0},
     };
-    Form->SpeedUnitStr = QStringLiteral("Kmh");
+    ChangeChoices(*Form, [&](InstrumentChoices& chosen) { chosen.SpeedUnit = QStringLiteral("Kmh"); });
     for (const QSize& screen : screens)
         for (int up : {0, 1})
             for (const auto& c : cases) {
                 const std::string name = std::to_string(screen.width()) + "x" + std::to_string(screen.height()) + " top " +
-                                         std::to_string(Form->TopSpeedLimitSetting[c.item]) + " up " + std::to_string(up) + " " + c.speed;
+                                         std::to_string(Form->Choices().TopSpeeds[c.item]) + " up " + std::to_string(up) + " " + c.speed;
                 Form->resize(screen);
                 Form->Controls().RGTopSpeedLimit->SetItemIndex(c.item);
-                Form->TopSpeedLimit = Form->TopSpeedLimitSetting[c.item];
+                ChangeChoices(*Form, [&](InstrumentChoices& chosen) { chosen.TopSpeed = chosen.TopSpeeds[c.item]; });
                 Form->Controls().RGCompassUp->SetItemIndex(up);
-                Form->ComputeLayout();
+                Form->Instrument().LayOut(Form->Choices().TopSpeed);
                 const auto ops = Frame(QString::fromLatin1(c.speed), QStringLiteral("90"));
                 const auto figures = SpeedFigureOps(ops, Sog);
                 ASSERT_FALSE(figures.empty()) << name;
 
                 // As many places as the layout made room for (or fewer): the figures as they always were.
                 const SpeedFiguresGeometry g = c.places ? SpeedFiguresLayout(screen.width(), screen.height(), c.places)
-                                                        : SpeedFiguresGeometry{Form->Layout.SOGx, Form->Layout.SOGy, Form->Layout.SOGhsize, Form->Layout.SOGvsize};
+                                                        : SpeedFiguresGeometry{Form->Instrument().Layout().SOGx, Form->Instrument().Layout().SOGy, Form->Instrument().Layout().SOGhsize, Form->Instrument().Layout().SOGvsize};
                 TRecordingCanvas expected;
                 DrawDecimalText(expected, g.X, g.Y, QString::fromLatin1(c.speed), Sog, g.HSize, g.VSize);
                 EXPECT_TRUE(SameOps(figures, expected.Ops)) << name;
@@ -300,7 +304,7 @@ TEST_F(FrameTest, OddTextsAndScreensDrawWithoutTrouble)
     const char* texts[][2] = {{"", ""}, {"---", "---"}, {"-5.0", "-5"}, {"999.9", "999"}, {"abc", "x"}, {"1e308", "2147483647"}};
     for (const QSize& s : sizes) {
         Form->resize(s);
-        Form->ComputeLayout();
+        Form->Instrument().LayOut(Form->Choices().TopSpeed);
         for (const auto& t : texts) {
             Frame(QString::fromLatin1(t[0]), QString::fromLatin1(t[1]));
             EXPECT_EQ(Form->Instrument().Image().size(), Form->size());
@@ -316,23 +320,23 @@ protected:
     {
         Folder.Write(QStringLiteral("Kurslyn.ini"), "[INSTRUMENT]\r\nCOLORINDEX=0\r\n");
         MakeForm();
-        Form->ComPort->SetDeviceName(Receiver.SlavePath());
-        Form->TopSpeedLimitSetting = {8, 16, 32};
+        Form->Port().SetDeviceName(Receiver.SlavePath());
+        ChangeChoices(*Form, [&](InstrumentChoices& chosen) { chosen.TopSpeeds = {8, 16, 32}; });
         Form->Controls().RGTopSpeedLimit->SetItemIndex(1);
         Form->Controls().RGDirections->SetItemIndex(0);
-        Form->SpeedUnitStr = QStringLiteral("Knots");
+        ChangeChoices(*Form, [&](InstrumentChoices& chosen) { chosen.SpeedUnit = QStringLiteral("Knots"); });
         Errors.Messages.clear();
     }
     void TearDown() override
     {
-        if (Form && Form->ComPort->Active()) Form->ComPort->SetActive(false);
+        if (Form && Form->Port().Active()) Form->Port().SetActive(false);
         FormTest::TearDown();
     }
     void Enter(int scheme, int compassUp)
     {
         Form->Controls().RGColors->SetItemIndex(scheme);
         Form->Controls().RGCompassUp->SetItemIndex(compassUp);
-        Form->EnterInstrumentScreen();
+        Form->ShowInstrument();
         ProcessEvents();
         ASSERT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join(QLatin1Char('\n')).toStdString();
         ASSERT_EQ(Form->Instrument().Image().size(), QSize(1920, 1080));
@@ -341,7 +345,7 @@ protected:
     // One pixel of the picture in a colour of its own, painted as the frames are.
     void MarkPixel(int x, int y, QColor colour)
     {
-        TCanvas& c = Form->Instrument().Canvas(Form->Colours.BG);
+        TCanvas& c = Form->Instrument().Canvas(Form->Choices().Colours.BG);
         c.SetAntialiasing(false);
         c.SetPenWidth(1);
         c.SetPenColor(static_cast<TColor>(colour.red() | colour.green() << 8 | colour.blue() << 16));
@@ -360,11 +364,11 @@ TEST_F(RenderedFrameTest, SchemesNorthUpAndCourseUp)
         {0, 0, {1812, 396}}, {6, 0, {1812, 396}}, {3, 1, {1524, 108}}, {7, 1, {1524, 108}}};
     for (const auto& c : cases) {
         Enter(c.scheme, c.up);
-        Form->MaxSpeed = 12;
+        Form->Readings().SetMaximum(12);
         Form->DrawInstrument(TReadout{8.0, 90, {}, QStringLiteral("55\u00B025.00000") + QChar(31) + QStringLiteral("N"),
                                       QStringLiteral("010\u00B040.00000") + QChar(31) + QStringLiteral("E")},
                              QStringLiteral("12:00:00"));
-        const QColor bg = ToQColor(Form->Colours.BG), sog = ToQColor(Form->Colours.SOG), top = ToQColor(Form->Colours.TOP), cog = ToQColor(Form->Colours.COG);
+        const QColor bg = ToQColor(Form->Choices().Colours.BG), sog = ToQColor(Form->Choices().Colours.SOG), top = ToQColor(Form->Choices().Colours.TOP), cog = ToQColor(Form->Choices().Colours.COG);
         EXPECT_EQ(At(1000, 30), bg) << "scheme " << c.scheme;
         EXPECT_EQ(At(700, 1050), bg) << "scheme " << c.scheme;
         // Speed 8 of 16 on a scale of 968 pixels: the bar's top row is 596.
@@ -374,7 +378,7 @@ TEST_F(RenderedFrameTest, SchemesNorthUpAndCourseUp)
         EXPECT_EQ(At(70, 111), bg) << "scheme " << c.scheme;
         // Just inside the tip of the course arrow.
         EXPECT_EQ(At(c.inTip.x(), c.inTip.y()), cog) << "scheme " << c.scheme;
-        Form->LeaveInstrumentScreen();
+        Form->ShowPanel();
     }
 }
 
@@ -396,7 +400,7 @@ TEST_F(RenderedFrameTest, TheFrameIsOnTheScreenWhenDrawingReturns)
 
 TEST_F(RenderedFrameTest, EveryAcceptedFixDrawsAWholeFrame)
 {
-    Form->SpeedUnitFactorReal = 1.0;
+    ChangeChoices(*Form, [&](InstrumentChoices& chosen) { chosen.SpeedUnitFactor = 1.0; });
     Enter(6, 0);
     ASSERT_EQ(At(70, 1079), QColor(0, 0, 0)) << "only the background before the first fix";
     // Speeds in knots; the maximum band lies above the bar from the second fix on.
@@ -412,8 +416,8 @@ TEST_F(RenderedFrameTest, EveryAcceptedFixDrawsAWholeFrame)
         while (At(1000, 30) == marker && t.elapsed() < 5000) ProcessEvents(5);
         ASSERT_NE(At(1000, 30), marker) << "no frame for " << fix.speed.toStdString();
         EXPECT_EQ(ShownSpeed(*Form), QString::fromLatin1(fix.speed));
-        EXPECT_EQ(At(70, fix.barTop), ToQColor(Form->Colours.SOG)) << fix.speed.toStdString();
-        EXPECT_EQ(At(70, fix.barTop - 1), ToQColor(Form->Colours.TOP)) << fix.speed.toStdString();
+        EXPECT_EQ(At(70, fix.barTop), ToQColor(Form->Choices().Colours.SOG)) << fix.speed.toStdString();
+        EXPECT_EQ(At(70, fix.barTop - 1), ToQColor(Form->Choices().Colours.TOP)) << fix.speed.toStdString();
     }
     EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join(QLatin1Char('\n')).toStdString();
 }

@@ -26,14 +26,14 @@ const bool ScreenSet = UseOffscreenScreen(1920, 1080);
 
 std::map<std::string, int> Geometry(const TForm1& f)
 {
-    return {{"SBARb", f.Layout.SBARb},       {"SBARhsize", f.Layout.SBARhsize}, {"SBARvsize", f.Layout.SBARvsize}, {"LeftMargin", f.Layout.LeftMargin},
-            {"SOGx", f.Layout.SOGx},         {"SOGy", f.Layout.SOGy},           {"SOGhsize", f.Layout.SOGhsize},   {"SOGvsize", f.Layout.SOGvsize},
-            {"COGx", f.Layout.COGx},         {"COGy", f.Layout.COGy},           {"COGhsize", f.Layout.COGhsize},   {"COGvsize", f.Layout.COGvsize},
-            {"DIRx", f.Layout.DIRx},         {"DIRy", f.Layout.DIRy},           {"DIRhsize", f.Layout.DIRhsize},   {"DIRvsize", f.Layout.DIRvsize},
-            {"OPPx", f.Layout.OPPx},         {"OPPy", f.Layout.OPPy},           {"OPPhsize", f.Layout.OPPhsize},   {"OPPvsize", f.Layout.OPPvsize},
-            {"COMPx", f.Layout.COMPx},       {"COMPy", f.Layout.COMPy},         {"COMPa", f.Layout.COMPa},         {"COMPr", f.Layout.COMPr},
-            {"COMPpw", f.Layout.COMPpw},     {"POSx", f.Layout.POSx},           {"POSy1", f.Layout.POSy1},         {"POSy2", f.Layout.POSy2},
-            {"POSy3", f.Layout.POSy3},       {"POShsize", f.Layout.POShsize},   {"POSvsize", f.Layout.POSvsize}};
+    return {{"SBARb", f.Instrument().Layout().SBARb},       {"SBARhsize", f.Instrument().Layout().SBARhsize}, {"SBARvsize", f.Instrument().Layout().SBARvsize}, {"LeftMargin", f.Instrument().Layout().LeftMargin},
+            {"SOGx", f.Instrument().Layout().SOGx},         {"SOGy", f.Instrument().Layout().SOGy},           {"SOGhsize", f.Instrument().Layout().SOGhsize},   {"SOGvsize", f.Instrument().Layout().SOGvsize},
+            {"COGx", f.Instrument().Layout().COGx},         {"COGy", f.Instrument().Layout().COGy},           {"COGhsize", f.Instrument().Layout().COGhsize},   {"COGvsize", f.Instrument().Layout().COGvsize},
+            {"DIRx", f.Instrument().Layout().DIRx},         {"DIRy", f.Instrument().Layout().DIRy},           {"DIRhsize", f.Instrument().Layout().DIRhsize},   {"DIRvsize", f.Instrument().Layout().DIRvsize},
+            {"OPPx", f.Instrument().Layout().OPPx},         {"OPPy", f.Instrument().Layout().OPPy},           {"OPPhsize", f.Instrument().Layout().OPPhsize},   {"OPPvsize", f.Instrument().Layout().OPPvsize},
+            {"COMPx", f.Instrument().Layout().COMPx},       {"COMPy", f.Instrument().Layout().COMPy},         {"COMPa", f.Instrument().Layout().COMPa},         {"COMPr", f.Instrument().Layout().COMPr},
+            {"COMPpw", f.Instrument().Layout().COMPpw},     {"POSx", f.Instrument().Layout().POSx},           {"POSy1", f.Instrument().Layout().POSy1},         {"POSy2", f.Instrument().Layout().POSy2},
+            {"POSy3", f.Instrument().Layout().POSy3},       {"POShsize", f.Instrument().Layout().POShsize},   {"POSvsize", f.Instrument().Layout().POSvsize}};
 }
 
 struct LayoutCase {
@@ -51,8 +51,8 @@ protected:
     void Layout(int w, int h, int top)
     {
         Form->resize(w, h);
-        Form->TopSpeedLimit = top;
-        Form->ComputeLayout();
+        ChangeChoices(*Form, [&](InstrumentChoices& chosen) { chosen.TopSpeed = top; });
+        Form->Instrument().LayOut(Form->Choices().TopSpeed);
     }
 };
 
@@ -130,7 +130,7 @@ TEST_F(LayoutTest, TheSpeedFiguresLayoutForAnyNumberOfPlaces)
         for (const auto& [top, places] : {std::pair{10, 1}, std::pair{11, 2}}) {
             Layout(s.width(), s.height(), top);
             EXPECT_EQ(SpeedFiguresLayout(s.width(), s.height(), places),
-                      (SpeedFiguresGeometry{Form->Layout.SOGx, Form->Layout.SOGy, Form->Layout.SOGhsize, Form->Layout.SOGvsize}))
+                      (SpeedFiguresGeometry{Form->Instrument().Layout().SOGx, Form->Instrument().Layout().SOGy, Form->Instrument().Layout().SOGhsize, Form->Instrument().Layout().SOGvsize}))
                 << s.width() << "x" << s.height() << " top " << top;
         }
         // More places: the origin of two, the size shrinking with the count.
@@ -156,8 +156,8 @@ protected:
     void SetUp() override
     {
         LayoutTest::SetUp();
-        Form->ComPort->SetDeviceName(Receiver.SlavePath());
-        Form->TopSpeedLimit = 10;
+        Form->Port().SetDeviceName(Receiver.SlavePath());
+        ChangeChoices(*Form, [&](InstrumentChoices& chosen) { chosen.TopSpeed = 10; });
         Form->Controls().RGColors->SetItemIndex(6); // night red: black background
         Form->move(120, 90);
         Form->resize(PanelWidth, PanelHeight);
@@ -169,7 +169,7 @@ protected:
     }
     void TearDown() override
     {
-        if (Form && Form->ComPort->Active()) Form->ComPort->SetActive(false);
+        if (Form && Form->Port().Active()) Form->Port().SetActive(false);
         LayoutTest::TearDown();
     }
     GpsReceiver Receiver;
@@ -179,27 +179,27 @@ protected:
 
 TEST_F(ScreenTest, EnteringCoversTheScreenAndLeavingRestoresThePanel)
 {
-    Form->MaxSpeed = 7.5;
-    Form->Controls().BtnStartStop->setText(Form->Texts[PanelText::OpenPort]); // as after the port was closed
-    ASSERT_FALSE(Form->ComPort->Active());
+    Form->Readings().SetMaximum(7.5);
+    Form->Controls().BtnStartStop->setText(Form->Panel().Texts()[PanelText::OpenPort]); // as after the port was closed
+    ASSERT_FALSE(Form->Port().Active());
     Form->Controls().BtnFullScreen->setEnabled(true);
     Form->Controls().BtnFullScreen->click();
     ProcessEvents();
     ASSERT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(Form->InstrumentScreen);
-    EXPECT_TRUE(Form->ComPort->Active());
-    EXPECT_EQ(Form->Controls().BtnStartStop->text(), Form->Texts[PanelText::ClosePort]);
-    EXPECT_EQ(Form->MaxSpeed, 0.0);
+    EXPECT_TRUE(Form->Instrument().Showing());
+    EXPECT_TRUE(Form->Port().Active());
+    EXPECT_EQ(Form->Controls().BtnStartStop->text(), Form->Panel().Texts()[PanelText::ClosePort]);
+    EXPECT_EQ(Form->Readings().Maximum(), 0.0);
     EXPECT_FALSE(Form->Controls().Panel1->isVisible());
-    EXPECT_FALSE(Form->StatusBar1->isVisible());
+    EXPECT_FALSE(StatusBarOf(*Form)->isVisible());
     EXPECT_TRUE(Form->windowFlags() & Qt::FramelessWindowHint);
     EXPECT_EQ(Form->geometry(), QRect(0, 0, 1920, 1080));
     EXPECT_EQ(Form->PanelPlace(), Inner);
     EXPECT_EQ(Form->focusWidget(), Form.get()) << "the keys go to the window, not to a hidden control";
     // The scheme is applied and the layout computed for the screen.
-    EXPECT_EQ(Form->Colours.SOG, RedTone(50));
-    EXPECT_EQ(Form->Layout.SOGx, 326);
-    EXPECT_EQ(Form->Layout.COMPx, 1524);
+    EXPECT_EQ(Form->Choices().Colours.SOG, RedTone(50));
+    EXPECT_EQ(Form->Instrument().Layout().SOGx, 326);
+    EXPECT_EQ(Form->Instrument().Layout().COMPx, 1524);
     // Only the background so far.
     ASSERT_EQ(Form->Instrument().Image().size(), QSize(1920, 1080));
     EXPECT_EQ(Form->Instrument().Image().pixelColor(960, 540), QColor(0, 0, 0));
@@ -208,50 +208,41 @@ TEST_F(ScreenTest, EnteringCoversTheScreenAndLeavingRestoresThePanel)
 
     Form->Screenshots().SkipVisit();
     Form->Bell().SetLastBell(3);
-    Form->MaxSpeed = 4;
-    Form->BtnFullScreenClick();
+    Form->Readings().SetMaximum(4);
+    Form->SwitchMode();
     ProcessEvents();
-    EXPECT_FALSE(Form->InstrumentScreen);
+    EXPECT_FALSE(Form->Instrument().Showing());
     EXPECT_FALSE(Form->Screenshots().SavedThisVisit());
     EXPECT_EQ(Form->Bell().LastBell(), 0);
-    EXPECT_EQ(Form->MaxSpeed, 0.0);
+    EXPECT_EQ(Form->Readings().Maximum(), 0.0);
     EXPECT_TRUE(Form->Controls().Panel1->isVisible());
-    EXPECT_TRUE(Form->StatusBar1->isVisible());
+    EXPECT_TRUE(StatusBarOf(*Form)->isVisible());
     EXPECT_FALSE(Form->windowFlags() & Qt::FramelessWindowHint);
     EXPECT_FALSE(Form->windowState() & Qt::WindowFullScreen);
     EXPECT_EQ(QRect(Form->x(), Form->y(), Form->width(), Form->height()), Before);
-    EXPECT_TRUE(Form->ComPort->Active()) << "leaving does not close the port";
-}
-
-// A key pressed and released on the window, as the keyboard delivers it.
-void Key(QWidget* window, int key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = QString())
-{
-    QKeyEvent press(QEvent::KeyPress, key, mods, text);
-    QCoreApplication::sendEvent(window, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, mods, text);
-    QCoreApplication::sendEvent(window, &release);
+    EXPECT_TRUE(Form->Port().Active()) << "leaving does not close the port";
 }
 
 TEST_F(ScreenTest, AnyKeyOrClickSwitchesTheMode)
 {
     const struct { const char* how; std::function<void()> act; } inputs[] = {
-        {"shift key", [&] { Key(Form.get(), Qt::Key_Shift, Qt::ShiftModifier); }},
-        {"letter key", [&] { Key(Form.get(), Qt::Key_Q, Qt::NoModifier, QStringLiteral("q")); }},
+        {"shift key", [&] { TapKey(Form.get(), Qt::Key_Shift, Qt::ShiftModifier); }},
+        {"letter key", [&] { TapKey(Form.get(), Qt::Key_Q, Qt::NoModifier, QStringLiteral("q")); }},
         {"click", [&] {
              QMouseEvent e(QEvent::MouseButtonRelease, QPointF(700, 300), QPointF(700, 300), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
              QCoreApplication::sendEvent(Form.get(), &e);
          }},
     };
-    Form->EnterInstrumentScreen();
+    Form->ShowInstrument();
     ProcessEvents();
-    ASSERT_TRUE(Form->InstrumentScreen);
+    ASSERT_TRUE(Form->Instrument().Showing());
     for (const auto& input : inputs) {
         input.act();
         ProcessEvents();
-        EXPECT_FALSE(Form->InstrumentScreen) << input.how;
-        Form->BtnFullScreenClick();
+        EXPECT_FALSE(Form->Instrument().Showing()) << input.how;
+        Form->SwitchMode();
         ProcessEvents();
-        EXPECT_TRUE(Form->InstrumentScreen) << input.how;
+        EXPECT_TRUE(Form->Instrument().Showing()) << input.how;
     }
     EXPECT_TRUE(Errors.Messages.isEmpty());
 }
@@ -262,18 +253,18 @@ TEST_F(ScreenTest, TheReleaseOfTheKeyThatEnteredDoesNotLeave)
     // then reach the instrument window.
     QKeyEvent alt(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
     QCoreApplication::sendEvent(Form.get(), &alt);
-    Form->BtnFullScreenClick();
+    Form->SwitchMode();
     ProcessEvents();
-    ASSERT_TRUE(Form->InstrumentScreen);
+    ASSERT_TRUE(Form->Instrument().Showing());
     for (int key : {int(Qt::Key_I), int(Qt::Key_Alt)}) {
         QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
         QCoreApplication::sendEvent(Form.get(), &release);
         ProcessEvents();
-        EXPECT_TRUE(Form->InstrumentScreen) << "the release of key " << key << " left the instrument";
+        EXPECT_TRUE(Form->Instrument().Showing()) << "the release of key " << key << " left the instrument";
     }
-    Key(Form.get(), Qt::Key_Space);
+    TapKey(Form.get(), Qt::Key_Space);
     ProcessEvents();
-    EXPECT_FALSE(Form->InstrumentScreen);
+    EXPECT_FALSE(Form->Instrument().Showing());
 }
 
 TEST_F(ScreenTest, LeavingGivesTheFocusBackToThePanel)
@@ -284,26 +275,26 @@ TEST_F(ScreenTest, LeavingGivesTheFocusBackToThePanel)
     Form->Controls().BtnResetMaxSpeed->setFocus();
     ProcessEvents();
     for (int trip = 1; trip <= 2; ++trip) {
-        Form->BtnFullScreenClick();
+        Form->SwitchMode();
         ProcessEvents();
-        ASSERT_TRUE(Form->InstrumentScreen);
-        Key(Form.get(), Qt::Key_Space);
+        ASSERT_TRUE(Form->Instrument().Showing());
+        TapKey(Form.get(), Qt::Key_Space);
         ProcessEvents();
-        ASSERT_FALSE(Form->InstrumentScreen);
+        ASSERT_FALSE(Form->Instrument().Showing());
         EXPECT_EQ(QApplication::focusWidget(), Form->Controls().BtnResetMaxSpeed) << "trip " << trip;
     }
 }
 
 TEST_F(ScreenTest, APortThatCannotOpenLeavesThePanelAsItWas)
 {
-    Form->ComPort->SetDeviceName(Folder.Path(QStringLiteral("no-such-port")));
+    Form->Port().SetDeviceName(Folder.Path(QStringLiteral("no-such-port")));
     Form->Controls().BtnFullScreen->setEnabled(true);
     Form->Controls().BtnFullScreen->click();
     ProcessEvents();
     EXPECT_EQ(Errors.Messages.size(), 1);
-    EXPECT_FALSE(Form->InstrumentScreen);
+    EXPECT_FALSE(Form->Instrument().Showing());
     EXPECT_TRUE(Form->Controls().Panel1->isVisible());
-    EXPECT_TRUE(Form->StatusBar1->isVisible());
+    EXPECT_TRUE(StatusBarOf(*Form)->isVisible());
     EXPECT_EQ(QRect(Form->x(), Form->y(), Form->width(), Form->height()), Before);
 }
 
@@ -312,10 +303,10 @@ TEST_F(ScreenTest, EveryEntryRewritesTheColourChoice)
     for (int index : {6, 2, 2}) {
         Form->Controls().RGColors->SetItemIndex(index);
         Folder.Write(QStringLiteral("Kurslyn.ini"), "[INSTRUMENT]\r\nCOLORINDEX=9\r\n");
-        Form->EnterInstrumentScreen();
+        Form->ShowInstrument();
         EXPECT_TRUE(Folder.Read(QStringLiteral("Kurslyn.ini")).contains("COLORINDEX=" + QByteArray::number(index)));
         EXPECT_TRUE(Form->Controls().MemoINI->Text().contains(QStringLiteral("COLORINDEX=%1").arg(index)));
-        Form->LeaveInstrumentScreen();
+        Form->ShowPanel();
     }
 }
 

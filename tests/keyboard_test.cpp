@@ -43,7 +43,7 @@ protected:
     }
     void TearDown() override
     {
-        if (Form && Form->ComPort->Active()) Form->ComPort->SetActive(false);
+        if (Form && Form->Port().Active()) Form->Port().SetActive(false);
         FormTest::TearDown();
     }
     static QString FocusedRadioText()
@@ -108,7 +108,7 @@ TEST_F(Keyboard, EveryActionHasAKey)
     } cases[] = {
         {"Alt+R ticks the random values", Qt::Key_R, Qt::AltModifier, [&] { return f.Controls().CBRandom->isChecked(); }},
         {"Alt+E switches the bell off", Qt::Key_E, Qt::AltModifier, [&] { return !f.Controls().CBSkibsUrAktivt->isChecked(); }},
-        {"Alt+M resets the maximum", Qt::Key_M, Qt::AltModifier, [&] { return f.MaxSpeed == 0.0; }},
+        {"Alt+M resets the maximum", Qt::Key_M, Qt::AltModifier, [&] { return f.Readings().Maximum() == 0.0; }},
         {"F2 goes to the port box", Qt::Key_F2, Qt::NoModifier, [&] { return FocusedControl() == f.Controls().ComboBoxPorts; }},
         {"F3 goes to the baud box", Qt::Key_F3, Qt::NoModifier, [&] { return FocusedControl() == f.Controls().ComboBoxBaud; }},
         {"F5 updates the port list", Qt::Key_F5, Qt::NoModifier, [&] { return refreshes == 1; }},
@@ -128,9 +128,9 @@ TEST_F(Keyboard, EveryActionHasAKey)
         {"...Down past the last stays", Qt::Key_Down, Qt::NoModifier,
          [&] { return f.Controls().RGSpeedUnit->ItemIndex() == 2 && FocusedRadioText() == QStringLiteral("Mph"); }},
         {"...Up goes back", Qt::Key_Up, Qt::NoModifier, [&] { return f.Controls().RGSpeedUnit->ItemIndex() == 1; }},
-        {"Alt+I shows the instrument", Qt::Key_I, Qt::AltModifier, [&] { return f.InstrumentScreen; }},
+        {"Alt+I shows the instrument", Qt::Key_I, Qt::AltModifier, [&] { return f.Instrument().Showing(); }},
     };
-    f.MaxSpeed = 7.5;
+    f.Readings().SetMaximum(7.5);
     ASSERT_TRUE(f.Controls().CBSkibsUrAktivt->isChecked());
     // The instrument's port.
     ASSERT_TRUE(Receiver.Attach(f, Errors.Report));
@@ -148,10 +148,10 @@ TEST_F(Keyboard, OnTheInstrumentAKeyOnlyLeavesIt)
     QObject::connect(Form->Controls().BtnRefreshCOM, &QPushButton::clicked, [&] { ++refreshes; });
     ASSERT_TRUE(Receiver.Attach(*Form, Errors.Report));
     Press(Qt::Key_I, Qt::AltModifier);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Form->InstrumentScreen; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Form->Instrument().Showing(); }, 3000));
     Press(Qt::Key_F5);
     ProcessEvents(50);
-    EXPECT_FALSE(Form->InstrumentScreen);
+    EXPECT_FALSE(Form->Instrument().Showing());
     EXPECT_EQ(refreshes, 0) << "the panel's keys are silent on the instrument";
     EXPECT_FALSE(Form->Controls().CBRandom->isChecked());
 }

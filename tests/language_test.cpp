@@ -27,14 +27,14 @@ const std::vector<Getter>& KeyTargets()
     static const std::vector<Getter> targets = {
         [](const TForm1& f) { return f.Controls().BtnFullScreen->text(); },           // 01
         [](const TForm1& f) { return f.Controls().CBRandom->text(); },                // 02
-        [](const TForm1& f) { return f.Texts[PanelText::Max]; },                      // 03
-        [](const TForm1& f) { return f.Texts[PanelText::Lines]; },                    // 04
-        [](const TForm1& f) { return f.Texts[PanelText::FilteredLines]; },            // 05
-        [](const TForm1& f) { return f.Texts[PanelText::ClosePort]; },                 // 06
-        [](const TForm1& f) { return f.Texts[PanelText::OpenPort]; },                  // 07
+        [](const TForm1& f) { return f.Panel().Texts()[PanelText::Max]; },                      // 03
+        [](const TForm1& f) { return f.Panel().Texts()[PanelText::Lines]; },                    // 04
+        [](const TForm1& f) { return f.Panel().Texts()[PanelText::FilteredLines]; },            // 05
+        [](const TForm1& f) { return f.Panel().Texts()[PanelText::ClosePort]; },                 // 06
+        [](const TForm1& f) { return f.Panel().Texts()[PanelText::OpenPort]; },                  // 07
         [](const TForm1& f) { return f.Controls().BtnResetMaxSpeed->text(); },        // 08
         [](const TForm1& f) { return f.Controls().BtnTest360->text(); },              // 09
-        [](const TForm1& f) { return f.Texts[PanelText::SelectPort]; },            // 10
+        [](const TForm1& f) { return f.Panel().Texts()[PanelText::SelectPort]; },            // 10
         [](const TForm1& f) { return f.Controls().BtnRefreshCOM->text(); },           // 11
         [](const TForm1& f) { return f.Controls().CBSkibsUrAktivt->text(); },         // 12
         [](const TForm1& f) { return f.Controls().BtnSoundTest->text(); },            // 13
@@ -61,9 +61,9 @@ const std::vector<Getter>& KeyTargets()
         [](const TForm1& f) { return f.Controls().RGDirections->Items()[1]; },        // 34
         [](const TForm1& f) { return f.Controls().RGTopSpeedLimit->Caption(); },      // 35
         [](const TForm1& f) { return f.Controls().RGSpeedUnit->Caption(); },          // 36
-        [](const TForm1& f) { return f.Texts[PanelText::Knots]; },                    // 37
-        [](const TForm1& f) { return f.Texts[PanelText::Kmh]; },                      // 38
-        [](const TForm1& f) { return f.Texts[PanelText::Mph]; },                      // 39
+        [](const TForm1& f) { return f.Panel().Texts()[PanelText::Knots]; },                    // 37
+        [](const TForm1& f) { return f.Panel().Texts()[PanelText::Kmh]; },                      // 38
+        [](const TForm1& f) { return f.Panel().Texts()[PanelText::Mph]; },                      // 39
         [](const TForm1& f) { return f.Controls().BtnReadmeFile->text(); },           // 40
     };
     return targets;
@@ -115,19 +115,19 @@ TEST_F(LanguageTest, WithoutFileTheEnglishTextsStay)
 {
     TForm1& f = Start(std::nullopt);
     EXPECT_TRUE(Errors.Messages.isEmpty());
-    EXPECT_EQ(f.Texts.Language, QStringLiteral("ENGLISH"));
+    EXPECT_EQ(f.Panel().Texts().Language, QStringLiteral("ENGLISH"));
     EXPECT_EQ(f.windowTitle(), Caption("ENGLISH"));
     ExpectEnglish(f);
     EXPECT_EQ(f.Controls().BtnStartStop->text(), QStringLiteral("Open GPS port"));
     EXPECT_EQ(f.Controls().ComboBoxPorts->currentText(), QStringLiteral("Select COM port"));
-    EXPECT_EQ(f.StatusBar1->currentMessage(), QStringLiteral("No COM-port selected!"));
+    EXPECT_EQ(StatusBarOf(f)->currentMessage(), QStringLiteral("No COM-port selected!"));
 }
 
 TEST_F(LanguageTest, EveryKeySetsItsText)
 {
     TForm1& f = Start("[LOCALIZATION]\r\nLANGUAGE=Proof\r\n\r\n" + Section("[PROOF]"), "[INSTRUMENT]\nSPEEDUNIT=KMH\n");
     EXPECT_TRUE(Errors.Messages.isEmpty());
-    EXPECT_EQ(f.Texts.Language, QStringLiteral("PROOF"));
+    EXPECT_EQ(f.Panel().Texts().Language, QStringLiteral("PROOF"));
     EXPECT_EQ(f.windowTitle(), Caption("PROOF"));
     for (int k = 1; k <= 40; ++k) EXPECT_EQ(KeyTargets()[k - 1](f), SectionText(k)) << "key " << k;
     EXPECT_EQ(f.Controls().RGSpeedUnit->Items(), (QStringList{SectionText(37), SectionText(38), SectionText(39)}));
@@ -136,7 +136,7 @@ TEST_F(LanguageTest, EveryKeySetsItsText)
     EXPECT_EQ(f.Controls().ComboBoxPorts->currentText(), SectionText(10));
     EXPECT_EQ(f.Controls().Memo1Lb->text(), QStringLiteral("0 ") + SectionText(4));
     EXPECT_EQ(f.Controls().Memo2Lb->text(), QStringLiteral("0 ") + SectionText(5));
-    EXPECT_EQ(f.SpeedUnitStr, SectionText(38));
+    EXPECT_EQ(f.Choices().SpeedUnit, SectionText(38));
     EXPECT_EQ(f.Controls().RGTopSpeedLimit->Items()[1], QStringLiteral("16 ") + SectionText(38));
     // "&" marks the access key and is not shown.
     EXPECT_EQ(QKeySequence::mnemonic(f.Controls().BtnFullScreen->text()), QKeySequence(Qt::ALT | Qt::Key_0));
@@ -176,7 +176,7 @@ TEST_F(LanguageTest, WhichTranslationIsUsed)
         SCOPED_TRACE(c.name);
         TForm1& f = Start(c.file);
         EXPECT_TRUE(Errors.Messages.isEmpty());
-        EXPECT_EQ(f.Texts.Language, QString::fromUtf8(c.languageStr));
+        EXPECT_EQ(f.Panel().Texts().Language, QString::fromUtf8(c.languageStr));
         EXPECT_EQ(f.windowTitle(), Caption(c.languageStr));
         if (c.translated) {
             for (int k = 1; k <= 40; ++k) EXPECT_EQ(KeyTargets()[k - 1](f), SectionText(k)) << "key " << k;
@@ -216,8 +216,8 @@ TEST_F(LanguageTest, MissingKeysKeepTheEnglishTextsAndAreNamedOnce)
         for (int k = 1; k <= 40; ++k)
             EXPECT_EQ(KeyTargets()[k - 1](f), missing.count(k) ? EnglishTexts()[k - 1] : SectionText(k)) << "key " << k;
         EXPECT_EQ(Errors.Messages, QStringList{c.message});
-        EXPECT_EQ(f.SpeedUnitStr, missing.count(38) ? QStringLiteral("Kmh") : SectionText(38));
-        EXPECT_EQ(f.Controls().RGTopSpeedLimit->Items()[0], QStringLiteral("8 ") + f.SpeedUnitStr);
+        EXPECT_EQ(f.Choices().SpeedUnit, missing.count(38) ? QStringLiteral("Kmh") : SectionText(38));
+        EXPECT_EQ(f.Controls().RGTopSpeedLimit->Items()[0], QStringLiteral("8 ") + f.Choices().SpeedUnit);
         Form.reset();
         Errors.Messages.clear();
     }
@@ -227,9 +227,9 @@ TEST_F(LanguageTest, KeyTenReplacesThePortPromptAtOnce)
 {
     TForm1& f = Start("[LOCALIZATION]\nLANGUAGE=DANSK\n[DANSK]\n10=Vælg port\n");
     f.Controls().ComboBoxPorts->setEditText(QStringLiteral("ttyS0"));
-    f.LoadLanguage();
+    f.ReadFiles();
     EXPECT_EQ(f.Controls().ComboBoxPorts->currentText(), QStringLiteral("Vælg port"));
-    EXPECT_EQ(f.Texts[PanelText::SelectPort], QStringLiteral("Vælg port"));
+    EXPECT_EQ(f.Panel().Texts()[PanelText::SelectPort], QStringLiteral("Vælg port"));
 }
 
 TEST_F(LanguageTest, ReadOnlyFileIsNotUsed)
@@ -239,7 +239,7 @@ TEST_F(LanguageTest, ReadOnlyFileIsNotUsed)
     WithoutFileOverride rights;
     ASSERT_TRUE(rights.Active());
     TForm1& f = Start(std::nullopt);
-    EXPECT_EQ(f.Texts.Language, QStringLiteral("ENGLISH"));
+    EXPECT_EQ(f.Panel().Texts().Language, QStringLiteral("ENGLISH"));
     ExpectEnglish(f);
 }
 
@@ -269,7 +269,7 @@ TEST_F(ShippedLanguagesTest, ShipsEnglishByDefault)
     const QByteArray file = Shipped();
     ASSERT_FALSE(file.isEmpty());
     TForm1& f = Start(file);
-    EXPECT_EQ(f.Texts.Language, QStringLiteral("ENGLISH"));
+    EXPECT_EQ(f.Panel().Texts().Language, QStringLiteral("ENGLISH"));
     ExpectEnglish(f);
 }
 
@@ -286,16 +286,16 @@ TEST_F(ShippedLanguagesTest, EveryTranslationIsCompleteWithDistinctAccessKeys)
         QByteArray edited = file;
         edited.replace("LANGUAGE=ENGLISH", QByteArray("LANGUAGE=") + t.name);
         TForm1& f = Start(edited, "[INSTRUMENT]\nSPEEDUNIT=KNOTS\n");
-        EXPECT_EQ(f.Texts.Language, QLatin1String(t.name));
+        EXPECT_EQ(f.Panel().Texts().Language, QLatin1String(t.name));
         EXPECT_EQ(f.windowTitle(), Caption(t.name));
         for (int k = 1; k <= 40; ++k) {
             const QString stored = IniReadString(LanguageFile(), QLatin1String(t.name), Key(k), QStringLiteral("<absent>"));
             EXPECT_FALSE(stored.isEmpty() || stored == QStringLiteral("<absent>")) << "key " << k;
             EXPECT_EQ(KeyTargets()[k - 1](f), stored) << "key " << k;
         }
-        EXPECT_EQ(f.Texts[PanelText::Knots], QString::fromUtf8(t.knots));
+        EXPECT_EQ(f.Panel().Texts()[PanelText::Knots], QString::fromUtf8(t.knots));
         // The filtered log takes RMC from every talker, and its caption says so.
-        EXPECT_EQ(f.Controls().Memo2Lb->text(), QStringLiteral("0 ") + f.Texts[PanelText::FilteredLines]);
+        EXPECT_EQ(f.Controls().Memo2Lb->text(), QStringLiteral("0 ") + f.Panel().Texts()[PanelText::FilteredLines]);
         EXPECT_TRUE(f.Controls().Memo2Lb->text().contains(QStringLiteral("RMC"))) << f.Controls().Memo2Lb->text().toStdString();
         EXPECT_FALSE(f.Controls().Memo2Lb->text().contains(QStringLiteral("GPRMC"))) << f.Controls().Memo2Lb->text().toStdString();
         EXPECT_EQ(f.Controls().RGTopSpeedLimit->Items()[0], QStringLiteral("8 ") + QString::fromUtf8(t.knots));

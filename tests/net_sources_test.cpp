@@ -40,9 +40,11 @@ protected:
     void Prepare(TForm1& f)
     {
         Errors.Messages.clear();
-        f.SpeedUnitFactorReal = 1.0;
-        f.SpeedUnitStr = QStringLiteral("Knots");
-        f.ComPort->SetSecondLength(ShortSecond);
+        ChangeChoices(f, [&](InstrumentChoices& chosen) {
+            chosen.SpeedUnitFactor = 1.0;
+            chosen.SpeedUnit = QStringLiteral("Knots");
+        });
+        f.Port().SetSecondLength(ShortSecond);
     }
     // Opened as --port opens it.
     void Open(const QString& address) { ApplyStartupOptions(*Form, Errors.Report, StartupOptions{address}); }
@@ -61,7 +63,7 @@ protected:
         TForm1& form = f ? *f : *Form;
         return WaitFor([&] { return form.Controls().Label1->text() == speed; });
     }
-    QString Status() const { return Form->StatusBar1->currentMessage(); }
+    QString Status() const { return StatusBarOf(*Form)->currentMessage(); }
     bool StatusSays(const QString& part)
     {
         return WaitFor([&] { return Status().contains(part); });
@@ -88,9 +90,9 @@ TEST_F(NetSourceTest, DatagramsReachThePanelEachAsWholeLines)
     const quint16 port = FreeUdpPort();
     const QString address = QStringLiteral("udp://127.0.0.1:%1").arg(port);
     Open(address);
-    ASSERT_TRUE(Form->ComPort->Active()) << NoErrors().toStdString();
+    ASSERT_TRUE(Form->Port().Active()) << NoErrors().toStdString();
     EXPECT_EQ(Status(), QStringLiteral(" %1: listening, no data yet ").arg(address));
-    EXPECT_EQ(Form->Controls().BtnStartStop->text(), Form->Texts[PanelText::ClosePort]);
+    EXPECT_EQ(Form->Controls().BtnStartStop->text(), Form->Panel().Texts()[PanelText::ClosePort]);
     EXPECT_EQ(Form->Controls().ComboBoxPorts->currentText(), address);
 
     // Senders often leave out the line end: two such datagrams stay two lines.
@@ -106,7 +108,7 @@ TEST_F(NetSourceTest, DatagramsReachThePanelEachAsWholeLines)
 
     // The stop button stops listening.
     Form->Controls().BtnStartStop->click();
-    EXPECT_FALSE(Form->ComPort->Active());
+    EXPECT_FALSE(Form->Port().Active());
     Datagram(Fix(3, "6.0"), port);
     FormTest::ProcessEvents(50);
     EXPECT_EQ(Form->Controls().Label1->text(), QStringLiteral("5.0 Knots"));
@@ -120,8 +122,8 @@ TEST_F(NetSourceTest, TwoWindowsOnOneComputerHearTheSameBroadcast)
     TForm1 second(Folder.Places(), Errors.Report);
     Prepare(second);
     ApplyStartupOptions(second, Errors.Report, StartupOptions{address});
-    ASSERT_TRUE(Form->ComPort->Active()) << NoErrors().toStdString();
-    ASSERT_TRUE(second.ComPort->Active()) << NoErrors().toStdString();
+    ASSERT_TRUE(Form->Port().Active()) << NoErrors().toStdString();
+    ASSERT_TRUE(second.Port().Active()) << NoErrors().toStdString();
 
     // The loopback's broadcast address reaches every socket that shares the port.
     QUdpSocket sender;
@@ -174,7 +176,7 @@ struct Server {
 TEST_F(NetSourceTest, TcpSourceReconnectsAfterTheServerDroppedAndCameBack)
 {
     Open(QStringLiteral("udp://127.0.0.1:%1").arg(FreeUdpPort()));
-    ASSERT_TRUE(Form->ComPort->Active());
+    ASSERT_TRUE(Form->Port().Active());
     Server server;
     ASSERT_TRUE(server.Listen(0));
     const quint16 port = server.Listener.serverPort();
@@ -193,8 +195,8 @@ TEST_F(NetSourceTest, TcpSourceReconnectsAfterTheServerDroppedAndCameBack)
     ASSERT_TRUE(StatusSays(QStringLiteral("reconnecting in"))) << Status().toStdString();
     // While the server is away, attempts are refused; the waits grow.
     ASSERT_TRUE(StatusSays(QStringLiteral("refused, reconnecting in 2 s"))) << Status().toStdString();
-    EXPECT_TRUE(Form->ComPort->Active());
-    EXPECT_EQ(Form->Controls().BtnStartStop->text(), Form->Texts[PanelText::ClosePort]);
+    EXPECT_TRUE(Form->Port().Active());
+    EXPECT_EQ(Form->Controls().BtnStartStop->text(), Form->Panel().Texts()[PanelText::ClosePort]);
 
     ASSERT_TRUE(server.Listen(port));
     ASSERT_TRUE(server.Accept());
@@ -245,8 +247,8 @@ TEST_F(NetSourceTest, RefusedConnectionsAreToldOnceAndRetried)
         // Three more attempts fail: the status bar follows them, no box does.
         EXPECT_TRUE(StatusSays(c.status + QStringLiteral(" 8 s"))) << Status().toStdString();
         EXPECT_EQ(Errors.Messages.size(), 1) << NoErrors().toStdString();
-        EXPECT_TRUE(Form->ComPort->Active());
-        EXPECT_EQ(Form->Controls().BtnStartStop->text(), Form->Texts[PanelText::ClosePort]);
+        EXPECT_TRUE(Form->Port().Active());
+        EXPECT_EQ(Form->Controls().BtnStartStop->text(), Form->Panel().Texts()[PanelText::ClosePort]);
         EXPECT_EQ(Form->Controls().ComboBoxPorts->currentText(), c.address);
     }
 }
@@ -255,7 +257,7 @@ TEST_F(NetSourceTest, UnusableSourcesAreToldAndTheRunningOneGoesOn)
 {
     const quint16 running = FreeUdpPort();
     Open(QStringLiteral("udp://127.0.0.1:%1").arg(running));
-    ASSERT_TRUE(Form->ComPort->Active());
+    ASSERT_TRUE(Form->Port().Active());
     // Another program holds this one without sharing it.
     QUdpSocket holder;
     ASSERT_TRUE(holder.bind(QHostAddress::LocalHost, 0, QUdpSocket::DontShareAddress));
@@ -275,7 +277,7 @@ TEST_F(NetSourceTest, UnusableSourcesAreToldAndTheRunningOneGoesOn)
         TypeAndConfirm(c.typed);
         ASSERT_EQ(Errors.Messages.size(), 1) << c.typed.toStdString();
         EXPECT_TRUE(Errors.Messages[0].startsWith(c.message)) << Errors.Messages[0].toStdString();
-        EXPECT_EQ(Form->ComPort->DeviceName(), QStringLiteral("udp://127.0.0.1:%1").arg(running)) << c.typed.toStdString();
+        EXPECT_EQ(Form->Port().DeviceName(), QStringLiteral("udp://127.0.0.1:%1").arg(running)) << c.typed.toStdString();
     }
     Datagram(Fix(1, "4.0"), running);
     EXPECT_TRUE(Shows(QStringLiteral("4.0 Knots")));
@@ -291,7 +293,7 @@ TEST_F(NetSourceTest, AHostNotYetKnownIsRetriedUntilItIsKnown)
     const quint16 port = server.Listener.serverPort();
     bool known = false;
     // Unknown, ".invalid" is looked up for real and never found.
-    Form->ComPort->SetHostLookup([&](const QString& host) { return known ? QStringLiteral("127.0.0.1") : host; });
+    Form->Port().SetHostLookup([&](const QString& host) { return known ? QStringLiteral("127.0.0.1") : host; });
     const QString address = QStringLiteral("tcp://no-such-host.invalid:%1").arg(port);
     Open(address);
     ASSERT_TRUE(WaitFor([&] { return !Errors.Messages.isEmpty(); }, 30000));
@@ -302,8 +304,8 @@ TEST_F(NetSourceTest, AHostNotYetKnownIsRetriedUntilItIsKnown)
     // Asked again and again, the waits growing, the state in the status bar only.
     EXPECT_TRUE(StatusSays(QStringLiteral(" %1: the host \"no-such-host.invalid\" is not known, reconnecting in 4 s ").arg(address)))
         << Status().toStdString();
-    EXPECT_TRUE(Form->ComPort->Active());
-    EXPECT_EQ(Form->Controls().BtnStartStop->text(), Form->Texts[PanelText::ClosePort]);
+    EXPECT_TRUE(Form->Port().Active());
+    EXPECT_EQ(Form->Controls().BtnStartStop->text(), Form->Panel().Texts()[PanelText::ClosePort]);
     EXPECT_EQ(Errors.Messages.size(), 1) << NoErrors().toStdString();
 
     known = true;
@@ -374,8 +376,8 @@ TEST_F(NetSourceTest, FixedEntriesOpenTheirSourcesAndTheChoiceIsRestored)
         ASSERT_GE(index, 0) << c.entry.toStdString();
         box->setCurrentIndex(index);
         emit box->activated(index);
-        EXPECT_EQ(Form->ComPort->DeviceName(), c.address);
-        EXPECT_TRUE(Form->ComPort->Active()) << NoErrors().toStdString();
+        EXPECT_EQ(Form->Port().DeviceName(), c.address);
+        EXPECT_TRUE(Form->Port().Active()) << NoErrors().toStdString();
         EXPECT_EQ(IniReadString(Folder.Path(QStringLiteral("Kurslyn.ini")), QStringLiteral("COMPORT"), QStringLiteral("NUMBER"), QString()), c.address);
         EXPECT_EQ(box->currentText(), c.entry);
         EXPECT_FALSE(Form->Controls().ComboBoxBaud->isEnabled()) << "a network source has no rate";
@@ -383,8 +385,8 @@ TEST_F(NetSourceTest, FixedEntriesOpenTheirSourcesAndTheChoiceIsRestored)
         // The next start opens it again and shows its entry.
         Form.reset();
         Prepare(MakeForm());
-        EXPECT_EQ(Form->ComPort->DeviceName(), c.address);
-        EXPECT_TRUE(Form->ComPort->Active());
+        EXPECT_EQ(Form->Port().DeviceName(), c.address);
+        EXPECT_TRUE(Form->Port().Active());
         EXPECT_EQ(Form->Controls().ComboBoxPorts->currentText(), c.entry);
         EXPECT_TRUE(Status().startsWith(QLatin1Char(' ') + c.address + QStringLiteral(": "))) << Status().toStdString();
     }
@@ -395,8 +397,8 @@ TEST_F(NetSourceTest, TypedAddressIsOpenedWrittenItsOneWayAndStored)
     const quint16 port = FreeUdpPort();
     TypeAndConfirm(QStringLiteral(" UDP://127.0.0.1:%1/ ").arg(port));
     const QString address = QStringLiteral("udp://127.0.0.1:%1").arg(port);
-    ASSERT_TRUE(Form->ComPort->Active()) << NoErrors().toStdString();
-    EXPECT_EQ(Form->ComPort->DeviceName(), address);
+    ASSERT_TRUE(Form->Port().Active()) << NoErrors().toStdString();
+    EXPECT_EQ(Form->Port().DeviceName(), address);
     EXPECT_EQ(Form->Controls().ComboBoxPorts->currentText(), address);
     EXPECT_EQ(IniReadString(Folder.Path(QStringLiteral("Kurslyn.ini")), QStringLiteral("COMPORT"), QStringLiteral("NUMBER"), QString()), address);
     Datagram(Fix(1, "4.0"), port);

@@ -89,16 +89,16 @@ TEST_F(OptionsTest, SpeedUnitSetsUnitFactorAndScaleTexts)
         double factor;
     } cases[] = {{1, "Kmh", 1.852}, {2, "Mph", 1.151}, {0, "Knots", 1.0}};
     TForm1& f = Start(StartIni + "[SPEEDLIMITS]\r\nSPEEDLIMIT2=10\r\n");
-    f.MaxSpeed = 7.5;
+    f.Readings().SetMaximum(7.5);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.unit);
         ClickItem(f.Controls().RGSpeedUnit, c.index);
-        EXPECT_EQ(f.SpeedUnitStr, QLatin1String(c.unit));
-        EXPECT_EQ(f.SpeedUnitFactorReal, c.factor);
+        EXPECT_EQ(f.Choices().SpeedUnit, QLatin1String(c.unit));
+        EXPECT_EQ(f.Choices().SpeedUnitFactor, c.factor);
         const QString u = QLatin1Char(' ') + QLatin1String(c.unit);
         EXPECT_EQ(f.Controls().RGTopSpeedLimit->Items(), (QStringList{"8" + u, "10" + u, "32" + u}));
-        EXPECT_EQ(f.MaxSpeed, 7.5) << "the maximum keeps its number";
-        EXPECT_EQ(f.TopSpeedLimit, 8) << "the limits keep their numbers";
+        EXPECT_EQ(f.Readings().Maximum(), 7.5) << "the maximum keeps its number";
+        EXPECT_EQ(f.Choices().TopSpeed, 8) << "the limits keep their numbers";
     }
 }
 
@@ -108,10 +108,10 @@ TEST_F(OptionsTest, TopSpeedSetsTheScaleAndResetsTheMaximum)
     const int expected[] = {12, 150, 5};
     const int order[] = {1, 2, 0};
     for (int n = 0; n < 3; ++n) {
-        f.MaxSpeed = 9.9;
+        f.Readings().SetMaximum(9.9);
         ClickItem(f.Controls().RGTopSpeedLimit, order[n]);
-        EXPECT_EQ(f.MaxSpeed, 0.0);
-        EXPECT_EQ(f.TopSpeedLimit, expected[n]);
+        EXPECT_EQ(f.Readings().Maximum(), 0.0);
+        EXPECT_EQ(f.Choices().TopSpeed, expected[n]);
         EXPECT_EQ(Stored("INSTRUMENT", "TOPSPEEDLIMIT"), IntToText(expected[n]));
     }
 }
@@ -119,9 +119,9 @@ TEST_F(OptionsTest, TopSpeedSetsTheScaleAndResetsTheMaximum)
 TEST_F(OptionsTest, ColourChoiceIsStoredButNotApplied)
 {
     TForm1& f = Start();
-    const TColor before[] = {f.Colours.BG, f.Colours.SOG, f.Colours.COG, f.Colours.NORTH, f.Colours.ROSE, f.Colours.POS, f.Colours.TOP, f.Colours.TIME, f.Colours.BELL};
+    const TColor before[] = {f.Choices().Colours.BG, f.Choices().Colours.SOG, f.Choices().Colours.COG, f.Choices().Colours.NORTH, f.Choices().Colours.ROSE, f.Choices().Colours.POS, f.Choices().Colours.TOP, f.Choices().Colours.TIME, f.Choices().Colours.BELL};
     ClickItem(f.Controls().RGColors, 6);
-    const TColor after[] = {f.Colours.BG, f.Colours.SOG, f.Colours.COG, f.Colours.NORTH, f.Colours.ROSE, f.Colours.POS, f.Colours.TOP, f.Colours.TIME, f.Colours.BELL};
+    const TColor after[] = {f.Choices().Colours.BG, f.Choices().Colours.SOG, f.Choices().Colours.COG, f.Choices().Colours.NORTH, f.Choices().Colours.ROSE, f.Choices().Colours.POS, f.Choices().Colours.TOP, f.Choices().Colours.TIME, f.Choices().Colours.BELL};
     for (int i = 0; i < 9; ++i) EXPECT_EQ(after[i], before[i]) << i;
     EXPECT_EQ(Stored("INSTRUMENT", "COLORINDEX"), QStringLiteral("6"));
 }
@@ -137,7 +137,7 @@ TEST_F(OptionsTest, LocalDirectionsStoreTheNamesFirst)
     ASSERT_GE(choice, 0);
     EXPECT_LT(names, choice);
     EXPECT_EQ(f.Controls().LbLocal->text(), QStringLiteral("N,NØ,Ø,SØ,S,SV,V,NV"));
-    EXPECT_EQ(f.CDstr[2], QStringLiteral("Ø"));
+    EXPECT_EQ(f.Choices().Directions[2], QStringLiteral("Ø"));
     ClickItem(f.Controls().RGDirections, 0);
     EXPECT_EQ(f.Controls().LbLocal->text(), QStringLiteral("N,NE,E,SE,S,SW,W,NW"));
     EXPECT_EQ(Stored("INSTRUMENT", "DIRECTIONS"), QStringLiteral("ENGLISH"));
@@ -152,7 +152,7 @@ TEST_F(OptionsTest, ClickingTheSelectedItemWritesNothing)
     ClickItem(f.Controls().RGColors, 4);
     const QByteArray file = Ini();
     const QStringList view = f.Controls().MemoINI->Lines();
-    f.MaxSpeed = 3.25;
+    f.Readings().SetMaximum(3.25);
     for (auto g : groups) {
         const int index = (f.Controls().*g)->ItemIndex();
         ClickItem(f.Controls().*g, index);
@@ -161,7 +161,7 @@ TEST_F(OptionsTest, ClickingTheSelectedItemWritesNothing)
     }
     EXPECT_EQ(Ini(), file);
     EXPECT_EQ(f.Controls().MemoINI->Lines(), view);
-    EXPECT_EQ(f.MaxSpeed, 3.25) << "the top-speed handler ran";
+    EXPECT_EQ(f.Readings().Maximum(), 3.25) << "the top-speed handler ran";
 }
 
 TEST_F(OptionsTest, BellBoxStoresItsState)
@@ -190,7 +190,7 @@ TEST_F(OptionsTest, FailingWriteIsShownAndLeavesTheFileWhole)
         WithoutFileOverride rights;
         ASSERT_TRUE(rights.Active());
         ClickItem(f.Controls().RGSpeedUnit, 1);
-        f.MaxSpeed = 4.0;
+        f.Readings().SetMaximum(4.0);
         ClickItem(f.Controls().RGTopSpeedLimit, 2);
         ClickItem(f.Controls().RGColors, 5);
     }
@@ -202,10 +202,10 @@ TEST_F(OptionsTest, FailingWriteIsShownAndLeavesTheFileWhole)
     EXPECT_EQ(QDir(Folder.Dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Kurslyn.ini")});
     EXPECT_EQ(f.Controls().MemoINI->Lines(), view) << "the view is not reloaded";
     // What the handlers changed before the write stays in force.
-    EXPECT_EQ(f.SpeedUnitFactorReal, 1.852);
+    EXPECT_EQ(f.Choices().SpeedUnitFactor, 1.852);
     EXPECT_EQ(f.Controls().RGTopSpeedLimit->Items()[0], QStringLiteral("8 Kmh"));
-    EXPECT_EQ(f.TopSpeedLimit, 32);
-    EXPECT_EQ(f.MaxSpeed, 0.0);
+    EXPECT_EQ(f.Choices().TopSpeed, 32);
+    EXPECT_EQ(f.Readings().Maximum(), 0.0);
     EXPECT_EQ(f.Controls().RGColors->ItemIndex(), 5);
 }
 
@@ -234,20 +234,20 @@ TEST_F(OptionsTest, EveryChoiceSurvivesARestart)
     }
     TForm1& f = MakeForm();
     EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
-    EXPECT_EQ(f.Texts.Language, QStringLiteral("DANSK"));
+    EXPECT_EQ(f.Panel().Texts().Language, QStringLiteral("DANSK"));
     EXPECT_EQ(f.Controls().RGColors->ItemIndex(), 7);
     EXPECT_EQ(f.Controls().RGColors->Items()[7], QStringLiteral("Nat sort/grøn"));
     EXPECT_EQ(f.Controls().RGCompassUp->ItemIndex(), 1);
     EXPECT_EQ(f.Controls().RGNorthIndicator->ItemIndex(), 1);
     EXPECT_EQ(f.Controls().RGDirections->ItemIndex(), 1);
     EXPECT_EQ(f.Controls().LbLocal->text(), QStringLiteral("N,NØ,Ø,SØ,S,SV,V,NV"));
-    EXPECT_TRUE(f.LocalDanish);
+    EXPECT_TRUE(f.Choices().LocalDanish);
     EXPECT_EQ(f.Controls().RGSpeedUnit->ItemIndex(), 1);
-    EXPECT_EQ(f.SpeedUnitStr, QStringLiteral("Km/t"));
-    EXPECT_EQ(f.SpeedUnitFactorReal, 1.852);
+    EXPECT_EQ(f.Choices().SpeedUnit, QStringLiteral("Km/t"));
+    EXPECT_EQ(f.Choices().SpeedUnitFactor, 1.852);
     EXPECT_EQ(f.Controls().RGTopSpeedLimit->ItemIndex(), 2);
     EXPECT_EQ(f.Controls().RGTopSpeedLimit->Items()[2], QStringLiteral("32 Km/t"));
-    EXPECT_EQ(f.TopSpeedLimit, 32);
+    EXPECT_EQ(f.Choices().TopSpeed, 32);
     EXPECT_TRUE(f.Controls().CBSkibsUrAktivt->isChecked());
     EXPECT_TRUE(f.Controls().BtnSoundTest->isEnabled());
     EXPECT_EQ(f.Controls().CBSkibsUrAktivt->text(), QStringLiteral("Skibsklokke &AKTIV"));

@@ -46,16 +46,16 @@ protected:
     {
         PseudoTerminal pty;
         ASSERT_TRUE(pty.IsOpen());
-        f.ComPort->SetDeviceName(pty.SlavePath());
-        f.ComPort->SetBaudRate(4800);
-        f.ComPort->SetActive(true);
+        f.Port().SetDeviceName(pty.SlavePath());
+        f.Port().SetBaudRate(4800);
+        f.Port().SetActive(true);
         ASSERT_TRUE(pty.Write(sentence));
         QElapsedTimer clock;
         clock.start();
         while (f.Controls().Label1->text().isEmpty() && clock.elapsed() < 10000) ProcessEvents(20);
         EXPECT_EQ(f.Controls().Label1->text(), speed);
         EXPECT_EQ(f.Controls().Label2->text(), course);
-        f.ComPort->SetActive(false);
+        f.Port().SetActive(false);
     }
 };
 
@@ -67,33 +67,33 @@ constexpr TColor Rgb(unsigned r, unsigned g, unsigned b) { return r | (g << 8) |
 void ExpectDefaults(const TForm1& f)
 {
     EXPECT_EQ(f.Controls().ComboBoxPorts->currentText(), QStringLiteral("Select COM port"));
-    EXPECT_FALSE(f.ComPort->Active());
+    EXPECT_FALSE(f.Port().Active());
     EXPECT_EQ(f.Bell().SingleStroke().FileName(), QStringLiteral("bell.wav"));
     EXPECT_EQ(f.Bell().DoubleStroke().FileName(), QStringLiteral("bell-bell.wav"));
     EXPECT_FALSE(f.Controls().CBSkibsUrAktivt->isChecked());
     EXPECT_FALSE(f.Controls().BtnSoundTest->isEnabled());
     EXPECT_EQ(f.Bell().LastBell(), 0);
-    EXPECT_EQ(f.BellIconStr, QStringLiteral("#"));
+    EXPECT_EQ(f.Choices().BellIcon, QStringLiteral("#"));
     EXPECT_EQ(f.Controls().RGColors->ItemIndex(), 0);
     EXPECT_EQ(f.Controls().RGNorthIndicator->ItemIndex(), 0);
     EXPECT_EQ(f.Controls().RGCompassUp->ItemIndex(), 0);
     EXPECT_EQ(f.Controls().RGDirections->ItemIndex(), 0);
     EXPECT_EQ(f.Controls().RGSpeedUnit->ItemIndex(), 0);
-    EXPECT_EQ(f.SpeedUnitStr, QStringLiteral("Knots"));
-    EXPECT_EQ(f.SpeedUnitFactorReal, 1.0);
-    EXPECT_EQ(f.TopSpeedLimitSetting, (std::array<int, 3>{8, 16, 32}));
+    EXPECT_EQ(f.Choices().SpeedUnit, QStringLiteral("Knots"));
+    EXPECT_EQ(f.Choices().SpeedUnitFactor, 1.0);
+    EXPECT_EQ(f.Choices().TopSpeeds, (std::array<int, 3>{8, 16, 32}));
     EXPECT_EQ(Items(f.Controls().RGTopSpeedLimit), (QStringList{"8 Knots", "16 Knots", "32 Knots"}));
     EXPECT_EQ(f.Controls().RGTopSpeedLimit->ItemIndex(), 0);
-    EXPECT_EQ(f.TopSpeedLimit, 8);
-    EXPECT_EQ(f.CustomColours.BG, Rgb(0, 40, 30));
-    EXPECT_EQ(f.CustomColours.SOG, Rgb(255, 200, 0));
-    EXPECT_EQ(f.CustomColours.COG, Rgb(0, 200, 255));
-    EXPECT_EQ(f.CustomColours.NORTH, Rgb(255, 0, 40));
-    EXPECT_EQ(f.CustomColours.ROSE, Rgb(120, 80, 0));
-    EXPECT_EQ(f.CustomColours.POS, Rgb(180, 120, 60));
-    EXPECT_EQ(f.CustomColours.TOP, Rgb(0, 80, 60));
-    EXPECT_EQ(f.CustomColours.TIME, Rgb(200, 140, 80));
-    EXPECT_EQ(f.CustomColours.BELL, Rgb(160, 0, 40));
+    EXPECT_EQ(f.Choices().TopSpeed, 8);
+    EXPECT_EQ(f.Choices().CustomColours.BG, Rgb(0, 40, 30));
+    EXPECT_EQ(f.Choices().CustomColours.SOG, Rgb(255, 200, 0));
+    EXPECT_EQ(f.Choices().CustomColours.COG, Rgb(0, 200, 255));
+    EXPECT_EQ(f.Choices().CustomColours.NORTH, Rgb(255, 0, 40));
+    EXPECT_EQ(f.Choices().CustomColours.ROSE, Rgb(120, 80, 0));
+    EXPECT_EQ(f.Choices().CustomColours.POS, Rgb(180, 120, 60));
+    EXPECT_EQ(f.Choices().CustomColours.TOP, Rgb(0, 80, 60));
+    EXPECT_EQ(f.Choices().CustomColours.TIME, Rgb(200, 140, 80));
+    EXPECT_EQ(f.Choices().CustomColours.BELL, Rgb(160, 0, 40));
 }
 
 TEST_F(SettingsTest, EmptyFileGivesEveryDefaultAndWritesNothing)
@@ -103,7 +103,7 @@ TEST_F(SettingsTest, EmptyFileGivesEveryDefaultAndWritesNothing)
     ExpectDefaults(f);
     EXPECT_EQ(Ini(), QByteArray());
     EXPECT_EQ(f.Controls().MemoINI->LineCount(), 0);
-    EXPECT_EQ(f.StatusBar1->currentMessage(), QStringLiteral("No COM-port selected!"));
+    EXPECT_EQ(StatusBarOf(f)->currentMessage(), QStringLiteral("No COM-port selected!"));
 }
 
 TEST_F(SettingsTest, FilesWithoutUsableSectionsGiveTheDefaults)
@@ -133,7 +133,7 @@ TEST_F(SettingsTest, MissingFileRunsOnTheDefaultsAndSaysSo)
     TForm1& f = MakeForm();
     EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
     ExpectDefaults(f);
-    EXPECT_EQ(f.StatusBar1->currentMessage(), NoFileMessage);
+    EXPECT_EQ(StatusBarOf(f)->currentMessage(), NoFileMessage);
     EXPECT_EQ(f.Controls().MemoINI->Text(), QString()) << "the view shows no design text";
     EXPECT_FALSE(QFile::exists(SettingsFile())) << "loading creates no file";
     ExpectFixShown(f, "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A\r\n",
@@ -157,12 +157,12 @@ TEST_F(SettingsTest, UnreadableFileRunsOnTheDefaultsAndIsNotReplaced)
         TForm1& f = MakeForm();
         EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
         ExpectDefaults(f);
-        EXPECT_EQ(f.StatusBar1->currentMessage(), UnreadableMessage);
+        EXPECT_EQ(StatusBarOf(f)->currentMessage(), UnreadableMessage);
         EXPECT_EQ(f.Controls().MemoINI->Text(), QString());
         // A choice cannot be stored: said as for any failing write.
         f.Controls().RGSpeedUnit->SetItemIndex(2);
         EXPECT_EQ(Errors.Messages, QStringList{QStringLiteral("Unable to write to %1").arg(SettingsFile())});
-        EXPECT_EQ(f.SpeedUnitFactorReal, 1.151);
+        EXPECT_EQ(f.Choices().SpeedUnitFactor, 1.151);
         f.close();
     }
     SetMode(SettingsFile(), 0600);
@@ -185,41 +185,41 @@ TEST_F(SettingsTest, ValuesOfEveryForm)
         {"[INSTRUMENT]\nSPEEDUNIT=km/h\n",
          [](const TForm1& f) {
              EXPECT_EQ(f.Controls().RGSpeedUnit->ItemIndex(), 1);
-             EXPECT_EQ(f.SpeedUnitFactorReal, 1.852);
-             EXPECT_EQ(f.SpeedUnitStr, QStringLiteral("Kmh"));
+             EXPECT_EQ(f.Choices().SpeedUnitFactor, 1.852);
+             EXPECT_EQ(f.Choices().SpeedUnit, QStringLiteral("Kmh"));
              EXPECT_EQ(Items(f.Controls().RGTopSpeedLimit), (QStringList{"8 Kmh", "16 Kmh", "32 Kmh"}));
          },
          "INSTRUMENT", "SPEEDUNIT", "KMH"},
         {"[INSTRUMENT]\nSPEEDUNIT=KTS\n",
          [](const TForm1& f) {
              EXPECT_EQ(f.Controls().RGSpeedUnit->ItemIndex(), 0);
-             EXPECT_EQ(f.SpeedUnitStr, QStringLiteral("Knots"));
-             EXPECT_EQ(f.SpeedUnitFactorReal, 1.0);
+             EXPECT_EQ(f.Choices().SpeedUnit, QStringLiteral("Knots"));
+             EXPECT_EQ(f.Choices().SpeedUnitFactor, 1.0);
          },
          nullptr, nullptr, nullptr},
         {"[instrument]\nspeedunit=  mph  \n",
          [](const TForm1& f) {
              EXPECT_EQ(f.Controls().RGSpeedUnit->ItemIndex(), 2);
-             EXPECT_EQ(f.SpeedUnitFactorReal, 1.151);
-             EXPECT_EQ(f.SpeedUnitStr, QStringLiteral("Mph"));
+             EXPECT_EQ(f.Choices().SpeedUnitFactor, 1.151);
+             EXPECT_EQ(f.Choices().SpeedUnit, QStringLiteral("Mph"));
          },
          "INSTRUMENT", "SPEEDUNIT", "MPH"},
         {"[INSTRUMENT]\nSPEEDUNIT=furlongs\n",
          [](const TForm1& f) {
              EXPECT_EQ(f.Controls().RGSpeedUnit->ItemIndex(), 0);
-             EXPECT_EQ(f.SpeedUnitFactorReal, 1.0);
-             EXPECT_EQ(f.SpeedUnitStr, QStringLiteral("KNOTS"));
+             EXPECT_EQ(f.Choices().SpeedUnitFactor, 1.0);
+             EXPECT_EQ(f.Choices().SpeedUnit, QStringLiteral("KNOTS"));
              EXPECT_EQ(Items(f.Controls().RGTopSpeedLimit), (QStringList{"8 KNOTS", "16 KNOTS", "32 KNOTS"}));
          },
          nullptr, nullptr, nullptr},
         {"[INSTRUMENT]\nSPEEDUNIT=K M H\n",
-         [](const TForm1& f) { EXPECT_EQ(f.SpeedUnitStr, QStringLiteral("KNOTS")); }, nullptr, nullptr, nullptr},
+         [](const TForm1& f) { EXPECT_EQ(f.Choices().SpeedUnit, QStringLiteral("KNOTS")); }, nullptr, nullptr, nullptr},
         // Speed limits and the top of the scale.
         {"[SPEEDLIMITS]\nSPEEDLIMIT1=3\nSPEEDLIMIT2=201\nSPEEDLIMIT3=-40\n",
-         [](const TForm1& f) { EXPECT_EQ(f.TopSpeedLimitSetting, (std::array<int, 3>{8, 16, 32})); }, nullptr, nullptr, nullptr},
+         [](const TForm1& f) { EXPECT_EQ(f.Choices().TopSpeeds, (std::array<int, 3>{8, 16, 32})); }, nullptr, nullptr, nullptr},
         {"[SPEEDLIMITS]\nSPEEDLIMIT1=4\nSPEEDLIMIT2=200\nSPEEDLIMIT3=fast\n",
          [](const TForm1& f) {
-             EXPECT_EQ(f.TopSpeedLimitSetting, (std::array<int, 3>{4, 200, 32}));
+             EXPECT_EQ(f.Choices().TopSpeeds, (std::array<int, 3>{4, 200, 32}));
              EXPECT_EQ(Items(f.Controls().RGTopSpeedLimit), (QStringList{"4 Knots", "200 Knots", "32 Knots"}));
          },
          nullptr, nullptr, nullptr},
@@ -228,38 +228,38 @@ TEST_F(SettingsTest, ValuesOfEveryForm)
         {"[SPEEDLIMITS]\nSPEEDLIMIT2=10\n[INSTRUMENT]\nTOPSPEEDLIMIT=10\n",
          [](const TForm1& f) {
              EXPECT_EQ(f.Controls().RGTopSpeedLimit->ItemIndex(), 1);
-             EXPECT_EQ(f.TopSpeedLimit, 10);
+             EXPECT_EQ(f.Choices().TopSpeed, 10);
          },
          "INSTRUMENT", "TOPSPEEDLIMIT", "10"},
         {"[INSTRUMENT]\nTOPSPEEDLIMIT=12\n",
          [](const TForm1& f) {
              EXPECT_EQ(f.Controls().RGTopSpeedLimit->ItemIndex(), 0);
-             EXPECT_EQ(f.TopSpeedLimit, 8);
+             EXPECT_EQ(f.Choices().TopSpeed, 8);
          },
          nullptr, nullptr, nullptr},
         {"[INSTRUMENT]\nTOPSPEEDLIMIT= 32 \n",
          [](const TForm1& f) {
              EXPECT_EQ(f.Controls().RGTopSpeedLimit->ItemIndex(), 2);
-             EXPECT_EQ(f.TopSpeedLimit, 32);
+             EXPECT_EQ(f.Choices().TopSpeed, 32);
          },
          "INSTRUMENT", "TOPSPEEDLIMIT", "32"},
         {"[SPEEDLIMITS]\nSPEEDLIMIT1=16\nSPEEDLIMIT2=16\n[INSTRUMENT]\nTOPSPEEDLIMIT=16\n",
          [](const TForm1& f) {
              EXPECT_EQ(f.Controls().RGTopSpeedLimit->ItemIndex(), 1); // the last equal limit stays selected
-             EXPECT_EQ(f.TopSpeedLimit, 16);
+             EXPECT_EQ(f.Choices().TopSpeed, 16);
          },
          "INSTRUMENT", "TOPSPEEDLIMIT", "16"},
         {"[SPEEDLIMITS]\nSPEEDLIMIT1=20\nSPEEDLIMIT2=20\nSPEEDLIMIT3=20\n[INSTRUMENT]\nTOPSPEEDLIMIT=20\n",
          [](const TForm1& f) {
              EXPECT_EQ(f.Controls().RGTopSpeedLimit->ItemIndex(), 2);
-             EXPECT_EQ(f.TopSpeedLimit, 20);
+             EXPECT_EQ(f.Choices().TopSpeed, 20);
          },
          "INSTRUMENT", "TOPSPEEDLIMIT", "20"},
         // A first limit other than 8 and a top that matches none: the scale is the first item's.
         {"[SPEEDLIMITS]\nSPEEDLIMIT1=10\n[INSTRUMENT]\nTOPSPEEDLIMIT=99\n",
          [](const TForm1& f) {
              EXPECT_EQ(f.Controls().RGTopSpeedLimit->ItemIndex(), 0);
-             EXPECT_EQ(f.TopSpeedLimit, 10);
+             EXPECT_EQ(f.Choices().TopSpeed, 10);
          },
          nullptr, nullptr, nullptr},
         // Colour scheme.
@@ -296,8 +296,8 @@ TEST_F(SettingsTest, ValuesOfEveryForm)
              EXPECT_FALSE(f.Controls().BtnSoundTest->isEnabled());
          },
          nullptr, nullptr, nullptr},
-        {"[BELLS]\nBELLICON= bell\n", [](const TForm1& f) { EXPECT_EQ(f.BellIconStr, QStringLiteral("$")); }, nullptr, nullptr, nullptr},
-        {"[BELLS]\nBELLICON=BELLS\n", [](const TForm1& f) { EXPECT_EQ(f.BellIconStr, QStringLiteral("#")); }, nullptr, nullptr, nullptr},
+        {"[BELLS]\nBELLICON= bell\n", [](const TForm1& f) { EXPECT_EQ(f.Choices().BellIcon, QStringLiteral("$")); }, nullptr, nullptr, nullptr},
+        {"[BELLS]\nBELLICON=BELLS\n", [](const TForm1& f) { EXPECT_EQ(f.Choices().BellIcon, QStringLiteral("#")); }, nullptr, nullptr, nullptr},
         // Sound files are used as stored.
         {"[BELLS]\n1BELLSOUNDFILE= /opt/sounds/one stroke.wav \n2BELLSOUNDFILE=BELL2.WAV\n",
          [](const TForm1& f) {
@@ -360,8 +360,8 @@ TEST_F(SettingsTest, AllNineCustomColoursComeFromTheirKeys)
 {
     TForm1& f = Start("[customcolors]\nbg=1,2,3\nSOG=4,5,6\nCOG=7,8,9\nNORTH=10,11,12\nROSE=13,14,15\n"
                       "POS=16,17,18\nTOP=19,20,21\nTIME=22,23,24\nBELL=25,26,27\n");
-    const TColor got[] = {f.CustomColours.BG, f.CustomColours.SOG, f.CustomColours.COG, f.CustomColours.NORTH, f.CustomColours.ROSE,
-                          f.CustomColours.POS, f.CustomColours.TOP, f.CustomColours.TIME, f.CustomColours.BELL};
+    const TColor got[] = {f.Choices().CustomColours.BG, f.Choices().CustomColours.SOG, f.Choices().CustomColours.COG, f.Choices().CustomColours.NORTH, f.Choices().CustomColours.ROSE,
+                          f.Choices().CustomColours.POS, f.Choices().CustomColours.TOP, f.Choices().CustomColours.TIME, f.Choices().CustomColours.BELL};
     for (unsigned i = 0; i < 9; ++i) EXPECT_EQ(got[i], Rgb(3 * i + 1, 3 * i + 2, 3 * i + 3)) << i;
 }
 
@@ -393,9 +393,9 @@ TEST_F(SettingsTest, StoredPortNotInTheListLeavesThePortClosedWithThePrompt)
 {
     TForm1& f = Start("[COMPORT]\nNUMBER=NoSuchPort9\n[INSTRUMENT]\nSPEEDUNIT=MPH\n");
     EXPECT_TRUE(Errors.Messages.isEmpty());
-    EXPECT_FALSE(f.ComPort->Active());
+    EXPECT_FALSE(f.Port().Active());
     EXPECT_EQ(f.Controls().ComboBoxPorts->currentText(), QStringLiteral("Select COM port"));
-    EXPECT_EQ(f.StatusBar1->currentMessage(), QStringLiteral("No COM-port selected!"));
+    EXPECT_EQ(StatusBarOf(f)->currentMessage(), QStringLiteral("No COM-port selected!"));
     EXPECT_EQ(f.Controls().RGSpeedUnit->ItemIndex(), 2); // loading went on
 }
 
@@ -407,15 +407,15 @@ TEST_F(SettingsTest, ListedPortThatCannotBeOpenedIsToldAndTheRestLoads)
     f.Controls().ComboBoxPorts->setCurrentIndex(-1);
     Folder.Write(QStringLiteral("Kurslyn.ini"), "[COMPORT]\nNUMBER=kurslynnosuch7\n[INSTRUMENT]\nSPEEDUNIT=MPH\n");
     Errors.Messages.clear();
-    Errors.Report.RunGuarded([&f] { f.LoadSettings(); });
+    Errors.Report.RunGuarded([&f] { f.ReadFiles(); });
     ASSERT_EQ(Errors.Messages.size(), 1);
     EXPECT_TRUE(Errors.Messages[0].contains(QStringLiteral("ttykurslynnosuch7"))) << Errors.Messages[0].toStdString();
-    EXPECT_FALSE(f.ComPort->Active());
+    EXPECT_FALSE(f.Port().Active());
     EXPECT_EQ(f.Controls().ComboBoxPorts->currentIndex(), -1) << "the entry is selected only after a successful open";
     // Without the later steps every fix would read 0.0 in an unset unit.
     EXPECT_EQ(f.Controls().RGSpeedUnit->ItemIndex(), 2);
-    EXPECT_EQ(f.SpeedUnitFactorReal, 1.151);
-    EXPECT_EQ(f.TopSpeedLimit, 8);
+    EXPECT_EQ(f.Choices().SpeedUnitFactor, 1.151);
+    EXPECT_EQ(f.Choices().TopSpeed, 8);
 }
 
 // Shows a device under a name in /dev for this test process only: the process gets
@@ -466,11 +466,11 @@ TEST_F(SettingsTest, StoredPortIsOpenedAndReceives)
     f.Controls().RGSpeedUnit->SetItemIndex(0);
     Folder.Write(QStringLiteral("Kurslyn.ini"), ini);
     Errors.Messages.clear();
-    Errors.Report.RunGuarded([&f] { f.LoadSettings(); });
+    Errors.Report.RunGuarded([&f] { f.ReadFiles(); });
     EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
-    EXPECT_TRUE(f.ComPort->Active());
-    EXPECT_EQ(f.ComPort->DeviceName(), SerialPortPrefix());
-    EXPECT_EQ(f.ComPort->BaudRate(), 4800);
+    EXPECT_TRUE(f.Port().Active());
+    EXPECT_EQ(f.Port().DeviceName(), SerialPortPrefix());
+    EXPECT_EQ(f.Port().BaudRate(), 4800);
     EXPECT_EQ(f.Controls().ComboBoxPorts->currentIndex(), 1);
     EXPECT_EQ(f.Controls().RGSpeedUnit->ItemIndex(), 1) << "loading goes on after the port";
     EXPECT_EQ(Stored("COMPORT", "NUMBER"), QString()) << "restoring the port writes nothing";
@@ -482,7 +482,7 @@ TEST_F(SettingsTest, StoredPortIsOpenedAndReceives)
     clock.start();
     while (!f.Controls().Memo1->Text().contains(QStringLiteral("$GPRMC,123519")) && clock.elapsed() < 10000) ProcessEvents(20);
     EXPECT_TRUE(f.Controls().Memo1->Text().contains(QStringLiteral("$GPRMC,123519"))) << f.Controls().Memo1->Text().toStdString();
-    f.ComPort->SetActive(false);
+    f.Port().SetActive(false);
 }
 
 TEST_F(SettingsTest, ReadOnlyFolderShowsEachFailingRewriteAndLoadsTheRest)
@@ -503,8 +503,8 @@ TEST_F(SettingsTest, ReadOnlyFolderShowsEachFailingRewriteAndLoadsTheRest)
     EXPECT_TRUE(f.Controls().BtnSoundTest->isEnabled());
     EXPECT_EQ(f.Controls().RGColors->ItemIndex(), 3);
     EXPECT_EQ(f.Controls().RGSpeedUnit->ItemIndex(), 1);
-    EXPECT_EQ(f.SpeedUnitFactorReal, 1.852);
-    EXPECT_EQ(f.TopSpeedLimitSetting, (std::array<int, 3>{8, 16, 32}));
+    EXPECT_EQ(f.Choices().SpeedUnitFactor, 1.852);
+    EXPECT_EQ(f.Choices().TopSpeeds, (std::array<int, 3>{8, 16, 32}));
     EXPECT_EQ(Ini(), ini);
     EXPECT_EQ(f.Controls().MemoINI->Lines(), ReadTextLines(SettingsFile()));
 }
@@ -514,7 +514,7 @@ TEST_F(SettingsTest, LoadingTwiceKeepsEveryStoredChoice)
     const QByteArray ini = "[BELLS]\nSHIPBELL=ENABLED\n[INSTRUMENT]\nCOLORINDEX=4\nNORTHINDICATOR=NEEDLE\n"
                            "COMPASSUP=SHIPCOURSEUP\nSPEEDUNIT=KMH\nTOPSPEEDLIMIT=32\n";
     TForm1& f = Start(ini);
-    f.LoadSettings();
+    f.ReadFiles();
     EXPECT_TRUE(Errors.Messages.isEmpty());
     EXPECT_TRUE(f.Controls().CBSkibsUrAktivt->isChecked());
     EXPECT_EQ(f.Controls().RGColors->ItemIndex(), 4);
@@ -571,7 +571,7 @@ TEST_F(SettingsTest, HandEditSurvivesWhenAHandlerReloadedTheView)
     TForm1& f = Start("[INSTRUMENT]\nCOLORINDEX=3\n");
     Folder.Write(QStringLiteral("Kurslyn.ini"), "[INSTRUMENT]\nCOLORINDEX=3\n[BELLS]\nBELLICON=BELL\n");
     f.Controls().RGCompassUp->SetItemIndex(1);
-    f.FormClose();
+    f.close(); // runs FormClose
     EXPECT_EQ(Stored("BELLS", "BELLICON"), QStringLiteral("BELL"));
     EXPECT_EQ(Stored("INSTRUMENT", "COMPASSUP"), QStringLiteral("SHIPCOURSEUP"));
 }
@@ -650,14 +650,14 @@ TEST_F(SettingsTest, AFullDiskKeepsTheFileAndIsToldOnce)
         FileSizeLimit full(255);
         ASSERT_TRUE(full.Active());
         f.Controls().RGColors->SetItemIndex(5);
-        EXPECT_EQ(f.StatusBar1->currentMessage(), NotSavedMessage);
+        EXPECT_EQ(StatusBarOf(f)->currentMessage(), NotSavedMessage);
         f.Controls().RGSpeedUnit->SetItemIndex(2);
     }
     EXPECT_EQ(Ini(), ini);
     EXPECT_EQ(Errors.Messages, QStringList{QStringLiteral("Unable to write to %1").arg(SettingsFile())});
     EXPECT_EQ(f.Controls().MemoINI->Lines(), shown) << "the view shows the file as it is";
     EXPECT_EQ(f.Controls().RGColors->ItemIndex(), 5) << "the choice is in force for this run";
-    EXPECT_EQ(f.SpeedUnitFactorReal, 1.151);
+    EXPECT_EQ(f.Choices().SpeedUnitFactor, 1.151);
 
     f.Controls().RGColors->SetItemIndex(6);
     EXPECT_EQ(Stored("INSTRUMENT", "COLORINDEX"), QStringLiteral("6"));
@@ -674,8 +674,8 @@ TEST_F(SettingsTest, EachWindowKeepsToTheFilePlacesItWasGiven)
     const FilePlaces otherPlaces = PortableFilePlaces(otherFolder.path());
     IniWriteString(otherPlaces.SettingsFile, QStringLiteral("INSTRUMENT"), QStringLiteral("COLORINDEX"), QStringLiteral("4"));
     TForm1 there(otherPlaces, Errors.Report);
-    EXPECT_EQ(here.SettingsFile(), Folder.Path(QStringLiteral("Kurslyn.ini")));
-    EXPECT_EQ(there.SettingsFile(), otherFolder.filePath(QStringLiteral("Kurslyn.ini")));
+    EXPECT_EQ(here.Places().SettingsFile, Folder.Path(QStringLiteral("Kurslyn.ini")));
+    EXPECT_EQ(there.Places().SettingsFile, otherFolder.filePath(QStringLiteral("Kurslyn.ini")));
     EXPECT_EQ(here.Controls().RGColors->ItemIndex(), 2);
     EXPECT_EQ(there.Controls().RGColors->ItemIndex(), 4);
     there.Controls().RGColors->SetItemIndex(5);
@@ -703,13 +703,13 @@ TEST_F(SettingsTest, AReadOnlyStickIsReadAndNeverWritten)
         ASSERT_TRUE(places.SettingsReadOnly);
         TForm1& f = MakeForm(places);
         EXPECT_EQ(f.Controls().RGSpeedUnit->ItemIndex(), 1);
-        EXPECT_EQ(f.SpeedUnitStr, QStringLiteral("Km/t"));
+        EXPECT_EQ(f.Choices().SpeedUnit, QStringLiteral("Km/t"));
         EXPECT_EQ(f.Controls().RGColors->ItemIndex(), 3);
         EXPECT_TRUE(f.Controls().CBSkibsUrAktivt->isChecked());
         EXPECT_EQ(f.Controls().MemoINI->Lines(), ReadTextLines(SettingsFile()));
-        EXPECT_EQ(f.StatusBar1->currentMessage(), QStringLiteral(" The settings file (Kurslyn.ini) is read-only: changes will not be kept "));
+        EXPECT_EQ(StatusBarOf(f)->currentMessage(), QStringLiteral(" The settings file (Kurslyn.ini) is read-only: changes will not be kept "));
         f.Controls().RGSpeedUnit->SetItemIndex(2);
-        EXPECT_EQ(f.SpeedUnitFactorReal, 1.151);
+        EXPECT_EQ(f.Choices().SpeedUnitFactor, 1.151);
         EXPECT_EQ(Errors.Messages.filter(QStringLiteral("Kurslyn.ini")), QStringList()) << "told once, on the status bar";
         Form.reset();
     }
@@ -730,7 +730,7 @@ TEST_F(SettingsTest, AnOversizedFileIsReadInPartAndKept)
     EXPECT_EQ(f.Controls().RGColors->ItemIndex(), 3);
     EXPECT_FALSE(f.Controls().CBSkibsUrAktivt->isChecked());
     EXPECT_EQ(f.Controls().MemoINI->LineCount(), ini.left(TIniFile::MaxFileSize).count('\n')) << "the view holds the lines read";
-    EXPECT_EQ(f.StatusBar1->currentMessage(),
+    EXPECT_EQ(StatusBarOf(f)->currentMessage(),
               QStringLiteral(" The settings file (Kurslyn.ini) is larger than 4 MB: only its first 4 MB are read, "
                              "and changes will not be kept "));
     f.Controls().RGSpeedUnit->SetItemIndex(2);

@@ -67,7 +67,7 @@ TEST_F(SmallScreen, TheWindowStaysInsideTheScreen)
 
 TEST_F(SmallScreen, ThePanelKeepsItsLayoutAndScrollsOverAllOfIt)
 {
-    EXPECT_EQ(Form->Controls().Panel1->size(), QSize(PanelWidth, PanelHeight - Form->StatusBar1->height()));
+    EXPECT_EQ(Form->Controls().Panel1->size(), QSize(PanelWidth, PanelHeight - StatusBarOf(*Form)->height()));
     EXPECT_EQ(Form->Controls().BtnReadmeFile->geometry(), QRect(952, 592, 183, 40));
     const QWidget* viewport = View()->viewport();
     EXPECT_EQ(View()->horizontalScrollBar()->maximum(), Form->Controls().Panel1->width() - viewport->width());
@@ -110,16 +110,16 @@ TEST_F(SmallScreen, TheInstrumentCoversTheScreenAndThePanelComesBack)
     const QRect panel = Form->geometry();
     // The access key presses the button, which clicks when it comes up a moment later.
     QTest::keyClick(Form->Controls().BtnResetMaxSpeed, Qt::Key_I, Qt::AltModifier);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Form->InstrumentScreen; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Form->Instrument().Showing(); }, 5000));
     EXPECT_EQ(Form->geometry(), QGuiApplication::primaryScreen()->geometry());
     EXPECT_FALSE(View()->isVisible()) << "the panel's view would hide the instrument";
     QTest::keyClick(Form.get(), Qt::Key_Space);
     ProcessEvents();
-    EXPECT_FALSE(Form->InstrumentScreen);
+    EXPECT_FALSE(Form->Instrument().Showing());
     EXPECT_TRUE(View()->isVisible());
     EXPECT_TRUE(Form->Controls().Panel1->isVisible());
     EXPECT_EQ(Form->geometry(), panel);
-    Form->ComPort->SetActive(false);
+    Form->Port().SetActive(false);
     EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
 }
 

@@ -45,16 +45,18 @@ protected:
         MakeForm();
         Form->Stale().SetClock([this] { return Clock; });
         Form->Stale().SetTimeOfDay([this] { return Time; });
-        Form->SpeedUnitFactorReal = 1.0;
-        Form->SpeedUnitStr = QStringLiteral("Knots");
-        Form->TopSpeedLimitSetting = {8, 16, 32};
+        ChangeChoices(*Form, [&](InstrumentChoices& chosen) {
+            chosen.SpeedUnitFactor = 1.0;
+            chosen.SpeedUnit = QStringLiteral("Knots");
+            chosen.TopSpeeds = {8, 16, 32};
+        });
         Form->Controls().RGTopSpeedLimit->SetItemIndex(1);
         Errors.Messages.clear();
         ASSERT_TRUE(Receiver->Attach(*Form, Errors.Report)) << Errors.Messages.join('\n').toStdString();
     }
     void TearDown() override
     {
-        if (Form && Form->ComPort->Active()) Form->ComPort->SetActive(false);
+        if (Form && Form->Port().Active()) Form->Port().SetActive(false);
         FormTest::TearDown();
     }
     void Fix() { ASSERT_TRUE(Receiver->Deliver(*Form, Rmc(++Serial, "A"))); }
@@ -82,9 +84,9 @@ protected:
     void Enter(int scheme)
     {
         Form->Controls().RGColors->SetItemIndex(scheme);
-        Form->EnterInstrumentScreen();
+        Form->ShowInstrument();
         ProcessEvents();
-        ASSERT_TRUE(Form->InstrumentScreen);
+        ASSERT_TRUE(Form->Instrument().Showing());
         ASSERT_EQ(Form->Instrument().Image().size(), QSize(1920, 1080));
     }
     QColor Pixel(int x, int y) const { return Form->Instrument().Image().pixelColor(x, y); }
@@ -121,7 +123,7 @@ TEST_F(StaleTest, TheCausesFromAPseudoTerminal)
          },
          QStringLiteral("data but no readable sentence for 0:10 (wrong baud rate?)"),
          QStringLiteral("data but no readable sentence for 0:13 (wrong baud rate?)")},
-        {"master closed", [this] { Clock = 3000, Receiver->CloseMaster(), ProcessEventsUntil([this] { return !Form->ComPort->Active(); }); },
+        {"master closed", [this] { Clock = 3000, Receiver->CloseMaster(), ProcessEventsUntil([this] { return !Form->Port().Active(); }); },
          QStringLiteral("port closed for 0:10"), QStringLiteral("port closed for 0:13")},
     };
     for (const auto& c : cases) {
@@ -186,14 +188,14 @@ TEST_F(StaleTest, ANoticeLastsOnlyAsLongAsTheStateItWasGivenIn)
     Enter(6);
     Fix();
     Errors.Report.Show(QStringLiteral("Cannot play bell.wav"));
-    Form->BtnFullScreenClick();
+    Form->SwitchMode();
     const QString notice = QStringLiteral(" Cannot play bell.wav ");
-    EXPECT_EQ(Form->StatusBar1->currentMessage(), notice) << "told on the panel while the state holds";
+    EXPECT_EQ(StatusBarOf(*Form)->currentMessage(), notice) << "told on the panel while the state holds";
     Clock += 5000, Fix();
-    EXPECT_EQ(Form->StatusBar1->currentMessage(), notice);
+    EXPECT_EQ(StatusBarOf(*Form)->currentMessage(), notice);
     At(Clock + 10000);
     ASSERT_FALSE(StaleStatus().isEmpty());
-    EXPECT_EQ(Form->StatusBar1->currentMessage(), QStringLiteral(" %1: 4800 baud ").arg(Receiver->SlavePath()))
+    EXPECT_EQ(StatusBarOf(*Form)->currentMessage(), QStringLiteral(" %1: 4800 baud ").arg(Receiver->SlavePath()))
         << "the data went stale: the port's state in its place";
 }
 
@@ -203,18 +205,18 @@ TEST_F(StaleTest, ALossOnTheInstrumentIsNotToldWhenTheReceiverCameBackMeanwhile)
     const QString link = Folder.Path(QStringLiteral("receiver"));
     Start();
     ASSERT_TRUE(QFile::link(Receiver->SlavePath(), link));
-    Form->ComPort->SetSecondLength(50);
+    Form->Port().SetSecondLength(50);
     Form->OpenPort(link);
     Enter(6);
     Fix();
     Receiver->CloseMaster();
-    ASSERT_TRUE(ProcessEventsUntil([&] { return !Form->ComPort->Active(); }));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return !Form->Port().Active(); }));
     ASSERT_TRUE(Form->Stale().Message().contains(QStringLiteral("gone"))) << Form->Stale().Message().toStdString();
     GpsReceiver pluggedIn(PseudoTerminal::CloseSlave);
     ASSERT_TRUE(QFile::remove(link) && QFile::link(pluggedIn.SlavePath(), link));
-    ASSERT_TRUE(ProcessEventsUntil([&] { return Form->ComPort->Active(); }));
-    Form->BtnFullScreenClick();
-    EXPECT_EQ(Form->StatusBar1->currentMessage(), QStringLiteral(" %1: 4800 baud ").arg(link));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return Form->Port().Active(); }));
+    Form->SwitchMode();
+    EXPECT_EQ(StatusBarOf(*Form)->currentMessage(), QStringLiteral(" %1: 4800 baud ").arg(link));
     Errors.Messages.clear();
 }
 
@@ -226,7 +228,7 @@ TEST_F(StaleTest, ThresholdZeroNeverMarksAnything)
     At(3600000);
     ExpectPanel(QString(), false);
     Receiver->CloseMaster();
-    ASSERT_TRUE(ProcessEventsUntil([&] { return !Form->ComPort->Active(); }));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return !Form->Port().Active(); }));
     At(7200000);
     ExpectPanel(QString(), false);
     EXPECT_FALSE(Form->Stale().NextChangeIn());
@@ -264,7 +266,7 @@ TEST_F(StaleTest, InstrumentFramesOnceASecondWhileStaleAndTheFixRestoresAtOnce)
     ASSERT_TRUE(Form->Stale().NextChangeIn());
     EXPECT_LE(*Form->Stale().NextChangeIn(), 1000);
     // The next valid fix: the normal frame at once, with the course arrow's tip.
-    const QColor cog = ToQColor(Form->Colours.COG);
+    const QColor cog = ToQColor(Form->Choices().Colours.COG);
     EXPECT_NE(Pixel(1812, 396), cog) << "no course arrow while stale";
     Fix();
     EXPECT_EQ(paints.Count(), 6);
@@ -280,11 +282,11 @@ TEST_F(StaleTest, PixelsOfTheMarkAndTheDimmedFiguresInDayAndNightSchemes)
         Clock = 1000;
         Enter(scheme);
         Fix();
-        const InstrumentColours k{Form->Colours.BG, Form->Colours.SOG, Form->Colours.COG, Form->Colours.NORTH, Form->Colours.ROSE,
-                                  Form->Colours.POS, Form->Colours.TOP, Form->Colours.TIME, Form->Colours.BELL};
+        const InstrumentColours k{Form->Choices().Colours.BG, Form->Choices().Colours.SOG, Form->Choices().Colours.COG, Form->Choices().Colours.NORTH, Form->Choices().Colours.ROSE,
+                                  Form->Choices().Colours.POS, Form->Choices().Colours.TOP, Form->Choices().Colours.TIME, Form->Choices().Colours.BELL};
         // The mark's box: from the speed figures' left edge up to the compass, above the figures.
-        const QRect markBox(Form->Layout.SOGx, 0, Form->Layout.COMPx - Form->Layout.COMPr - Form->Layout.SOGx, Form->Layout.SOGy);
-        const QRect figures(Form->Layout.SOGx, Form->Layout.SOGy, 500, 400);
+        const QRect markBox(Form->Instrument().Layout().SOGx, 0, Form->Instrument().Layout().COMPx - Form->Instrument().Layout().COMPr - Form->Instrument().Layout().SOGx, Form->Instrument().Layout().SOGy);
+        const QRect figures(Form->Instrument().Layout().SOGx, Form->Instrument().Layout().SOGy, 500, 400);
         EXPECT_FALSE(AnyPixel(markBox, ToQColor(k.NORTH)));
         EXPECT_TRUE(AnyPixel(figures, ToQColor(k.SOG)));
         At(12000);
@@ -306,7 +308,7 @@ TEST_F(StaleTest, PixelsOfTheMarkAndTheDimmedFiguresInDayAndNightSchemes)
                 }
             EXPECT_FALSE(bright) << "a pixel brighter than the night scheme";
         }
-        Form->LeaveInstrumentScreen();
+        Form->ShowPanel();
     }
 }
 
@@ -316,19 +318,19 @@ TEST_F(StaleTest, ErrorsAppearOnTheInstrumentAndOnTheStatusBarWhenThePanelReturn
     Enter(6);
     Fix();
     Receiver->CloseMaster();
-    ASSERT_TRUE(ProcessEventsUntil([&] { return !Form->ComPort->Active(); }));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return !Form->Port().Active(); }));
     EXPECT_TRUE(Errors.Messages.isEmpty()) << "no box over the instrument: " << Errors.Messages.join('\n').toStdString();
     ASSERT_TRUE(Form->Stale().Message().contains(QStringLiteral("closed"))) << Form->Stale().Message().toStdString();
     const QRect band(100, 500, 1000, 80); // left of the compass, whose north arrow reaches down here
-    EXPECT_TRUE(AnyPixel(band, ToQColor(Form->Colours.NORTH))) << "the message in the scheme's colour";
+    EXPECT_TRUE(AnyPixel(band, ToQColor(Form->Choices().Colours.NORTH))) << "the message in the scheme's colour";
     EXPECT_FALSE(AnyPixel(band, QColor(255, 255, 255)));
     EXPECT_TRUE(Form->Stale().MessageTimed());
     // The port's loss also marks the data at once.
     EXPECT_TRUE(Form->Stale().Mark().startsWith(QStringLiteral("PORT CLOSED"))) << Form->Stale().Mark().toStdString();
     const QString message = Form->Stale().Message();
-    Form->BtnFullScreenClick();
-    ASSERT_FALSE(Form->InstrumentScreen);
-    EXPECT_TRUE(Form->StatusBar1->currentMessage().contains(message)) << Form->StatusBar1->currentMessage().toStdString();
+    Form->SwitchMode();
+    ASSERT_FALSE(Form->Instrument().Showing());
+    EXPECT_TRUE(StatusBarOf(*Form)->currentMessage().contains(message)) << StatusBarOf(*Form)->currentMessage().toStdString();
     // On the panel the box is back.
     Errors.Report.Show(QStringLiteral("on the panel"));
     EXPECT_EQ(Errors.Messages, QStringList{QStringLiteral("on the panel")});
@@ -341,10 +343,10 @@ TEST_F(StaleTest, AMessageLeavesTheInstrumentAfterAFewSeconds)
     Fix();
     Errors.Report.Show(QStringLiteral("Cannot play bell.wav"));
     const QRect band(100, 500, 1000, 80); // left of the compass, whose north arrow reaches down here
-    ASSERT_TRUE(AnyPixel(band, ToQColor(Form->Colours.NORTH)));
+    ASSERT_TRUE(AnyPixel(band, ToQColor(Form->Choices().Colours.NORTH)));
     Form->Stale().EndMessage(); // what the message timer runs
     EXPECT_TRUE(Form->Stale().Message().isEmpty());
-    EXPECT_FALSE(AnyPixel(band, ToQColor(Form->Colours.NORTH))) << "the frame without the message";
+    EXPECT_FALSE(AnyPixel(band, ToQColor(Form->Choices().Colours.NORTH))) << "the frame without the message";
     EXPECT_TRUE(Errors.Messages.isEmpty());
 }
 

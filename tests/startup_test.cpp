@@ -86,7 +86,7 @@ protected:
     }
     void TearDown() override
     {
-        if (Form && Form->ComPort->Active()) Form->ComPort->SetActive(false);
+        if (Form && Form->Port().Active()) Form->Port().SetActive(false);
         FormTest::TearDown();
     }
     StartupOptions Options;
@@ -99,24 +99,24 @@ TEST_F(InstrumentStart, StartsOnTheInstrumentWithThePortOpenAndAKeyLeavesIt)
     TForm1& f = StartWith({"kurslyn", "--instrument", "--port", Receiver.SlavePath().toStdString()});
     EXPECT_TRUE(Options.Instrument);
     EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
-    ASSERT_TRUE(f.InstrumentScreen);
-    EXPECT_TRUE(f.ComPort->Active());
+    ASSERT_TRUE(f.Instrument().Showing());
+    EXPECT_TRUE(f.Port().Active());
     EXPECT_EQ(f.geometry(), QGuiApplication::primaryScreen()->geometry());
     // A fix is drawn at once.
     ASSERT_TRUE(Receiver.Deliver(f, RmcSentence(1, "A", "6.5", "45.0")));
-    EXPECT_TRUE(f.InstrumentScreen);
+    EXPECT_TRUE(f.Instrument().Showing());
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier);
     QCoreApplication::sendEvent(&f, &press);
     QCoreApplication::sendEvent(&f, &release);
-    EXPECT_FALSE(f.InstrumentScreen);
+    EXPECT_FALSE(f.Instrument().Showing());
 }
 
 TEST_F(InstrumentStart, WithoutAPortThatOpensThePanelStaysAndSaysWhy)
 {
     Folder.Write(QStringLiteral("Kurslyn.ini"), "");
     TForm1& f = StartWith({"kurslyn", "--instrument"});
-    EXPECT_FALSE(f.InstrumentScreen);
+    EXPECT_FALSE(f.Instrument().Showing());
     EXPECT_EQ(Errors.Messages.size(), 1);
     EXPECT_TRUE(f.Controls().Panel1->isVisible());
 }
@@ -126,8 +126,8 @@ TEST_F(InstrumentStart, WithoutTheOptionThePanelComesFirst)
     Folder.Write(QStringLiteral("Kurslyn.ini"), "");
     TForm1& f = StartWith({"kurslyn", "--port", Receiver.SlavePath().toStdString()});
     EXPECT_FALSE(Options.Instrument);
-    EXPECT_FALSE(f.InstrumentScreen);
-    EXPECT_TRUE(f.ComPort->Active());
+    EXPECT_FALSE(f.Instrument().Showing());
+    EXPECT_TRUE(f.Port().Active());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The tools: the 0-360 sweep, random speed and course, screenshots and the
 // documentation button, driven through the window with a receiver on a pseudo-terminal.
+#include "ui/tools/open_document.h"
 #include "support/gps_receiver.h"
 #include "ui/instrument/instrument_view.h"
 #include "support/paint_counter.h"
@@ -68,7 +69,7 @@ public:
     explicit ScreenFrames(TForm1& form) : Form(form), Paints(form)
     {
         Paints.OnPaint = [this] {
-            if (!Form.InstrumentScreen || Form.Instrument().Image().isNull()) return;
+            if (!Form.Instrument().Showing() || Form.Instrument().Image().isNull()) return;
             const size_t h = FrameHash(Form.Instrument().Image());
             if (Hashes.empty() || Hashes.back() != h) Hashes.push_back(h);
             if (OnPaint) OnPaint(int(Hashes.size()));
@@ -155,7 +156,7 @@ TEST_F(ToolsTest, DocumentNamesReachTheViewerAsFileAddressesNeverAsCommandText)
     };
     for (const QString& name : names) {
         Folder.Write(name, "%PDF-1.4\n");
-        f.OpenDocument(name);
+        OpenDocument(name);
         ASSERT_FALSE(viewer.Opened.isEmpty());
         EXPECT_EQ(viewer.Opened.last().toLocalFile(), Folder.Path(name));
     }
@@ -178,7 +179,7 @@ TEST_F(ToolsTest, WithoutAViewerTheUserIsToldWhereTheGuideIs)
     f.Controls().BtnReadmeFile->click();
     ASSERT_EQ(Errors.Messages.size(), 2);
     EXPECT_EQ(Errors.Messages[1], QStringLiteral("The user guide %1 is not there.").arg(Folder.Path(Readme)));
-    EXPECT_FALSE(f.InstrumentScreen);
+    EXPECT_FALSE(f.Instrument().Showing());
 }
 
 // ---- Screenshots -----------------------------------------------------------------------
@@ -218,7 +219,7 @@ TEST_F(ToolsTest, ScreenshotIsAJpegOfTheWindowWhosePixelsMatchTheInstrumentFrame
     f.show();
     Deliver(1);
     f.Controls().BtnFullScreen->click();
-    ASSERT_TRUE(f.InstrumentScreen) << Errors.Messages.join('\n').toStdString();
+    ASSERT_TRUE(f.Instrument().Showing()) << Errors.Messages.join('\n').toStdString();
     Deliver(2, "A", "6.4", "245.0");
     ProcessEvents(20);
     const QImage frame = f.Instrument().Image().copy();
@@ -293,11 +294,11 @@ const QString SweepLon = QStringLiteral("12\u00B034.56789") + QChar(31) + QStrin
 TEST_F(ToolsTest, SweepShowsEveryFrameFromATenthOfAKnotToTheTopSpeedWithTheMaximumOfTheFrameBefore)
 {
     TForm1& f = MakeFormOnReceiver("[SPEEDLIMITS]\r\nSPEEDLIMIT1=20\r\n[INSTRUMENT]\r\nTOPSPEEDLIMIT=20\r\n");
-    ASSERT_EQ(f.TopSpeedLimit, 20);
+    ASSERT_EQ(f.Choices().TopSpeed, 20);
     f.show();
     Deliver(1);
     ASSERT_TRUE(f.Controls().BtnTest360->isEnabled());
-    f.MaxSpeed = 7.5;
+    f.Readings().SetMaximum(7.5);
 
     std::vector<size_t> sweep;
     {
@@ -310,17 +311,17 @@ TEST_F(ToolsTest, SweepShowsEveryFrameFromATenthOfAKnotToTheTopSpeedWithTheMaxim
     EXPECT_GE(sweep.size(), 360u);
 
     // After the sweep: instrument shown, port open, maximum back at 0, last frame kept.
-    EXPECT_TRUE(f.InstrumentScreen);
-    EXPECT_TRUE(f.ComPort->Active());
-    EXPECT_EQ(f.Controls().BtnStartStop->text(), f.Texts[PanelText::ClosePort]);
-    EXPECT_EQ(f.MaxSpeed, 0.0);
+    EXPECT_TRUE(f.Instrument().Showing());
+    EXPECT_TRUE(f.Port().Active());
+    EXPECT_EQ(f.Controls().BtnStartStop->text(), f.Panel().Texts()[PanelText::ClosePort]);
+    EXPECT_EQ(f.Readings().Maximum(), 0.0);
     EXPECT_EQ(ShownSpeed(f), QStringLiteral("20.0"));
     EXPECT_EQ(ShownCourse(f), QStringLiteral("360"));
     const size_t lastShown = FrameHash(f.Instrument().Image());
     // A normal build draws no glyph lines under the instrument (their start, left of the
     // position texts, stays free).
     for (double at : {0.6, 0.7})
-        EXPECT_EQ(BlackPixels(f.Instrument().Image(), QRect(0, qRound(f.Instrument().Image().height() * at), f.Layout.POSx - 2, 30)), 0) << at;
+        EXPECT_EQ(BlackPixels(f.Instrument().Image(), QRect(0, qRound(f.Instrument().Image().height() * at), f.Instrument().Layout().POSx - 2, 30)), 0) << at;
 
     // Frames of the sweep, drawn again on their own with the texts and the maximum they
     // must have had: each is found among the frames seen, in the order of the sweep.
@@ -336,7 +337,7 @@ TEST_F(ToolsTest, SweepShowsEveryFrameFromATenthOfAKnotToTheTopSpeedWithTheMaxim
     };
     std::vector<size_t> references;
     for (const Case& c : cases) {
-        f.MaxSpeed = c.max;
+        f.Readings().SetMaximum(c.max);
         f.DrawInstrument(TReadout{c.sog, c.cog, {}, SweepLat, SweepLon}, QStringLiteral("12:34:56"));
         references.push_back(FrameHash(f.Instrument().Image()));
     }
@@ -354,10 +355,10 @@ TEST_F(ToolsTest, SweepShowsEveryFrameFromATenthOfAKnotToTheTopSpeedWithTheMaxim
 
     // The comparison sees the maximum: the last frame with its own speed as the maximum,
     // or the first with the speed of the second, are other pictures.
-    f.MaxSpeed = 20.0;
+    f.Readings().SetMaximum(20.0);
     f.DrawInstrument(TReadout{20.0, 360, {}, SweepLat, SweepLon}, QStringLiteral("12:34:56"));
     EXPECT_NE(FrameHash(f.Instrument().Image()), references.back());
-    f.MaxSpeed = 0.0;
+    f.Readings().SetMaximum(0.0);
     f.DrawInstrument(TReadout{0.2, 1, {}, SweepLat, SweepLon}, QStringLiteral("12:34:56"));
     EXPECT_NE(FrameHash(f.Instrument().Image()), references.front());
 }
@@ -368,9 +369,9 @@ TEST_F(ToolsTest, SweepWithTheInputStoppedOpensThePortAndASentenceSentMeanwhileI
     f.show();
     Deliver(1);
     f.Controls().BtnStartStop->click(); // the input stopped
-    ASSERT_FALSE(f.ComPort->Active());
-    ASSERT_EQ(f.Controls().BtnStartStop->text(), f.Texts[PanelText::OpenPort]);
-    ASSERT_EQ(f.TopSpeedLimit, 8);
+    ASSERT_FALSE(f.Port().Active());
+    ASSERT_EQ(f.Controls().BtnStartStop->text(), f.Panel().Texts()[PanelText::OpenPort]);
+    ASSERT_EQ(f.Choices().TopSpeed, 8);
     const QByteArray during = RmcSentence(2, "A", "3.3", "33.0");
     int linesAtTheEnd = -1;
     {
@@ -386,8 +387,8 @@ TEST_F(ToolsTest, SweepWithTheInputStoppedOpensThePortAndASentenceSentMeanwhileI
         EXPECT_GE(frames.Hashes.size(), 360u);
     }
     EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
-    EXPECT_TRUE(f.ComPort->Active());
-    EXPECT_EQ(f.Controls().BtnStartStop->text(), f.Texts[PanelText::ClosePort]);
+    EXPECT_TRUE(f.Port().Active());
+    EXPECT_EQ(f.Controls().BtnStartStop->text(), f.Panel().Texts()[PanelText::ClosePort]);
     EXPECT_EQ(ShownSpeed(f), QStringLiteral("8.0"));
     EXPECT_EQ(ShownCourse(f), QStringLiteral("360"));
     // Nothing was taken in while the sweep ran; afterwards the waiting sentence is.
@@ -428,11 +429,11 @@ TEST_F(ToolsTest, AKeyOrClickDuringTheSweepLeavesTheInstrumentOnlyAfterTheLastFr
         }
         // The sweep ran to its end with the instrument shown.
         EXPECT_GE(framesAfterInput, 330);
-        EXPECT_TRUE(f.InstrumentScreen);
+        EXPECT_TRUE(f.Instrument().Showing());
         EXPECT_EQ(ShownCourse(f), QStringLiteral("360"));
         // Then the waiting input is handled: it leaves the instrument.
         ProcessEvents(50);
-        EXPECT_FALSE(f.InstrumentScreen);
+        EXPECT_FALSE(f.Instrument().Showing());
         EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
     }
 }
@@ -443,18 +444,18 @@ TEST_F(ToolsTest, ASweepWhosePortCannotBeOpenedAgainShowsTheErrorAndStaysOnThePa
     f.show();
     Deliver(1);
     // The receiver has gone away meanwhile: its device no longer opens.
-    f.ComPort->SetActive(false);
-    f.ComPort->SetDeviceName(Folder.Path(QStringLiteral("no-such-device")));
+    f.Port().SetActive(false);
+    f.Port().SetDeviceName(Folder.Path(QStringLiteral("no-such-device")));
     f.Controls().BtnTest360->click();
     ASSERT_EQ(Errors.Messages.size(), 1);
     EXPECT_TRUE(Errors.Messages[0].contains(QStringLiteral("no-such-device"))) << Errors.Messages[0].toStdString();
-    EXPECT_FALSE(f.InstrumentScreen);
-    EXPECT_FALSE(f.ComPort->Active());
+    EXPECT_FALSE(f.Instrument().Showing());
+    EXPECT_FALSE(f.Port().Active());
     EXPECT_FALSE(f.Controls().Panel1->isHidden());
     // The window goes on: the receiver back, the next sentence is taken in.
-    f.ComPort->SetDeviceName(Receiver.SlavePath());
+    f.Port().SetDeviceName(Receiver.SlavePath());
     f.Controls().BtnStartStop->click();
-    ASSERT_TRUE(f.ComPort->Active());
+    ASSERT_TRUE(f.Port().Active());
     Deliver(2, "A", "2.5", "77.0");
     EXPECT_EQ(ShownSpeed(f), QStringLiteral("2.5"));
 }
@@ -467,7 +468,7 @@ TEST_F(ToolsTest, RandomValuesOnThePanelStayWithinTheirRangesAndOnlyValidFixesGe
     f.Controls().CBRandom->setChecked(true);
     // A void fix shows nothing, random or not.
     Deliver(1, "V", "5.0", "90.0");
-    EXPECT_FALSE(f.Shown.has_value());
+    EXPECT_FALSE(f.Readings().Shown().has_value());
     EXPECT_TRUE(f.Controls().Label1->text().isEmpty());
 
     const QRegularExpression speedForm(QStringLiteral("^[0-9]\\.[0-9]$"));
@@ -484,7 +485,7 @@ TEST_F(ToolsTest, RandomValuesOnThePanelStayWithinTheirRangesAndOnlyValidFixesGe
         ASSERT_GE(course, 0);
         ASSERT_LE(course, 360);
         courses.insert(course);
-        EXPECT_EQ(f.Controls().Label1->text(), ShownSpeed(f) + QStringLiteral(" ") + f.SpeedUnitStr);
+        EXPECT_EQ(f.Controls().Label1->text(), ShownSpeed(f) + QStringLiteral(" ") + f.Choices().SpeedUnit);
         EXPECT_EQ(f.Controls().Label2->text(), ShownCourse(f) + QStringLiteral("\u00B0"));
         highest = std::max(highest, TextToReal(ShownSpeed(f)));
     }
@@ -493,8 +494,8 @@ TEST_F(ToolsTest, RandomValuesOnThePanelStayWithinTheirRangesAndOnlyValidFixesGe
     EXPECT_EQ(tenths.size(), 10u);
     EXPECT_GT(courses.size(), 60u);
     // The random speed takes part in the maximum as a received one would.
-    EXPECT_EQ(f.MaxSpeed, highest);
-    EXPECT_EQ(f.Controls().Label11->text(), RealToText(1, highest) + QStringLiteral(" ") + f.Texts[PanelText::Max]);
+    EXPECT_EQ(f.Readings().Maximum(), highest);
+    EXPECT_EQ(f.Controls().Label11->text(), RealToText(1, highest) + QStringLiteral(" ") + f.Panel().Texts()[PanelText::Max]);
 }
 
 TEST_F(ToolsTest, RandomSpeedOnTheInstrumentStaysWithinNineTenthsOfTheTopRoundedHalfToEven)
@@ -504,7 +505,7 @@ TEST_F(ToolsTest, RandomSpeedOnTheInstrumentStaysWithinNineTenthsOfTheTopRounded
     Deliver(1);
     f.Controls().CBRandom->setChecked(true);
     f.Controls().BtnFullScreen->click();
-    ASSERT_TRUE(f.InstrumentScreen) << Errors.Messages.join('\n').toStdString();
+    ASSERT_TRUE(f.Instrument().Showing()) << Errors.Messages.join('\n').toStdString();
     struct Case {
         int item; // of the top speed choice
         int top;
@@ -516,8 +517,8 @@ TEST_F(ToolsTest, RandomSpeedOnTheInstrumentStaysWithinNineTenthsOfTheTopRounded
     for (const Case& c : cases) {
         SCOPED_TRACE(c.top);
         f.Controls().RGTopSpeedLimit->SetItemIndex(c.item);
-        ASSERT_EQ(f.TopSpeedLimit, c.top);
-        ASSERT_EQ(f.MaxSpeed, 0.0);
+        ASSERT_EQ(f.Choices().TopSpeed, c.top);
+        ASSERT_EQ(f.Readings().Maximum(), 0.0);
         std::set<int> wholes, tenths;
         double highest = 0;
         for (int i = 0; i < 150; ++i) {
@@ -535,7 +536,7 @@ TEST_F(ToolsTest, RandomSpeedOnTheInstrumentStaysWithinNineTenthsOfTheTopRounded
         }
         EXPECT_EQ(tenths.size(), 10u);
         EXPECT_GT(wholes.size(), size_t(c.g / 2));
-        EXPECT_EQ(f.MaxSpeed, highest);
+        EXPECT_EQ(f.Readings().Maximum(), highest);
     }
     EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
 }

@@ -165,7 +165,7 @@ protected:
         ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
         Folder.Write(QStringLiteral("Kurslyn.ini"), "[INSTRUMENT]\r\nCOLORINDEX=6\r\n");
         MakeForm();
-        Form->ComPort->SetDeviceName(Receiver.SlavePath());
+        Form->Port().SetDeviceName(Receiver.SlavePath());
         Form->move(120, 90);
         Form->resize(PanelWidth, PanelHeight);
         Form->show();
@@ -174,7 +174,7 @@ protected:
     }
     void TearDown() override
     {
-        if (Form && Form->ComPort->Active()) Form->ComPort->SetActive(false);
+        if (Form && Form->Port().Active()) Form->Port().SetActive(false);
         FormTest::TearDown();
     }
 
@@ -209,12 +209,12 @@ TEST_F(WindowGeometryTest, RoundTripsToTheInstrumentLeaveThePanelsFrameInPlace)
     const QRect start = Frame();
     const QRect client = Form->geometry();
     for (int trip = 1; trip <= 8; ++trip) {
-        Form->BtnFullScreenClick();
+        Form->SwitchMode();
         ASSERT_TRUE(Settle([&] { return CoversScreen() && !Framed(); }))
             << "trip " << trip << ": the instrument does not cover the screen without a border";
-        Form->FormKeyUp(Qt::Key_Space);
+        TapKey(Form.get(), Qt::Key_Space);
         ASSERT_TRUE(Settle([&] { return Framed(); })) << "trip " << trip << ": the panel has no frame again";
-        ASSERT_FALSE(Form->InstrumentScreen);
+        ASSERT_FALSE(Form->Instrument().Showing());
         EXPECT_EQ(Frame(), start) << "trip " << trip;
         EXPECT_EQ(Form->geometry(), client) << "trip " << trip;
         if (HasFailure()) break;

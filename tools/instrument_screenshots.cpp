@@ -92,11 +92,13 @@ int main(int argc, char** argv)
     TForm1 form(PortableFilePlaces(folder.path()), errors);
     form.show();
     Wait(200);
-    form.ComPort->SetDeviceName(receiver.SlavePath());
-    form.TopSpeedLimitSetting = {8, 16, 32};
+    form.Port().SetDeviceName(receiver.SlavePath());
+    InstrumentChoices chosen = form.Choices();
+    chosen.TopSpeeds = {8, 16, 32};
+    chosen.BellIcon = QStringLiteral("$");
+    form.Choose(chosen);
     form.Controls().RGTopSpeedLimit->SetItemIndex(0);
     form.Controls().CBSkibsUrAktivt->setChecked(true);
-    form.BellIconStr = QStringLiteral("$");
     // The pictures show the marks they ask for, not the age of the silent pseudo-terminal.
     form.Receiver().Watchdog().SetThreshold(0);
 
@@ -117,22 +119,22 @@ int main(int argc, char** argv)
         form.Controls().RGCompassUp->SetItemIndex(s.compassUp);
         form.Controls().RGNorthIndicator->SetItemIndex(s.needle);
         if (s.localNames)
-            IniWriteString(form.SettingsFile(), QStringLiteral("INSTRUMENT"), QStringLiteral("DIRECTIONSLOCAL"),
+            IniWriteString(form.Places().SettingsFile, QStringLiteral("INSTRUMENT"), QStringLiteral("DIRECTIONSLOCAL"),
                            QString::fromLatin1(s.localNames));
         form.Controls().RGDirections->SetItemIndex(s.localNames ? 1 : 0);
         errors.RunGuarded([&] { form.SetDirectionNames(); });
-        errors.RunGuarded([&] { form.BtnFullScreenClick(); });
-        if (!form.InstrumentScreen) return 1;
-        form.Instrument().Canvas(form.Colours.BG).SetAntialiasing(!aliased);
+        errors.RunGuarded([&] { form.SwitchMode(); });
+        if (!form.Instrument().Showing()) return 1;
+        form.Instrument().Canvas(form.Choices().Colours.BG).SetAntialiasing(!aliased);
         Wait(300);
-        form.Shown = TReadout{s.sog, s.cog, {}, QStringLiteral("55\u00B040.12345") + QChar(31) + QStringLiteral("N"),
-                              QStringLiteral("012\u00B034.56789") + QChar(31) + QStringLiteral("E")};
-        form.MaxSpeed = s.max;
+        const TReadout shown{s.sog, s.cog, {}, QStringLiteral("55\u00B040.12345") + QChar(31) + QStringLiteral("N"),
+                             QStringLiteral("012\u00B034.56789") + QChar(31) + QStringLiteral("E")};
+        form.Readings().SetMaximum(s.max);
         form.Stale().ShowMark(s.staleMark ? QString::fromLatin1(s.staleMark) : QString());
-        form.DrawInstrument(form.Shown, QStringLiteral("16:35:00"));
+        form.DrawInstrument(shown, QStringLiteral("16:35:00"));
         Wait(300);
         if (!SaveWindow(form, out + QLatin1Char('/') + QString::fromLatin1(s.file))) return 1;
-        errors.RunGuarded([&] { form.BtnFullScreenClick(); });
+        errors.RunGuarded([&] { form.SwitchMode(); });
         Wait(200);
     }
 
@@ -143,15 +145,15 @@ int main(int argc, char** argv)
         errors.RunGuarded([&] { form.SetDirectionNames(); });
         form.Controls().RGCompassUp->SetItemIndex(0);
         form.Controls().RGNorthIndicator->SetItemIndex(0);
-        errors.RunGuarded([&] { form.BtnFullScreenClick(); });
-        if (!form.InstrumentScreen) return 1;
+        errors.RunGuarded([&] { form.SwitchMode(); });
+        if (!form.Instrument().Showing()) return 1;
         const QRect part(1180, 20, 480, 320);
         QImage halves[2];
         for (int smooth = 0; smooth < 2; ++smooth) {
-            form.Instrument().Canvas(form.Colours.BG).SetAntialiasing(smooth == 1);
-            form.Shown = TReadout{6.4, 127, {}, QStringLiteral("55°40.12345") + QChar(31) + QStringLiteral("N"),
-                                  QStringLiteral("012°34.56789") + QChar(31) + QStringLiteral("E")};
-            form.DrawInstrument(form.Shown, QStringLiteral("16:35:00"));
+            form.Instrument().Canvas(form.Choices().Colours.BG).SetAntialiasing(smooth == 1);
+            const TReadout shown{6.4, 127, {}, QStringLiteral("55°40.12345") + QChar(31) + QStringLiteral("N"),
+                                 QStringLiteral("012°34.56789") + QChar(31) + QStringLiteral("E")};
+            form.DrawInstrument(shown, QStringLiteral("16:35:00"));
             halves[smooth] = form.Instrument().Image().copy(part).scaled(part.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation);
         }
         QImage both(halves[0].width() * 2 + 16, halves[0].height(), QImage::Format_RGB32);
@@ -164,18 +166,18 @@ int main(int argc, char** argv)
         const QString file = out + QStringLiteral("/instrument-antialiasing.png");
         std::printf("%s: left hard edges, right smoothed\n", qPrintable(file));
         if (!both.save(file, "PNG")) return 1;
-        errors.RunGuarded([&] { form.BtnFullScreenClick(); });
+        errors.RunGuarded([&] { form.SwitchMode(); });
     }
 
     // The control panel with the default options, after a few sentences of the receiver.
     form.Stale().ShowMark(QString());
-    form.MaxSpeed = 0.0;
+    form.Readings().SetMaximum(0.0);
     form.Controls().CBSkibsUrAktivt->setChecked(false);
     form.Controls().RGTopSpeedLimit->SetItemIndex(0);
-    IniWriteString(form.SettingsFile(), QStringLiteral("INSTRUMENT"), QStringLiteral("DIRECTIONSLOCAL"),
+    IniWriteString(form.Places().SettingsFile, QStringLiteral("INSTRUMENT"), QStringLiteral("DIRECTIONSLOCAL"),
                    QStringLiteral("N,N#216,#216,S#216,S,SV,V,NV"));
     errors.RunGuarded([&] { form.SetDirectionNames(); });
-    form.Controls().MemoINI->LoadFromFile(form.SettingsFile());
+    form.Controls().MemoINI->LoadFromFile(form.Places().SettingsFile);
     Wait(200);
     const char* const fixes[][3] = {{"163456", "6.1", "125.0"}, {"163457", "6.3", "126.5"}, {"163458", "6.6", "127.2"},
                                     {"163459", "6.4", "127.0"}};
@@ -184,6 +186,6 @@ int main(int argc, char** argv)
         Wait(250);
     }
     if (!SaveWindow(form, out + QStringLiteral("/panel.png"))) return 1;
-    form.ComPort->SetActive(false);
+    form.Port().SetActive(false);
     return 0;
 }

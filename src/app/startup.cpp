@@ -131,5 +131,5 @@ void ApplyStartupOptions(TForm1& form, ErrorReport& errors, const StartupOptions
     // A path that cannot be opened leaves a restored port running.
     if (!options.Port.isEmpty()) errors.RunGuarded([&] { form.OpenPort(options.Port); });
     // As the instrument button does: on the port open now, or opening the chosen one.
-    if (options.Instrument) errors.RunGuarded([&] { form.BtnFullScreenClick(); });
+    if (options.Instrument) errors.RunGuarded([&] { form.SwitchMode(); });
 }

@@ -94,4 +94,17 @@ TEST(ColourSchemes, RandomColoursDrawTheBackgroundFirstAtMostHalfBright)
     }
 }
 
+TEST(ColourSchemes, RandomChannelsStayWithinTheirBounds)
+{
+    RandomSource random(7);
+    for (int i = 0; i < 200; ++i) {
+        const TColor c = RandomRGB(random, 40, 60);
+        for (int shift : {0, 8, 16}) {
+            EXPECT_GE(int(c >> shift & 0xFF), 40);
+            EXPECT_LE(int(c >> shift & 0xFF), 60);
+        }
+        EXPECT_EQ(c >> 24, 0u);
+    }
+}
+
 } // namespace

@@ -49,16 +49,16 @@ protected:
     // Into the instrument (from the panel) and one frame drawn.
     void VisitWithOneFrame()
     {
-        ASSERT_FALSE(Form->InstrumentScreen);
+        ASSERT_FALSE(Form->Instrument().Showing());
         Form->Controls().BtnFullScreen->click();
-        ASSERT_TRUE(Form->InstrumentScreen) << Errors.Messages.join('\n').toStdString();
+        ASSERT_TRUE(Form->Instrument().Showing()) << Errors.Messages.join('\n').toStdString();
         Deliver();
     }
 
     void Leave()
     {
         Form->Controls().BtnFullScreen->click(); // a click on the instrument leaves it the same way
-        ASSERT_FALSE(Form->InstrumentScreen);
+        ASSERT_FALSE(Form->Instrument().Showing());
     }
 
     QStringList Screenshots() const
@@ -128,21 +128,21 @@ TEST_F(DemoBuild, TickedBoxShowsTheDemoValuesOnTheInstrumentAndUntickedTheReceiv
     Deliver();
     VisitWithOneFrame();
     EXPECT_EQ(ShownSpeed(f), QStringLiteral("4.2"));
-    EXPECT_EQ(f.Shown.value().Speed, 4.2);
+    EXPECT_EQ(f.Readings().Shown().value().Speed, 4.2);
     EXPECT_EQ(ShownCourse(f), QStringLiteral("240"));
-    EXPECT_EQ(f.MaxSpeed, 5.8); // the maximum update after the demo values leaves it
-    EXPECT_EQ(f.Shown.value().Latitude, DemoLatitude);
-    EXPECT_EQ(f.Shown.value().Longitude, DemoLongitude);
-    EXPECT_EQ(f.TimeStr, QStringLiteral("16:35:00"));
+    EXPECT_EQ(f.Readings().Maximum(), 5.8); // the maximum update after the demo values leaves it
+    EXPECT_EQ(f.Readings().Shown().value().Latitude, DemoLatitude);
+    EXPECT_EQ(f.Readings().Shown().value().Longitude, DemoLongitude);
+    EXPECT_EQ(f.Readings().Time(), QStringLiteral("16:35:00"));
 
     f.Controls().CBRandom->setChecked(false);
     Deliver("7.3", "101.0");
     EXPECT_EQ(ShownSpeed(f), QStringLiteral("7.3"));
     EXPECT_EQ(ShownCourse(f), QStringLiteral("101"));
-    EXPECT_EQ(f.MaxSpeed, 7.3);
-    EXPECT_EQ(f.Shown.value().Latitude, QStringLiteral("57\u00B012.34500") + QChar(31) + QStringLiteral("N"));
-    EXPECT_EQ(f.Shown.value().Longitude, QStringLiteral("08\u00B033.10000") + QChar(31) + QStringLiteral("W"));
-    EXPECT_NE(f.TimeStr, QString());
+    EXPECT_EQ(f.Readings().Maximum(), 7.3);
+    EXPECT_EQ(f.Readings().Shown().value().Latitude, QStringLiteral("57\u00B012.34500") + QChar(31) + QStringLiteral("N"));
+    EXPECT_EQ(f.Readings().Shown().value().Longitude, QStringLiteral("08\u00B033.10000") + QChar(31) + QStringLiteral("W"));
+    EXPECT_NE(f.Readings().Time(), QString());
 }
 
 TEST_F(DemoBuild, AGreyFrameRunsAlongTheEdgeExactlyWhenTheBackgroundIsWhite)
@@ -167,18 +167,18 @@ TEST_F(DemoBuild, AGreyFrameRunsAlongTheEdgeExactlyWhenTheBackgroundIsWhite)
         Deliver();
         // The sweep draws in the scheme's own colours (frames of the intake get random ones).
         f.Controls().BtnTest360->click();
-        ASSERT_TRUE(f.InstrumentScreen);
+        ASSERT_TRUE(f.Instrument().Showing());
         const QImage& frame = f.Instrument().Image();
-        const QColor edge = c.grey ? QColor(128, 128, 128) : ToQColor(f.Colours.BG);
+        const QColor edge = c.grey ? QColor(128, 128, 128) : ToQColor(f.Choices().Colours.BG);
         const QPoint points[] = {{frame.width() / 2, 1}, {frame.width() - 2, frame.height() / 2}, {frame.width() / 3, 2}};
         for (const QPoint& p : points) EXPECT_EQ(frame.pixelColor(p), edge) << p.x() << "," << p.y();
         // Inside the frame the background shows.
-        EXPECT_EQ(frame.pixelColor(frame.width() / 2, 12), ToQColor(f.Colours.BG));
+        EXPECT_EQ(frame.pixelColor(frame.width() / 2, 12), ToQColor(f.Choices().Colours.BG));
 
         // A frame of the intake has a random background of at most half brightness: never white.
         Deliver();
-        EXPECT_NE(f.Colours.BG, clWhite);
-        EXPECT_EQ(f.Instrument().Image().pixelColor(f.Instrument().Image().width() / 2, 1), ToQColor(f.Colours.BG));
+        EXPECT_NE(f.Choices().Colours.BG, clWhite);
+        EXPECT_EQ(f.Instrument().Image().pixelColor(f.Instrument().Image().width() / 2, 1), ToQColor(f.Choices().Colours.BG));
         Leave();
     }
     EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
@@ -189,26 +189,26 @@ TEST_F(DemoBuild, EveryFrameOfTheIntakeGetsRandomColoursUntilTheSchemeIsAppliedA
     TForm1& f = MakeFormOnReceiver("[INSTRUMENT]\r\nCOLORINDEX=3\r\n"); // Day Black/Colors
     Deliver();
     f.Controls().BtnFullScreen->click();
-    ASSERT_TRUE(f.InstrumentScreen);
+    ASSERT_TRUE(f.Instrument().Showing());
     // Entering applies the scheme.
     const TColor scheme[] = {0x000000, 0x64FFFF, 0xFFFF64};
-    EXPECT_EQ(f.Colours.BG, scheme[0]);
-    EXPECT_EQ(f.Colours.SOG, scheme[1]);
-    EXPECT_EQ(f.Colours.COG, scheme[2]);
+    EXPECT_EQ(f.Choices().Colours.BG, scheme[0]);
+    EXPECT_EQ(f.Choices().Colours.SOG, scheme[1]);
+    EXPECT_EQ(f.Choices().Colours.COG, scheme[2]);
 
     std::set<TColor> backgrounds, speeds;
     for (int i = 0; i < 40; ++i) {
         Deliver();
-        for (TColor c : {f.Colours.BG, f.Colours.SOG, f.Colours.COG, f.Colours.NORTH, f.Colours.ROSE, f.Colours.POS, f.Colours.TOP, f.Colours.TIME, f.Colours.BELL})
+        for (TColor c : {f.Choices().Colours.BG, f.Choices().Colours.SOG, f.Choices().Colours.COG, f.Choices().Colours.NORTH, f.Choices().Colours.ROSE, f.Choices().Colours.POS, f.Choices().Colours.TOP, f.Choices().Colours.TIME, f.Choices().Colours.BELL})
             ASSERT_EQ(c >> 24, 0u);
         // The background stays within half brightness in each channel.
-        ASSERT_LE(f.Colours.BG & 0xFF, 128u);
-        ASSERT_LE((f.Colours.BG >> 8) & 0xFF, 128u);
-        ASSERT_LE((f.Colours.BG >> 16) & 0xFF, 128u);
-        backgrounds.insert(f.Colours.BG);
-        speeds.insert(f.Colours.SOG);
+        ASSERT_LE(f.Choices().Colours.BG & 0xFF, 128u);
+        ASSERT_LE((f.Choices().Colours.BG >> 8) & 0xFF, 128u);
+        ASSERT_LE((f.Choices().Colours.BG >> 16) & 0xFF, 128u);
+        backgrounds.insert(f.Choices().Colours.BG);
+        speeds.insert(f.Choices().Colours.SOG);
         // The frame is painted in the colours just drawn.
-        ASSERT_EQ(f.Instrument().Image().pixelColor(f.Instrument().Image().width() / 2, 1), ToQColor(f.Colours.BG));
+        ASSERT_EQ(f.Instrument().Image().pixelColor(f.Instrument().Image().width() / 2, 1), ToQColor(f.Choices().Colours.BG));
     }
     EXPECT_GT(backgrounds.size(), 30u);
     EXPECT_GT(speeds.size(), 30u);
@@ -216,9 +216,9 @@ TEST_F(DemoBuild, EveryFrameOfTheIntakeGetsRandomColoursUntilTheSchemeIsAppliedA
     // Leaving and entering again puts the scheme back until the next frame.
     Leave();
     f.Controls().BtnFullScreen->click();
-    EXPECT_EQ(f.Colours.BG, scheme[0]);
-    EXPECT_EQ(f.Colours.SOG, scheme[1]);
-    EXPECT_EQ(f.Colours.COG, scheme[2]);
+    EXPECT_EQ(f.Choices().Colours.BG, scheme[0]);
+    EXPECT_EQ(f.Choices().Colours.SOG, scheme[1]);
+    EXPECT_EQ(f.Choices().Colours.COG, scheme[2]);
     EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
 }
 
@@ -227,13 +227,13 @@ TEST_F(DemoBuild, EveryFrameEndsWithTheTwoGlyphLinesInBlack)
     TForm1& f = MakeFormOnReceiver("[INSTRUMENT]\r\nCOLORINDEX=0\r\n"); // white background
     Deliver();
     f.Controls().BtnTest360->click();
-    ASSERT_TRUE(f.InstrumentScreen);
+    ASSERT_TRUE(f.Instrument().Showing());
     const QImage& frame = f.Instrument().Image();
     for (double at : {0.6, 0.7}) {
         SCOPED_TRACE(at);
         const int top = qRound(frame.height() * at);
         // Their start, left of the position texts, where a frame has no black otherwise.
-        EXPECT_GT(BlackPixels(frame, QRect(0, top, f.Layout.POSx - 2, 30)), 50);
+        EXPECT_GT(BlackPixels(frame, QRect(0, top, f.Instrument().Layout().POSx - 2, 30)), 50);
     }
 }
 
@@ -269,7 +269,7 @@ TEST_F(DemoBuild, TheSweepTakesNoScreenshot)
     TForm1& f = MakeFormOnReceiver();
     Deliver();
     f.Controls().BtnTest360->click();
-    EXPECT_TRUE(f.InstrumentScreen);
+    EXPECT_TRUE(f.Instrument().Showing());
     EXPECT_EQ(ShownCourse(f), QStringLiteral("360"));
     EXPECT_TRUE(Screenshots().isEmpty());
     EXPECT_EQ(f.Screenshots().NextNumber(), 1);

@@ -5,8 +5,10 @@ void GpsFeedTest::SetUp()
     ASSERT_TRUE(Pty.IsOpen());
     MakeForm();
     Errors.Messages.clear();
-    Form->SpeedUnitFactorReal = 1.0;
-    Form->SpeedUnitStr = QStringLiteral("Knots");
+    ChangeChoices(*Form, [&](InstrumentChoices& chosen) {
+        chosen.SpeedUnitFactor = 1.0;
+        chosen.SpeedUnit = QStringLiteral("Knots");
+    });
     OpenPort();
 }
 

@@ -12,22 +12,22 @@
 bool GpsReceiver::Attach(TForm1& form, ErrorReport& errors)
 {
     if (!Ok()) return false;
-    form.ComPort->SetActive(false);
-    form.ComPort->SetDeviceName(SlavePath());
-    form.ComPort->SetBaudRate(4800);
-    errors.RunGuarded([&] { form.ComPort->SetActive(true); });
-    return form.ComPort->Active();
+    form.Port().SetActive(false);
+    form.Port().SetDeviceName(SlavePath());
+    form.Port().SetBaudRate(4800);
+    errors.RunGuarded([&] { form.Port().SetActive(true); });
+    return form.Port().Active();
 }
 
 bool GpsReceiver::Send(TForm1& form, const QByteArray& bytes)
 {
-    const qint64 target = form.ComPort->TotalBytesRead() + bytes.size();
+    const qint64 target = form.Port().TotalBytesRead() + bytes.size();
     if (!Write(bytes)) return false;
     QElapsedTimer clock;
     clock.start();
-    while (form.ComPort->TotalBytesRead() < target && clock.elapsed() < 10000)
+    while (form.Port().TotalBytesRead() < target && clock.elapsed() < 10000)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
-    return form.ComPort->TotalBytesRead() == target;
+    return form.Port().TotalBytesRead() == target;
 }
 
 bool GpsReceiver::SendInPieces(TForm1& form, const QByteArray& bytes, const QList<int>& sizes)

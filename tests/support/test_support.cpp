@@ -1,6 +1,9 @@
 #include "support/test_support.h"
 
 #include <QCoreApplication>
+#include <QKeyEvent>
+#include <QStatusBar>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 
@@ -57,9 +60,9 @@ void FormTest::ProcessEvents(int milliseconds)
 
 QString RecordedLogFolder() { return QStringLiteral(KURSLYN_SOURCE_DIR "/tests/data/nmea"); }
 
-QString ShownSpeed(const TForm1& form) { return form.Shown ? SpeedText(form.Shown->Speed) : QString(); }
+QString ShownSpeed(const TForm1& form) { return form.Readings().Shown() ? SpeedText(form.Readings().Shown()->Speed) : QString(); }
 
-QString ShownCourse(const TForm1& form) { return form.Shown ? CourseText(form.Shown->Course) : QString(); }
+QString ShownCourse(const TForm1& form) { return form.Readings().Shown() ? CourseText(form.Readings().Shown()->Course) : QString(); }
 
 TReadout ReadoutShowing(const QString& speed, const QString& course, const QString& latitude, const QString& longitude)
 {
@@ -68,4 +71,14 @@ TReadout ReadoutShowing(const QString& speed, const QString& course, const QStri
     if (IsIntText(course)) r.Course = TextToInt(course);
     r.Latitude = latitude, r.Longitude = longitude;
     return r;
+}
+
+QStatusBar* StatusBarOf(const TForm1& form) { return form.findChild<QStatusBar*>(QStringLiteral("StatusBar1")); }
+
+void TapKey(QWidget* window, int key, Qt::KeyboardModifiers mods, const QString& text)
+{
+    QKeyEvent press(QEvent::KeyPress, key, mods, text);
+    QCoreApplication::sendEvent(window, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, mods, text);
+    QCoreApplication::sendEvent(window, &release);
 }

@@ -2,9 +2,11 @@
 #pragma once
 
 #include "ui/window/form1.h"
+#include "ui/instrument/instrument_view.h"
 #include "core/basis.h"
 #include "platform/error_report.h"
 #include "support/file_rights.h"
+#include "support/window_choices.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -13,10 +15,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 // Collects what the error display would show: the report given to the windows of a
 // test records its messages.
+class QStatusBar;
+
 class ErrorRecorder {
 public:
     ErrorRecorder();
@@ -67,3 +72,9 @@ QString ShownCourse(const TForm1& form);
 // The readout whose figures show these texts: a text that is no number ("---") is not known.
 TReadout ReadoutShowing(const QString& speed, const QString& course, const QString& latitude = {},
                         const QString& longitude = {});
+
+// A key pressed and released on the window, as the keyboard delivers it.
+void TapKey(QWidget* window, int key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = QString());
+
+// The window's status bar, found by its name.
+QStatusBar* StatusBarOf(const TForm1& form);

@@ -11,6 +11,7 @@
 #include "core/readout.h"
 #include "sources/comport.h"
 #include "sources/receiver.h"
+#include "ui/instrument/instrument_view.h"
 #include "ui/controls/memo.h"
 #include "ui/instrument/stale_display.h"
 
@@ -25,7 +26,10 @@ static_assert(TSentenceLog::LineLimit == LogLineLimit, "the progress bar reaches
 
 namespace {
 
-TReadoutOptions ReadoutOptions(const TForm1& f) { return {f.SpeedUnitFactorReal, f.SpeedUnitStr, f.Texts[PanelText::Max]}; }
+TReadoutOptions ReadoutOptions(const TForm1& f)
+{
+    return {f.Choices().SpeedUnitFactor, f.Choices().SpeedUnit, f.Panel().Texts()[PanelText::Max]};
+}
 
 // The first sentence since a port was chosen offers the instrument and the 0-360 test.
 void OfferInstrument(TForm1& f)
@@ -38,97 +42,73 @@ void ShowLogs(TForm1& f)
 {
     f.Controls().Memo1->LogChanged();
     f.Controls().Memo2->LogChanged();
-    f.ShowLogCounts();
-}
-
-void ShowOnPanel(TForm1& f)
-{
-    if (f.Controls().CBRandom->isChecked()) {
-        RandomSource& random = f.Random();
-        const int whole = random.Between(0, 9);
-        const int tenths = random.Between(0, 9);
-        f.Shown->Speed = ShownTenth(whole + tenths / 10.0);
-        f.Shown->Course = random.Between(0, 360);
-    }
-    f.MaxSpeed = KeptMaximum(f.MaxSpeed, f.Shown->Speed);
-    const TPanelCaptions captions = PanelCaptions(*f.Shown, f.MaxSpeed, ReadoutOptions(f));
-    f.Panel().ShowReadings(captions);
-}
-
-// Random values on the instrument reach to 90 % of the top of the speed scale.
-void RandomInstrumentValues(TForm1& f)
-{
-    const int highest = RoundHalfEven(static_cast<long double>(f.TopSpeedLimit) * 0.9L);
-    RandomSource& random = f.Random();
-    const int whole = random.Between(0, highest);
-    const int tenths = random.Between(0, 9);
-    f.Shown->Speed = ShownTenth(whole + tenths / 10.0);
-    f.Shown->Course = random.Between(0, 360);
+    f.Panel().ShowLogCounts();
 }
 
 // The fixed picture of the documentation's screenshots.
-void DemoValues(TForm1& f)
+void ShowDemoValues(ShownReadings& values)
 {
-    f.Shown->Speed = 4.2;
-    f.Shown->Course = 240;
-    f.MaxSpeed = 5.8;
-    f.Shown->Latitude = LatitudeText(QStringLiteral("5525.00000"), QStringLiteral("N"));
-    f.Shown->Longitude = LongitudeText(QStringLiteral("01040.00000"), QStringLiteral("E"));
-    f.TimeStr = QStringLiteral("16:35:00");
-}
-
-// One whole frame, also when nothing changed: the clock on the instrument and the
-// ship's bell advance only through these frames.
-void ShowOnInstrument(TForm1& f)
-{
-    f.TimeStr = f.Stale().TimeOfDay().toString(QStringLiteral("HH:mm:ss"));
-    if (f.Controls().CBRandom->isChecked()) {
-        RandomInstrumentValues(f);
-        if (ScreenshotMode) DemoValues(f);
-    }
-    f.MaxSpeed = KeptMaximum(f.MaxSpeed, f.Shown->Speed);
-    if (RandomColorMode) f.RandomizeColors();
-    f.DrawInstrument(f.Shown, f.TimeStr);
-    f.Bell().TimeShown(f.TimeStr);
-    if (ScreenshotMode) f.SaveScreenshot();
-}
-
-// Every valid fix of the read counts for the maximum; the newest is shown, with one
-// frame on the instrument however many arrived together.
-void ShowNewestFix(TForm1& f, const QList<TRmcFix>& taken)
-{
-    const std::optional<TNewestFix> newest = NewestFix(taken, f.SpeedUnitFactorReal, f.MaxSpeed);
-    if (!newest) return;
-    f.MaxSpeed = newest->Maximum;
-    f.Shown = newest->Shown;
-    if (f.InstrumentScreen)
-        ShowOnInstrument(f);
-    else
-        ShowOnPanel(f);
+    values.Show({4.2, 240, QString(), LatitudeText(QStringLiteral("5525.00000"), QStringLiteral("N")),
+                 LongitudeText(QStringLiteral("01040.00000"), QStringLiteral("E"))});
+    values.SetMaximum(5.8);
+    values.SetTime(QStringLiteral("16:35:00"));
 }
 
 } // namespace
 
+void TForm1::ShowOnPanel()
+{
+    if (Controls().CBRandom->isChecked()) {
+        const int whole = RandomValues.Between(0, 9);
+        const int tenths = RandomValues.Between(0, 9);
+        const double speed = ShownTenth(whole + tenths / 10.0);
+        Values.ShowSpeedAndCourse(speed, RandomValues.Between(0, 360));
+    }
+    Values.KeepMaximum();
+    Panel().ShowReadings(PanelCaptions(*Values.Shown(), Values.Maximum(), ReadoutOptions(*this)));
+}
+
+// Random values on the instrument reach to 90 % of the top of the speed scale.
+void TForm1::RandomInstrumentValues()
+{
+    const int highest = RoundHalfEven(static_cast<long double>(Chosen.TopSpeed) * 0.9L);
+    const int whole = RandomValues.Between(0, highest);
+    const int tenths = RandomValues.Between(0, 9);
+    const double speed = ShownTenth(whole + tenths / 10.0);
+    Values.ShowSpeedAndCourse(speed, RandomValues.Between(0, 360));
+}
+
+// One whole frame, also when nothing changed: the clock on the instrument and the
+// ship's bell advance only through these frames.
+void TForm1::ShowOnInstrument()
+{
+    Values.SetTime(OldData->TimeOfDay().toString(QStringLiteral("HH:mm:ss")));
+    if (Controls().CBRandom->isChecked()) {
+        RandomInstrumentValues();
+        if (ScreenshotMode) ShowDemoValues(Values);
+    }
+    Values.KeepMaximum();
+    if (RandomColorMode) RandomizeColors();
+    DrawInstrument(Values.Shown(), Values.Time());
+    ShipBell->TimeShown(Values.Time());
+    if (ScreenshotMode) SaveScreenshot();
+}
+
+// What a read brought, shown: the logs and the freshness; every valid fix of the read
+// counts for the maximum and the newest is shown, with one frame on the instrument
+// however many arrived together. The baud search hears the characters.
 void TForm1::ComPortRxChar(const QString& received, const QList<TRmcFix>& taken)
 {
     ShowLogs(*this);
-    if (!taken.isEmpty()) {
-        OfferInstrument(*this);
-        STATUSstr = taken.last().Status; // a void fix changes nothing else
-    }
+    if (!taken.isEmpty()) OfferInstrument(*this);
     // The freshness first: a valid fix ends the stale state before its frame is drawn.
     OldData->ShowFreshness();
-    ShowNewestFix(*this, taken);
+    if (Values.Take(taken, Chosen.SpeedUnitFactor)) View->Showing() ? ShowOnInstrument() : ShowOnPanel();
     Baud->Hear(received);
-}
-
-void TForm1::ShowLogCounts()
-{
-    Panel().ShowLogCounts(Controls().Memo1->LineCount(), Controls().Memo2->LineCount(), Texts);
 }
 
 void TForm1::BtnResetMaxSpeedClick()
 {
-    MaxSpeed = 0.0;
-    Panel().ShowMaximum(MaxCaption(0.0, Texts[PanelText::Max]));
+    Values.SetMaximum(0.0);
+    Panel().ShowMaximum(MaxCaption(0.0, Panel().Texts()[PanelText::Max]));
 }

@@ -22,31 +22,13 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStatusBar>
 
 namespace {
 
 const QString NoPortChosen = QStringLiteral(
     "No serial port is chosen: pick one from the list, or type its name or device path and press Enter.");
-
-void ClearLogs(TForm1& f)
-{
-    f.Controls().Memo1->Clear();
-    f.Controls().Memo2->Clear();
-    f.ShowLogCounts();
-}
-
-// Shows the port's state when the handler ends, whether the port opened or raised its error.
-class PortStateOnExit {
-public:
-    explicit PortStateOnExit(TForm1& form) : Form(form) {}
-    ~PortStateOnExit() { Form.ShowPortState(); }
-    PortStateOnExit(const PortStateOnExit&) = delete;
-    PortStateOnExit& operator=(const PortStateOnExit&) = delete;
-
-private:
-    TForm1& Form;
-};
 
 // Two names of one source: one device file, or one network address.
 bool SameSource(const QString& a, const QString& b)
@@ -96,19 +78,20 @@ void TForm1::BtnRefreshCOMClick()
 
 void TForm1::ComboBoxPortsChange()
 {
-    const QString name = Panel().ChosenSource(Texts[PanelText::SelectPort]);
+    const QString name = Panel().ChosenSource(Panel().Texts()[PanelText::SelectPort]);
     OpenPort(name);
     // The first accepted sentence from the new port enables these again.
     Panel().OfferInstrument(false);
     const QString number = StoredNumber(name);
     if (!number.isNull())
         Settings->Store([&](const QString& file) { IniWriteString(file, QStringLiteral("COMPORT"), QStringLiteral("NUMBER"), number); });
-    ClearLogs(*this);
+    Panel().ClearLogs();
 }
 
 void TForm1::OpenPort(const QString& given)
 {
-    const PortStateOnExit shown(*this);
+    // The port's state is shown when this ends, whether the port opened or raised its error.
+    const auto shown = qScopeGuard([this] { ShowPortState(); });
     if (given.isEmpty()) throw EPlatformError(NoPortChosen);
     const QString name = SourceOfEntry(given);
     // An unusable name must not stop the running port, so it is tried on a port of its
@@ -140,7 +123,7 @@ void TForm1::BtnStartStopClick()
     }
     OpenPort(ComPort->DeviceName());
     // Reception starts with empty logs.
-    ClearLogs(*this);
+    Panel().ClearLogs();
 }
 
 void TForm1::ShowPortInfo()
@@ -177,10 +160,10 @@ void TForm1::ShowPortState()
     WatchPort(); // the watchdog hears of every opening, closing and loss
     const QString name = ComPort->DeviceName();
     // A network source has no rate to choose.
-    Panel().ShowPortControls(ComPort->Active() || ComPort->AwaitingDevice() ? Texts[PanelText::ClosePort] : Texts[PanelText::OpenPort],
+    Panel().ShowPortControls(ComPort->Active() || ComPort->AwaitingDevice() ? Panel().Texts()[PanelText::ClosePort] : Panel().Texts()[PanelText::OpenPort],
                              !IsNetworkAddress(name));
     ShowPortStatus();
-    Panel().ShowChosenPort(name, Texts[PanelText::SelectPort]);
+    Panel().ShowChosenPort(name, Panel().Texts()[PanelText::SelectPort]);
 }
 
 void TForm1::WatchPortLoss()

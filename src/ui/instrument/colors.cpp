@@ -49,13 +49,13 @@ void TForm1::ApplyColorScheme()
 {
     const int index = Controls().RGColors->ItemIndex();
     // No item chosen: the colours stay, and the index is stored all the same.
-    if (const auto colours = SchemeColours(index, CustomColours)) Colours = *colours;
+    if (const auto colours = SchemeColours(index, Chosen.CustomColours)) Chosen.Colours = *colours;
     Settings->Store([index](const QString& file) { WriteColorIndex(file, index); });
 }
 
 void TForm1::RandomizeColors()
 {
-    Colours = RandomColours(RandomValues);
+    Chosen.Colours = RandomColours(RandomValues);
 }
 
 void TForm1::ShowPanelScheme()

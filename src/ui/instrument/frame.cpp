@@ -18,17 +18,17 @@ FrameValue WindowFrame(const TForm1& f)
 {
     FrameValue frame;
     frame.Width = f.width(), frame.Height = f.height();
-    frame.MaxSpeed = f.MaxSpeed;
+    frame.MaxSpeed = f.Readings().Maximum();
     frame.TopSpeed = ChosenTopSpeed(f);
-    frame.Layout = f.Layout;
-    frame.Colours = f.Colours;
-    frame.Directions = f.CDstr;
-    frame.DirectionsInStrokeFont = f.Controls().RGDirections->ItemIndex() == 0 || f.LocalDanish;
+    frame.Layout = f.Instrument().Layout();
+    frame.Colours = f.Choices().Colours;
+    frame.Directions = f.Choices().Directions;
+    frame.DirectionsInStrokeFont = f.Controls().RGDirections->ItemIndex() == 0 || f.Choices().LocalDanish;
     frame.CourseUp = f.Controls().RGCompassUp->ItemIndex() == 1;
     frame.NorthNeedle = f.Controls().RGNorthIndicator->ItemIndex() == 1;
     frame.BellIconShown = f.Controls().CBSkibsUrAktivt->isChecked();
-    frame.BellIcon = f.BellIconStr;
-    frame.SpeedUnit = f.SpeedUnitStr;
+    frame.BellIcon = f.Choices().BellIcon;
+    frame.SpeedUnit = f.Choices().SpeedUnit;
     frame.GlyphTestLines = GlyphTestMode;
     frame.ScreenshotBorder = ScreenshotMode;
     frame.StaleMark = f.Stale().Mark();
@@ -50,6 +50,6 @@ void TForm1::DrawInstrument(const std::optional<TReadout>& shown, const QString&
 
 void TForm1::ClearInstrument()
 {
-    View->Clear(Colours.BG, ScreenshotMode);
+    View->Clear(Chosen.Colours.BG, ScreenshotMode);
 }
 

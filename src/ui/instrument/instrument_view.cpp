@@ -26,6 +26,11 @@ TCanvas& InstrumentView::Canvas(TColor background)
     return *Painter;
 }
 
+void InstrumentView::LayOut(int topSpeed)
+{
+    Places = ComputeInstrumentLayout(Window->width(), Window->height(), topSpeed, DefaultSmallCharSize);
+}
+
 void InstrumentView::UseCanvas(std::unique_ptr<TCanvas> canvas) { Painter = std::move(canvas); }
 
 void InstrumentView::Show(const FrameValue& frame)

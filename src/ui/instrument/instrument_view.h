@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/frame_cache.h"
+#include "core/layout.h"
 #include "core/schemes.h"
 
 #include <QImage>
@@ -45,8 +46,18 @@ public:
     // Draws the next frames on this canvas instead (tests record what is drawn).
     void UseCanvas(std::unique_ptr<TCanvas> canvas);
 
+    // Whether the window shows the instrument (its frames) or the control panel.
+    bool Showing() const { return OnScreen; }
+    void SetShowing(bool showing) { OnScreen = showing; }
+    // The places and sizes of the instrument's parts, laid out for the window's size
+    // and a speed scale up to topSpeed (when the instrument is entered).
+    void LayOut(int topSpeed);
+    const InstrumentLayout& Layout() const { return Places; }
+
 private:
     QWidget* Window;
+    bool OnScreen = false;
+    InstrumentLayout Places;
     QImage Frame;
     std::unique_ptr<TCanvas> Painter;
     FrameCache Frames;

@@ -41,25 +41,25 @@ void SetFrameless(QWidget& window, bool frameless)
 
 } // namespace
 
-void TForm1::BtnFullScreenClick()
+void TForm1::SwitchMode()
 {
-    MaxSpeed = 0;
+    Values.SetMaximum(0);
     KeysDown.clear();
-    if (InstrumentScreen) {
-        LeaveInstrumentScreen();
+    if (View->Showing()) {
+        ShowPanel();
         ShipBell->SetLastBell(0);
     } else {
-        EnterInstrumentScreen();
+        ShowInstrument();
     }
 }
 
 void TForm1::FormKeyUp(int, Qt::KeyboardModifiers)
 {
     // Every key, a lone shift key too, switches the mode.
-    BtnFullScreenClick();
+    SwitchMode();
 }
 
-void TForm1::EnterInstrumentScreen()
+void TForm1::ShowInstrument()
 {
     QWidget* focus = QApplication::focusWidget();
     PanelFocus = focus && Controls().Panel1->isAncestorOf(focus) ? focus : nullptr;
@@ -75,7 +75,7 @@ void TForm1::EnterInstrumentScreen()
         throw;
     }
     ShowPortState();
-    InstrumentScreen = true;
+    View->SetShowing(true);
     // The frame image paints every pixel: no background fill before each frame.
     setAutoFillBackground(false);
     setAttribute(Qt::WA_OpaquePaintEvent, true);
@@ -91,7 +91,7 @@ void TForm1::EnterInstrumentScreen()
     setFocus(Qt::OtherFocusReason);
 
     ApplyColorScheme();
-    ComputeLayout();
+    View->LayOut(Chosen.TopSpeed);
     ClearInstrument();
     View->EndPaint();
     update();
@@ -100,7 +100,7 @@ void TForm1::EnterInstrumentScreen()
     OldData->ShowFreshness();
 }
 
-void TForm1::LeaveInstrumentScreen()
+void TForm1::ShowPanel()
 {
     Shots.NewVisit();
     StatusBar1->show();
@@ -111,9 +111,9 @@ void TForm1::LeaveInstrumentScreen()
     // Back to the inner rectangle saved on entry: placing the outer frame instead moves
     // the panel by the border's size whenever the new border is not yet known. At
     // start-up the window already stands where the panel belongs.
-    const bool returning = InstrumentScreen;
+    const bool returning = View->Showing();
     if (returning) setGeometry(PanelGeometry);
-    InstrumentScreen = false;
+    View->SetShowing(false);
     OldData->ShowMark(QString());
     // The messages shown on the instrument during the visit, on the status bar of the panel.
     OldData->TellMessagesOfVisit();
@@ -124,9 +124,4 @@ void TForm1::LeaveInstrumentScreen()
     if (returning) (PanelFocus && PanelFocus->isEnabled() ? PanelFocus.data() : Controls().BtnFullScreen)->setFocus(Qt::OtherFocusReason);
     // The window's colour is the panel's again: the frame image is no longer painted.
     update();
-}
-
-void TForm1::ComputeLayout()
-{
-    Layout = ComputeInstrumentLayout(width(), height(), TopSpeedLimit, SmallCharSize);
 }

@@ -3,6 +3,7 @@
 #include "ui/window/form1.h"
 
 #include "ui/bell/bell_player.h"
+#include "ui/instrument/instrument_view.h"
 #include "ui/instrument/stale_display.h"
 
 #include "core/basis.h"
@@ -46,12 +47,12 @@ void TForm1::WireStaleDisplay()
     connect(OldData, &StaleDisplay::ReadingsDimmed, this, [this](bool dimmed) { DimReadings(*this, dimmed); });
     // Each stale frame asks the bell, which keeps the computer's time.
     connect(OldData, &StaleDisplay::MarkChanged, this, [this] {
-        if (!InstrumentScreen) return;
+        if (!View->Showing()) return;
         RedrawInstrument();
-        Bell().TimeShown(TimeStr);
+        Bell().TimeShown(Values.Time());
     });
     connect(OldData, &StaleDisplay::MessageChanged, this, [this] {
-        if (InstrumentScreen) RedrawInstrument();
+        if (View->Showing()) RedrawInstrument();
     });
     connect(OldData, &StaleDisplay::NoticeShown, StatusBar1, [this](const QString& text) { StatusBar1->showMessage(text); });
     connect(OldData, &StaleDisplay::NoticeOutlived, this, &TForm1::ShowPortStatus);
@@ -61,6 +62,6 @@ void TForm1::WatchPort() { OldData->ShowFreshness(); }
 
 void TForm1::RedrawInstrument()
 {
-    TimeStr = OldData->TimeOfDay().toString(QStringLiteral("HH:mm:ss"));
-    DrawInstrument(Shown, TimeStr);
+    Values.SetTime(OldData->TimeOfDay().toString(QStringLiteral("HH:mm:ss")));
+    DrawInstrument(Values.Shown(), Values.Time());
 }

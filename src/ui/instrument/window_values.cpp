@@ -6,7 +6,7 @@
 int ChosenTopSpeed(const TForm1& form)
 {
     const int k = form.Controls().RGTopSpeedLimit->ItemIndex();
-    if (k >= 0 && k < static_cast<int>(form.TopSpeedLimitSetting.size()))
-        return form.TopSpeedLimitSetting[static_cast<size_t>(k)];
-    return form.TopSpeedLimit;
+    const InstrumentChoices& chosen = form.Choices();
+    if (k >= 0 && k < static_cast<int>(chosen.TopSpeeds.size())) return chosen.TopSpeeds[static_cast<size_t>(k)];
+    return chosen.TopSpeed;
 }

@@ -272,6 +272,12 @@ bool ControlPanel::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+void ControlPanel::UseTexts(const PanelTexts& texts)
+{
+    Words = texts;
+    if (texts.Translated) ShowTexts(texts);
+}
+
 void ControlPanel::ShowTexts(const PanelTexts& texts)
 {
     using Setter = std::function<void(const QString&)>;
@@ -338,11 +344,19 @@ void ControlPanel::OfferInstrument(bool offered)
     Ui.GPSImg->setVisible(offered);
 }
 
-void ControlPanel::ShowLogCounts(int raw, int filtered, const PanelTexts& texts)
+void ControlPanel::ShowLogCounts()
 {
+    const int raw = Ui.Memo1->LineCount();
     Ui.PBar1->setValue(raw);
-    Ui.Memo1Lb->setText(IntToText(raw) + QLatin1Char(' ') + texts[PanelText::Lines]);
-    Ui.Memo2Lb->setText(IntToText(filtered) + QLatin1Char(' ') + texts[PanelText::FilteredLines]);
+    Ui.Memo1Lb->setText(IntToText(raw) + QLatin1Char(' ') + Words[PanelText::Lines]);
+    Ui.Memo2Lb->setText(IntToText(Ui.Memo2->LineCount()) + QLatin1Char(' ') + Words[PanelText::FilteredLines]);
+}
+
+void ControlPanel::ClearLogs()
+{
+    Ui.Memo1->Clear();
+    Ui.Memo2->Clear();
+    ShowLogCounts();
 }
 
 void ControlPanel::FindPortIndex(const QString& portName, int& position) const

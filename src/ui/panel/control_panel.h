@@ -57,9 +57,11 @@ public:
 
     const PanelControls& Controls() const { return Ui; }
 
-    // The language's captions on the controls they name (keys 01 to 40) and on the
-    // baud box's automatic entry; the texts composed into others are read where used.
-    void ShowTexts(const PanelTexts& texts);
+    // The texts of the language in use. A translation's captions go on the controls
+    // they name (keys 01 to 40) and on the baud box's automatic entry; without one the
+    // design captions stay. The texts composed into others are read where used.
+    void UseTexts(const PanelTexts& texts);
+    const PanelTexts& Texts() const { return Words; }
     // The speed, course, mode and maximum labels; each grows with its caption.
     void ShowReadings(const TPanelCaptions& captions);
     void ShowMaximum(const QString& caption);
@@ -79,8 +81,11 @@ public:
     // The position of the port box's entry that names the port (letters A to Z in any
     // case); when several do, the last one; -1 when none does.
     void FindPortIndex(const QString& portName, int& position) const;
-    // The line counts above the logs and the raw log's fill on the progress bar.
-    void ShowLogCounts(int raw, int filtered, const PanelTexts& texts);
+    // The line counts above the logs and the raw log's fill on the progress bar, as
+    // the logs are now.
+    void ShowLogCounts();
+    // Both logs emptied (a port chosen, reception started).
+    void ClearLogs();
 
 signals:
     // The GPS image was clicked: it asks for the instrument as its button does.
@@ -92,6 +97,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void ShowTexts(const PanelTexts& texts);
     void BuildReadings();
     void BuildLogs();
     void BuildPortAndBell();
@@ -99,4 +105,5 @@ private:
     void NameControls();
     void AddKeys();
     PanelControls Ui;
+    PanelTexts Words = EnglishPanelTexts();
 };

@@ -13,16 +13,16 @@
 void TForm1::SetDirectionNames()
 {
     if (Controls().RGDirections->ItemIndex() == 0) {
-        CDstr = EnglishDirectionNames();
+        Chosen.Directions = EnglishDirectionNames();
     } else if (Controls().RGDirections->ItemIndex() == 1) {
         const QString key = QStringLiteral("DIRECTIONSLOCAL");
         const QString value = CleanLocalDirections(
             IniReadString(SettingsFile(), QStringLiteral("INSTRUMENT"), key, DefaultLocalDirections()));
         Settings->Store([&](const QString& file) { IniWriteString(file, QStringLiteral("INSTRUMENT"), key, value); });
-        LocalDanish = IsDanishDirections(value);
-        CDstr = LocalDirectionNames(value);
+        Chosen.LocalDanish = IsDanishDirections(value);
+        Chosen.Directions = LocalDirectionNames(value);
     }
-    QStringList names(CDstr.begin(), CDstr.end());
+    QStringList names(Chosen.Directions.begin(), Chosen.Directions.end());
     Controls().LbLocal->setText(names.join(QLatin1Char(',')));
 }
 

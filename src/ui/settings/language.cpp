@@ -23,8 +23,7 @@ void TellMissingKeys(ErrorReport& report, const QStringList& keys, const QString
 void TForm1::LoadLanguage()
 {
     const QString file = LanguageFile();
-    Texts = ReadPanelTexts(file, FileUsable(file, Places().LanguageFileShipped));
-    if (!Texts.Translated) return; // the design captions stay
-    Panel().ShowTexts(Texts);
-    TellMissingKeys(Report, Texts.Missing, Texts.Language);
+    const PanelTexts texts = ReadPanelTexts(file, FileUsable(file, Places().LanguageFileShipped));
+    Panel().UseTexts(texts);
+    if (texts.Translated) TellMissingKeys(Report, texts.Missing, texts.Language);
 }

@@ -9,17 +9,17 @@
 #include "core/options.h"
 #include "ui/controls/radio_group.h"
 
-QString TForm1::SpeedUnitText(int unit) const
+QString SpeedUnitText(const PanelTexts& texts, int unit)
 {
     switch (SpeedUnits[static_cast<size_t>(unit)].Name) {
     case SpeedUnitName::Kmh:
-        return Texts[PanelText::Kmh];
+        return texts[PanelText::Kmh];
     case SpeedUnitName::Mph:
-        return Texts[PanelText::Mph];
+        return texts[PanelText::Mph];
     case SpeedUnitName::Knots:
         break;
     }
-    return Texts[PanelText::Knots];
+    return texts[PanelText::Knots];
 }
 
 void TForm1::RGColorsClick()
@@ -48,19 +48,19 @@ void TForm1::RGDirectionsClick()
 void TForm1::RGSpeedUnitClick()
 {
     const int unit = SpeedUnitOfItem(Controls().RGSpeedUnit->ItemIndex());
-    SpeedUnitStr = SpeedUnitText(unit);
-    SpeedUnitFactorReal = SpeedUnits[static_cast<size_t>(unit)].Factor;
+    Chosen.SpeedUnit = SpeedUnitText(Panel().Texts(), unit);
+    Chosen.SpeedUnitFactor = SpeedUnits[static_cast<size_t>(unit)].Factor;
     // The limits keep their numbers; they now count in the new unit.
     for (int k = 0; k < 3; ++k)
-        Controls().RGTopSpeedLimit->SetItem(k, IntToText(TopSpeedLimitSetting[static_cast<size_t>(k)]) + QLatin1Char(' ') + SpeedUnitStr);
+        Controls().RGTopSpeedLimit->SetItem(k, IntToText(Chosen.TopSpeeds[static_cast<size_t>(k)]) + QLatin1Char(' ') + Chosen.SpeedUnit);
     Settings->Store([unit](const QString& file) { WriteSpeedUnit(file, unit); });
 }
 
 void TForm1::RGTopSpeedLimitClick()
 {
-    MaxSpeed = 0.0;
+    Values.SetMaximum(0.0);
     const int i = Controls().RGTopSpeedLimit->ItemIndex();
     if (i < 0 || i > 2) return; // nothing selected: no limit to store
-    TopSpeedLimit = TopSpeedLimitSetting[static_cast<size_t>(i)];
-    Settings->Store([this](const QString& file) { WriteTopSpeedLimit(file, TopSpeedLimit); });
+    Chosen.TopSpeed = Chosen.TopSpeeds[static_cast<size_t>(i)];
+    Settings->Store([this](const QString& file) { WriteTopSpeedLimit(file, Chosen.TopSpeed); });
 }

@@ -37,7 +37,7 @@ void RestorePort(TForm1& f, ErrorReport& report, const Options& o)
     const bool present = PortSettingNamesItself(o.PortNumber) ? IsNetworkAddress(portName) || QFileInfo::exists(portName)
                                                               : position >= 0;
     if (!present) {
-        f.Controls().ComboBoxPorts->setEditText(f.Texts[PanelText::SelectPort]);
+        f.Controls().ComboBoxPorts->setEditText(f.Panel().Texts()[PanelText::SelectPort]);
         return;
     }
     // A stored port that cannot be opened (held by another program, no rights) is told,
@@ -49,7 +49,7 @@ void RestorePort(TForm1& f, ErrorReport& report, const Options& o)
 // Both steps run the control's handler when they change the selection, and the handler
 // stores its choice: so all choices are read before any control is touched.
 
-void LoadBell(TForm1& f, const Options& o)
+void LoadBell(TForm1& f, InstrumentChoices& chosen, const Options& o)
 {
     // Sounds named without a folder are the shipped ones of an installed program.
     const FilePlaces& places = f.Places();
@@ -65,7 +65,7 @@ void LoadBell(TForm1& f, const Options& o)
         f.Controls().BtnSoundTest->setEnabled(true);
     }
     // The loudspeaker unless the bell is asked for.
-    f.BellIconStr = o.BellIcon ? QStringLiteral("$") : QStringLiteral("#");
+    chosen.BellIcon = o.BellIcon ? QStringLiteral("$") : QStringLiteral("#");
 }
 
 // The options of two items: the second is chosen when its choice is stored.
@@ -88,38 +88,36 @@ void LoadInstrumentLook(TForm1& f, const Options& o)
         (f.Controls().*c.group)->SetItemIndex(0);
         if (o.*c.second) (f.Controls().*c.group)->SetItemIndex(1);
     }
-    // Set up whatever the choice: English names too are shown in their label.
-    f.SetDirectionNames();
 }
 
-void LoadSpeedUnit(TForm1& f, const Options& o)
+void LoadSpeedUnit(TForm1& f, InstrumentChoices& chosen, const Options& o)
 {
     // An unknown unit keeps knots under the plain text "KNOTS".
-    f.SpeedUnitStr = QStringLiteral("KNOTS");
-    f.SpeedUnitFactorReal = 1.0;
-    f.Controls().RGSpeedUnit->SetItem(0, f.Texts[PanelText::Knots]);
+    chosen.SpeedUnit = QStringLiteral("KNOTS");
+    chosen.SpeedUnitFactor = 1.0;
+    f.Controls().RGSpeedUnit->SetItem(0, f.Panel().Texts()[PanelText::Knots]);
     f.Controls().RGSpeedUnit->SetItemIndex(0);
     if (o.SpeedUnit == NoSpeedUnit) return;
-    f.SpeedUnitStr = f.SpeedUnitText(o.SpeedUnit);
-    f.SpeedUnitFactorReal = SpeedUnits[static_cast<size_t>(o.SpeedUnit)].Factor;
+    chosen.SpeedUnit = SpeedUnitText(f.Panel().Texts(), o.SpeedUnit);
+    chosen.SpeedUnitFactor = SpeedUnits[static_cast<size_t>(o.SpeedUnit)].Factor;
     f.Controls().RGSpeedUnit->SetItemIndex(o.SpeedUnit);
 }
 
 // The limits count in the unit in force; the scale follows the selected item.
-void LoadSpeedScale(TForm1& f, const Options& o)
+void LoadSpeedScale(TForm1& f, InstrumentChoices& chosen, const Options& o)
 {
-    f.TopSpeedLimitSetting = o.SpeedLimits;
+    chosen.TopSpeeds = o.SpeedLimits;
     for (int k = 0; k < 3; ++k)
-        f.Controls().RGTopSpeedLimit->SetItem(k, IntToText(o.SpeedLimits[static_cast<size_t>(k)]) + QLatin1Char(' ') + f.SpeedUnitStr);
+        f.Controls().RGTopSpeedLimit->SetItem(k, IntToText(o.SpeedLimits[static_cast<size_t>(k)]) + QLatin1Char(' ') + chosen.SpeedUnit);
     f.Controls().RGTopSpeedLimit->SetItemIndex(0);
-    f.TopSpeedLimit = o.TopSpeedLimit();
+    chosen.TopSpeed = o.TopSpeedLimit();
     f.Controls().RGTopSpeedLimit->SetItemIndex(o.TopSpeedItem);
 }
 
-void LoadCustomColors(TForm1& f, const Options& o)
+void LoadCustomColors(InstrumentChoices& chosen, const Options& o)
 {
     const auto& c = o.CustomColours; // in the order of the keys of the custom colours
-    f.CustomColours = {c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7], c[8]};
+    chosen.CustomColours = {c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7], c[8]};
 }
 
 } // namespace
@@ -131,15 +129,25 @@ void TForm1::LoadSettings()
     Baud->Restore(stored.Baud, stored.FoundBaud);
     ShowBaudChoice();
     RestorePort(*this, Report, stored);
-    LoadBell(*this, stored);
+    // The choices are the window's own: the handlers that the controls run meanwhile
+    // change them too.
+    LoadBell(*this, Chosen, stored);
     LoadInstrumentLook(*this, stored);
-    LoadSpeedUnit(*this, stored);
-    LoadSpeedScale(*this, stored);
-    LoadCustomColors(*this, stored);
+    // Set up whatever the choice: English names too are shown in their label.
+    SetDirectionNames();
+    LoadSpeedUnit(*this, Chosen, stored);
+    LoadSpeedScale(*this, Chosen, stored);
+    LoadCustomColors(Chosen, stored);
     // The handlers that ran above may have stored their choices again.
     Settings->ShowFile();
     // Said at the very end of loading: the port step, which also writes the status bar,
     // has run by then, and nothing later at start-up covers it.
     const QString note = Settings->Note(fileRead);
     if (!note.isEmpty()) StatusBar1->showMessage(note);
+}
+
+void TForm1::ReadFiles()
+{
+    LoadLanguage();
+    LoadSettings();
 }

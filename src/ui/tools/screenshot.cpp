@@ -1,5 +1,6 @@
 // Screenshots of the instrument (screenshot builds) and the documentation button.
 #include "ui/window/form1.h"
+#include "ui/tools/open_document.h"
 #include "ui/instrument/instrument_view.h"
 
 #include "platform/error_report.h"
@@ -24,7 +25,7 @@ void TForm1::SaveScreenshot()
     {
         QPainter p(&bitmap);
         p.setCompositionMode(QPainter::CompositionMode_Source);
-        if (InstrumentScreen && !View->Image().isNull())
+        if (View->Showing() && !View->Image().isNull())
             p.drawImage(0, 0, View->Image());
         else
             p.drawPixmap(0, 0, grab());
@@ -36,7 +37,7 @@ void TForm1::SaveScreenshot()
 // Hands the file to whatever program the desktop associates with it. The name is
 // passed as a file address, never as a command line. When the desktop has no program
 // for it, the user is told where the file is, so it can be opened another way.
-void TForm1::OpenDocument(const QString& fileName)
+void OpenDocument(const QString& fileName)
 {
     if (fileName.isEmpty()) return;
     const QString path = QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath());

@@ -61,20 +61,19 @@ void TForm1::RunCompassTest()
     // The port is closed while the instrument is entered, which opens it again; what the
     // receiver sends meanwhile waits in the port's buffer until the sweep has ended.
     ComPort->SetActive(false);
-    EnterInstrumentScreen();
+    ShowInstrument();
     WaitUntilOnScreen(*this);
-    MaxSpeed = 0.0;
+    Values.SetMaximum(0.0);
     for (int i = 1; i <= 360; ++i) {
         // The speed rises in equal steps from a 360th of the top speed to the top speed.
-        if (!Shown) Shown.emplace();
-        Shown->Speed = ShownTenth(static_cast<double>(static_cast<long double>(TopSpeedLimit) / 360 * i));
-        Shown->Course = i;
+        const double speed = ShownTenth(static_cast<double>(static_cast<long double>(Chosen.TopSpeed) / 360 * i));
+        Values.ShowSpeedAndCourse(speed, i);
         // Each frame is put on the screen by the frame drawing itself, so the sweep is seen.
-        DrawInstrument(TReadout{Shown->Speed, Shown->Course, Shown->Mode, SweepLatitude, SweepLongitude}, SweepTime);
+        DrawInstrument(TReadout{speed, i, Values.Shown()->Mode, SweepLatitude, SweepLongitude}, SweepTime);
         // The maximum is taken after the frame: a frame shows the speed of the one before.
-        if (*Shown->Speed > MaxSpeed) MaxSpeed = *Shown->Speed;
+        if (speed > Values.Maximum()) Values.SetMaximum(speed);
     }
-    MaxSpeed = 0.0;
+    Values.SetMaximum(0.0);
     ComPort->SetActive(true);
     ShowPortState();
 }

@@ -55,7 +55,7 @@ TForm1::TForm1(FilePlaces places, ErrorReport& report, QWidget* parent)
     WireBell();
     // While the instrument is shown, errors appear on it, not in a box over it.
     Report.SetRoute(this, [this](const QString& message) {
-        if (!InstrumentScreen) return false;
+        if (!View->Showing()) return false;
         OldData->ShowMessage(message);
         return true;
     });
@@ -120,7 +120,7 @@ void TForm1::WireEvents()
         return [this, handler] { Report.RunGuarded([&] { (this->*handler)(); }); };
     };
     const std::pair<QPushButton*, void (TForm1::*)()> buttons[] = {
-        {Controls().BtnFullScreen, &TForm1::BtnFullScreenClick}, {Controls().BtnStartStop, &TForm1::BtnStartStopClick},
+        {Controls().BtnFullScreen, &TForm1::SwitchMode}, {Controls().BtnStartStop, &TForm1::BtnStartStopClick},
         {Controls().BtnResetMaxSpeed, &TForm1::BtnResetMaxSpeedClick}, {Controls().BtnTest360, &TForm1::BtnTest360Click},
         {Controls().BtnRefreshCOM, &TForm1::BtnRefreshCOMClick}, {Controls().BtnSoundTest, &TForm1::BtnSoundTestClick},
         {Controls().BtnReadmeFile, &TForm1::BtnReadmeFileClick},
@@ -155,7 +155,7 @@ void TForm1::WireEvents()
         Report.RunGuarded([&] { ComPortRxChar(received, taken); });
     });
     WatchPortLoss();
-    connect(PanelWidget, &ControlPanel::InstrumentAsked, this, guarded(&TForm1::BtnFullScreenClick));
+    connect(PanelWidget, &ControlPanel::InstrumentAsked, this, guarded(&TForm1::SwitchMode));
     // A control reached from the keyboard on a scrolled panel comes into view.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (now && Controls().Panel1->isAncestorOf(now)) PanelView(Panel())->ensureWidgetVisible(now);
@@ -173,21 +173,6 @@ namespace {
 
 // The system's ports and the fixed network entries. None is chosen until one is picked, typed, restored or given on
 // the command line: the component's default name "COM2" names no device here.
-void ListPorts(TForm1& f)
-{
-    f.ComPort->SetDeviceName(QString());
-    f.BtnRefreshCOMClick();
-}
-
-void ClearReadings(TForm1& f)
-{
-    f.MaxSpeed = 0.0;
-    f.SmallCharSize = 4.2;
-    f.Shown.reset();
-    f.Panel().ClearReadings();
-    f.InstrumentScreen = false;
-}
-
 // The panel's size, centred horizontally a third down the primary screen; the place
 // the instrument returns to. On a screen smaller than the panel the window takes the
 // free part of the screen (without the desktop's bars) and the panel scrolls inside it.
@@ -209,16 +194,13 @@ void PlacePanel(TForm1& f)
         // Shown maximized, so that a window manager fits its frame into the screen too.
         f.setWindowState(f.windowState() | Qt::WindowMaximized);
     }
-    f.AlignPanel();
 }
 
 void ClearLogViews(TForm1& f)
 {
     f.Controls().PBar1->setMinimum(0);
     f.Controls().PBar1->setMaximum(LogLineLimit);
-    f.Controls().Memo1->Clear();
-    f.Controls().Memo2->Clear();
-    f.ShowLogCounts();
+    f.Panel().ClearLogs();
     f.Controls().Memo1->SetFontColor(ToQColor(clGreen));
     f.Controls().Memo2->SetFontColor(ToQColor(clMaroon));
 }
@@ -242,15 +224,22 @@ void TForm1::FormCreate()
     // Halves of reals converted to integers go to the even neighbour.
     std::fesetround(FE_TONEAREST);
     LoadLanguage();
-    OldData->SetWords(ReadStaleWords(LanguageFile(), Texts.Language));
-    setWindowTitle(TitleText + QStringLiteral(" [") + Texts.Language + QStringLiteral("]"));
-    ListPorts(*this);
+    const QString language = Panel().Texts().Language;
+    OldData->SetWords(ReadStaleWords(LanguageFile(), language));
+    setWindowTitle(TitleText + QStringLiteral(" [") + language + QStringLiteral("]"));
+    // The system's ports and the fixed network entries. None is chosen until one is picked, typed, restored or given on
+    // the command line: the component's default name "COM2" names no device here.
+    ComPort->SetDeviceName(QString());
+    BtnRefreshCOMClick();
     AlignPanel();
-    ClearReadings(*this);
+    Values.Clear();
+    Panel().ClearReadings();
+    View->SetShowing(false);
     if (!FileUsable(Places().GuideFile, Places().GuideShipped)) Controls().BtnReadmeFile->hide();
     PlacePanel(*this);
+    AlignPanel();
     PanelGeometry = QRect(pos(), size());
-    LeaveInstrumentScreen();
+    ShowPanel();
     ClearLogViews(*this);
     // The first accepted sentence offers the instrument.
     Panel().OfferInstrument(false);
@@ -298,9 +287,9 @@ void TForm1::AlignPanel()
 
 void TForm1::paintEvent(QPaintEvent* event)
 {
-    if (InstrumentScreen) {
+    if (View->Showing()) {
         QPainter p(this);
-        View->Paint(p, event->region(), Colours.BG);
+        View->Paint(p, event->region(), Chosen.Colours.BG);
         return;
     }
     QWidget::paintEvent(event);
@@ -308,7 +297,7 @@ void TForm1::paintEvent(QPaintEvent* event)
 
 void TForm1::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton) Report.RunGuarded([this] { BtnFullScreenClick(); });
+    if (event->button() == Qt::LeftButton) Report.RunGuarded([this] { SwitchMode(); });
 }
 
 void TForm1::keyPressEvent(QKeyEvent* event)
@@ -327,7 +316,7 @@ void TForm1::keyReleaseEvent(QKeyEvent* event)
     }
     // The window sees key releases only while none of its controls holds the focus.
     QWidget* focus = QApplication::focusWidget();
-    if (!InstrumentScreen && focus && focus != this && isAncestorOf(focus)) {
+    if (!View->Showing() && focus && focus != this && isAncestorOf(focus)) {
         QWidget::keyReleaseEvent(event);
         return;
     }

@@ -13,6 +13,8 @@
 #include "core/readout.h"
 #include "core/schemes.h"
 #include "core/sentence_log.h"
+#include "core/shown_readings.h"
+#include "ui/instrument/window_values.h"
 #include "ui/panel/control_panel.h"
 #include "ui/tools/screenshot_series.h"
 
@@ -70,114 +72,62 @@ public:
     TForm1(FilePlaces places, ErrorReport& report, QWidget* parent = nullptr);
     ~TForm1() override;
 
-    // The control panel, and its controls by the names they carry.
+    // ---- What the window composes ------------------------------------------------
+    // The control panel (its texts in the language in use), and its controls by the names they carry.
     ControlPanel& Panel() const { return *PanelWidget; }
     const PanelControls& Controls() const { return PanelWidget->Controls(); }
-    QStatusBar* StatusBar1 = nullptr;
-    TComPort* ComPort = nullptr;
-
-    // The full-screen instrument's picture on this window.
-    InstrumentView& Instrument() { return *View; }
-
-    // ---- Texts of the language -------------------------------------------
-    PanelTexts Texts = EnglishPanelTexts();
-
-    // ---- Received values ---------------------------------------------------
-    QString STATUSstr; // of the last fix, valid or void
-    std::optional<TReadout> Shown; // the newest valid fix as shown; none before the first
-    double MaxSpeed = 0.0;
-    QString TimeStr;
+    // The port of the chosen source: a serial device or a network address.
+    TComPort& Port() const { return *ComPort; }
     // What the port's characters become: the logs Memo1 and Memo2 show, the fixes and the data's freshness.
     TReceiver& Receiver() { return *Intake; }
-
-    // ---- Baud rate -----------------------------------------------------------
     // The chosen rate and the automatic search (its times may be shortened: tests).
     BaudSearcher& BaudRate() { return *Baud; }
-
-    // ---- Speed unit and scale ----------------------------------------------
-    QString SpeedUnitStr;
-    double SpeedUnitFactorReal = 0.0;
-    int TopSpeedLimit = 0;
-    std::array<int, 3> TopSpeedLimitSetting{};
-
-    // ---- Instrument geometry and colours ------------------------------------------
-    InstrumentLayout Layout;
-    double SmallCharSize = 0.0;
-    InstrumentColours Colours;       // in use
-    InstrumentColours CustomColours; // of the custom scheme, from the settings file
-
-    // ---- Ship's bell ---------------------------------------------------------
-    QString BellIconStr;
-    BellPlayer& Bell() { return *ShipBell; }
-    const BellPlayer& Bell() const { return *ShipBell; }
-
-    // ---- Stale data and messages on the instrument -------------------------------------
+    // The full-screen instrument's picture, its layout, and whether it is shown.
+    InstrumentView& Instrument() const { return *View; }
+    BellPlayer& Bell() const { return *ShipBell; }
     // How old the shown fix is and why, the program's clocks, and the messages shown
     // on the instrument; the window shows what it tells.
-    StaleDisplay& Stale() { return *OldData; }
-    const StaleDisplay& Stale() const { return *OldData; }
-
-    // ---- Direction names -------------------------------------------------------
-    std::array<QString, 8> CDstr;
-    bool LocalDanish = false;
-
-    // ---- Window and mode -----------------------------------------------------------
-    bool InstrumentScreen = false;
-    // Where the panel stands: the place the instrument returns the window to.
-    QRect PanelPlace() const { return PanelGeometry; }
+    StaleDisplay& Stale() const { return *OldData; }
     // The screenshots of a screenshot build, numbered; one a visit to the instrument.
     ScreenshotSeries& Screenshots() { return Shots; }
+    // The random values and colours of the test modes draw from it; seeded from the
+    // clock when the window is made (tests seed it themselves).
+    RandomSource& Random() { return RandomValues; }
+    // The places of this run's files: the settings file and the language file among them.
+    const FilePlaces& Places() const { return FilePlacesOfRun; }
 
-    void FormClose();
-    // Panel1 fills the client area above the status bar (runs on every resize).
-    void AlignPanel();
+    // ---- What it shows -------------------------------------------------------------
+    // The received values as shown: the newest valid fix, the maximum, the time.
+    ShownReadings& Readings() { return Values; }
+    const ShownReadings& Readings() const { return Values; }
+    // The speed unit and scale, colours, bell icon and direction names in force, as
+    // the options and the settings file set them; the instrument draws with them.
+    const InstrumentChoices& Choices() const { return Chosen; }
+    void Choose(const InstrumentChoices& choices) { Chosen = choices; }
+    // Speed, course and position as shown (none: before the first valid fix), and the time.
+    void DrawInstrument(const std::optional<TReadout>& shown, const QString& timeText);
 
-    // The counts above the two logs and the progress bar, from the logs as they are.
-    void ShowLogCounts();
-    // Serial port selection and control (gps)
-    void BtnRefreshCOMClick();
-    void ShowPortInfo();
-    // The button, the status bar and the port box tell the port's true state: open or
-    // closed, which port, gone. Runs after every opening, closing, failure, refresh and loss.
-    void ShowPortState();
+    // ---- What it does --------------------------------------------------------------
     // Opens the named port at the chosen rate (automatic: the rate found last) in place of
     // the current one. A name that cannot be opened raises its error and leaves the current
     // port as it was.
     void OpenPort(const QString& name);
-
-    // ---- Instrument screen and layout ---------------------------------------------
-    void EnterInstrumentScreen();
-    void LeaveInstrumentScreen();
-    void ComputeLayout();
-    void BtnFullScreenClick();
-    void FormKeyUp(int Key = 0, Qt::KeyboardModifiers Shift = {});
-    // Colour schemes
-    void ApplyColorScheme();
-    void RandomizeColors();
-    // The random values and colours of the test modes draw from it; seeded from the
-    // clock when the window is made (tests seed it themselves).
-    RandomSource& Random() { return RandomValues; }
-    // Instrument frame
-    // Speed, course and position as shown (none: before the first valid fix), and the time.
-    void DrawInstrument(const std::optional<TReadout>& shown, const QString& timeText);
-
-    // ---- Ship's bell (bell) ----------------------------------------------------------
-    void BtnSoundTestClick();
-
-    // ---- Settings and localization (settings) ---------------------------------------
-    void LoadSettings();
-    // The language's name of a speed unit (an index of the unit table).
-    QString SpeedUnitText(int unit) const;
-    void LoadLanguage();
-    void SetDirectionNames();
-
-    void RunCompassTest();
+    // From the panel to the instrument and back, as the button, a click or a key does:
+    // the maximum starts again at 0.
+    void SwitchMode();
+    // The instrument over the whole screen (the port opened), and back to the panel.
+    void ShowInstrument();
+    void ShowPanel();
+    // Where the panel stands: the place the instrument returns the window to.
+    QRect PanelPlace() const { return PanelGeometry; }
+    // The first frame of each visit to the instrument, saved (screenshot builds).
     void SaveScreenshot();
-    void OpenDocument(const QString& fileName);
-
-    // The places of this run's files: the settings file and the language file among them.
-    const FilePlaces& Places() const { return FilePlacesOfRun; }
-    QString SettingsFile() const { return FilePlacesOfRun.SettingsFile; }
+    // The language and the stored choices read again from their files, as at start-up.
+    void ReadFiles();
+    // The direction names of the chosen kind: English, or the local names of the settings file.
+    void SetDirectionNames();
+    // The chosen colour scheme in use (as when the instrument is entered), the choice stored.
+    void ApplyColorScheme();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -191,6 +141,27 @@ protected:
 private:
     // The window's own steps and the handlers its controls, ports and timers are wired to.
     void FormCreate();
+    void FormClose();
+    void LoadSettings();
+    void LoadLanguage();
+    // Panel1 fills the client area above the status bar (runs on every resize).
+    void AlignPanel();
+    // Serial port selection and control (gps)
+    void BtnRefreshCOMClick();
+    void ShowPortInfo();
+    // The button, the status bar and the port box tell the port's true state: open or
+    // closed, which port, gone. Runs after every opening, closing, failure, refresh and loss.
+    void ShowPortState();
+    void FormKeyUp(int Key = 0, Qt::KeyboardModifiers Shift = {});
+    // Random colours in use (a test build).
+    void RandomizeColors();
+    void BtnSoundTestClick();
+    void RunCompassTest();
+    QString SettingsFile() const { return FilePlacesOfRun.SettingsFile; }
+    // What a read's fixes show: on the panel, or one frame on the instrument.
+    void ShowOnPanel();
+    void ShowOnInstrument();
+    void RandomInstrumentValues();
     // ---- Sentence intake (gps) ---------------------------------------------------
     // What a read brought, shown: the logs, the freshness, the newest fix; the baud search hears it.
     void ComPortRxChar(const QString& received, const QList<TRmcFix>& taken);
@@ -238,6 +209,10 @@ private:
     void WireEvents();
     void WireBell();
     ControlPanel* PanelWidget = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
+    TComPort* ComPort = nullptr;
+    ShownReadings Values;
+    InstrumentChoices Chosen;
     SettingsStore* Settings = nullptr;
     BellPlayer* ShipBell = nullptr;
     TReceiver* Intake = nullptr;
