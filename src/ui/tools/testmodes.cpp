@@ -25,12 +25,15 @@ const QString SweepTime = QStringLiteral("12:34:56");
 // received characters meanwhile.
 class PaintWatch : public QObject {
 public:
-    bool Painted = false;
+    bool Painted() const { return Seen; }
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint) Painted = true;
+        if (event->type() == QEvent::Paint) Seen = true;
         return false;
     }
+
+private:
+    bool Seen = false;
 };
 
 void WaitUntilOnScreen(QWidget& window)
@@ -40,9 +43,9 @@ void WaitUntilOnScreen(QWidget& window)
     QElapsedTimer waited;
     waited.start();
     window.repaint();
-    while (!watch.Painted && window.isVisible() && waited.elapsed() < 1000) {
+    while (!watch.Painted() && window.isVisible() && waited.elapsed() < 1000) {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers, 20);
-        if (watch.Painted) break;
+        if (watch.Painted()) break;
         QThread::msleep(1);
         window.repaint();
     }
