@@ -36,22 +36,23 @@ void ChooseLook(TForm1& w, std::uint8_t looks)
 void ChooseNames(TForm1& w, int kind, const QString& names)
 {
     w.Controls().RGDirections->SetItemIndex(kind == 0 ? 0 : 1);
-    ChangeChoices(w, [&](InstrumentChoices& chosen) { chosen.LocalDanish = kind == 1; });
-    if (kind != 3) return;
-    const QStringList given = names.split(QLatin1Char(','));
-    ChangeChoices(w, [&](InstrumentChoices& chosen) {
+    InstrumentChoices chosen = w.Choices();
+    chosen.LocalDanish = kind == 1;
+    if (kind == 3) {
+        const QStringList given = names.split(QLatin1Char(','));
         for (int i = 0; i < 8; ++i) chosen.Directions[static_cast<std::size_t>(i)] = i < given.size() ? given[i] : QString();
-    });
+    }
+    w.Choose(chosen);
 }
 
 void ChooseWindow(TForm1& w, std::uint8_t choices)
 {
     w.Controls().CBSkibsUrAktivt->setChecked(choices & 1);
-    ChangeChoices(w, [&](InstrumentChoices& chosen) {
-        chosen.BellIcon = (choices & 2) ? QStringLiteral("$") : QStringLiteral("#");
-        chosen.TopSpeeds = {8, 16, 32};
-        chosen.TopSpeed = chosen.TopSpeeds[static_cast<std::size_t>(((choices >> 4) & 3) % 3)];
-    });
+    InstrumentChoices chosen = w.Choices();
+    chosen.BellIcon = (choices & 2) ? QStringLiteral("$") : QStringLiteral("#");
+    chosen.TopSpeeds = {8, 16, 32};
+    chosen.TopSpeed = chosen.TopSpeeds[static_cast<std::size_t>(((choices >> 4) & 3) % 3)];
+    w.Choose(chosen);
     const QSize size = WindowSizes[(choices >> 2) & 3];
     if (w.size() != size) w.resize(size);
     w.Instrument().LayOut(w.Choices().TopSpeed);
@@ -77,7 +78,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ChooseLook(w, data[0]);
     ChooseNames(w, data[0] >> 6, texts[6]);
     ChooseWindow(w, data[1]);
-    ChangeChoices(w, [&](InstrumentChoices& chosen) { chosen.SpeedUnit = texts[5]; });
+    InstrumentChoices chosen = w.Choices();
+    chosen.SpeedUnit = texts[5];
+    w.Choose(chosen);
     w.Readings().SetMaximum(std::max(0.0, TextToReal(texts[0])));
 
     std::optional<TReadout> shown;
