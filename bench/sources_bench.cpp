@@ -5,6 +5,7 @@
 #include "ui/window/form1.h"
 #include "ui/instrument/instrument_view.h"
 #include "support/window_choices.h"
+#include "ui/ports/port_control.h"
 #include "core/basis.h"
 #include "core/nmea.h"
 #include "sources/comport.h"
@@ -79,7 +80,7 @@ bool Program::Attach(Kind kind)
     case Gpsd: name = QStringLiteral("gpsd://127.0.0.1:%1").arg(GpsdPeer.Port()); break;
     }
     if (Port().DeviceName() == name && Port().Active()) return true;
-    Errors.RunGuarded([&] { Form->OpenPort(name); });
+    Errors.RunGuarded([&] { Form->Ports().Open(name); });
     if (kind == Tcp) {
         if (!WaitFor([&] { return Server.hasPendingConnections(); })) return false;
         Peer = Server.nextPendingConnection();

@@ -55,7 +55,7 @@ protected:
     }
     void Open(TForm1& f)
     {
-        Errors.Report.RunGuarded([&] { f.OpenPort(Pty.SlavePath()); });
+        Errors.Report.RunGuarded([&] { f.Ports().Open(Pty.SlavePath()); });
         ASSERT_TRUE(f.Port().Active()) << Errors.Messages.join('\n').toStdString();
     }
     // A receiver that sends now and then: each round writes what the rate set on the

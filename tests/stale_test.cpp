@@ -206,7 +206,7 @@ TEST_F(StaleTest, ALossOnTheInstrumentIsNotToldWhenTheReceiverCameBackMeanwhile)
     Start();
     ASSERT_TRUE(QFile::link(Receiver->SlavePath(), link));
     Form->Port().SetSecondLength(50);
-    Form->OpenPort(link);
+    Form->Ports().Open(link);
     Enter(6);
     Fix();
     Receiver->CloseMaster();

@@ -147,7 +147,7 @@ TEST_F(ToolsTest, ReadmeButtonHandsTheDocumentOfTheCurrentFolderToTheViewer)
 
 TEST_F(ToolsTest, DocumentNamesReachTheViewerAsFileAddressesNeverAsCommandText)
 {
-    TForm1& f = MakeForm();
+    MakeForm();
     ViewerStandIn viewer;
     const QString names[] = {
         QStringLiteral("guide with blanks.pdf"),

@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "ui/window/form1.h"
+#include "ui/ports/port_control.h"
 #include "core/basis.h"
 #include "platform/error_report.h"
 
@@ -129,7 +130,7 @@ void ApplyStartupOptions(TForm1& form, ErrorReport& errors, const StartupOptions
 {
     // Opened as a chosen port is; a path the system does not list joins the port list.
     // A path that cannot be opened leaves a restored port running.
-    if (!options.Port.isEmpty()) errors.RunGuarded([&] { form.OpenPort(options.Port); });
+    if (!options.Port.isEmpty()) errors.RunGuarded([&] { form.Ports().Open(options.Port); });
     // As the instrument button does: on the port open now, or opening the chosen one.
     if (options.Instrument) errors.RunGuarded([&] { form.SwitchMode(); });
 }

@@ -3,6 +3,7 @@
 
 #include "ui/window/form1.h"
 #include "ui/instrument/instrument_view.h"
+#include "ui/ports/port_control.h"
 #include "core/basis.h"
 #include "platform/error_report.h"
 #include "support/file_rights.h"

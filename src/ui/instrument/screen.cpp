@@ -1,6 +1,7 @@
 // The two modes of the window: the control panel and the full-screen instrument,
 // and the instrument geometry (the core's layout) written to the window's fields.
 #include "ui/window/form1.h"
+#include "ui/ports/port_control.h"
 #include "ui/instrument/instrument_view.h"
 #include "ui/instrument/stale_display.h"
 
@@ -74,7 +75,7 @@ void TForm1::ShowInstrument()
         StatusBar1->show();
         throw;
     }
-    ShowPortState();
+    PortChoice->ShowState();
     View->SetShowing(true);
     // The frame image paints every pixel: no background fill before each frame.
     setAutoFillBackground(false);

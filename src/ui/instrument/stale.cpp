@@ -5,6 +5,7 @@
 #include "ui/bell/bell_player.h"
 #include "ui/instrument/instrument_view.h"
 #include "ui/instrument/stale_display.h"
+#include "ui/ports/port_control.h"
 
 #include "core/basis.h"
 
@@ -55,10 +56,8 @@ void TForm1::WireStaleDisplay()
         if (View->Showing()) RedrawInstrument();
     });
     connect(OldData, &StaleDisplay::NoticeShown, StatusBar1, [this](const QString& text) { StatusBar1->showMessage(text); });
-    connect(OldData, &StaleDisplay::NoticeOutlived, this, &TForm1::ShowPortStatus);
+    connect(OldData, &StaleDisplay::NoticeOutlived, PortChoice, &PortControl::ShowStatus);
 }
-
-void TForm1::WatchPort() { OldData->ShowFreshness(); }
 
 void TForm1::RedrawInstrument()
 {

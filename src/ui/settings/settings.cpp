@@ -15,6 +15,7 @@
 #include "ui/controls/memo.h"
 #include "ui/controls/radio_group.h"
 #include "ui/settings/settings_store.h"
+#include "ui/ports/port_control.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -42,7 +43,7 @@ void RestorePort(TForm1& f, ErrorReport& report, const Options& o)
     }
     // A stored port that cannot be opened (held by another program, no rights) is told,
     // and the other settings still load: without them every fix would read "0.0".
-    report.RunGuarded([&] { f.OpenPort(portName); });
+    report.RunGuarded([&] { f.Ports().Open(portName); });
 }
 
 // Every control is first put back to its first item and then set to the stored choice.
@@ -127,7 +128,7 @@ void TForm1::LoadSettings()
     const bool fileRead = Settings->ShowFile();
     const Options stored = Settings->Read();
     Baud->Restore(stored.Baud, stored.FoundBaud);
-    ShowBaudChoice();
+    PortChoice->ShowBaudChoice();
     RestorePort(*this, Report, stored);
     // The choices are the window's own: the handlers that the controls run meanwhile
     // change them too.

@@ -1,6 +1,7 @@
 // The 0-360 test: the instrument sweeps course and speed over their whole range,
 // so the display can be checked without a moving boat.
 #include "ui/window/form1.h"
+#include "ui/ports/port_control.h"
 
 #include "core/basis.h"
 #include "sources/comport.h"
@@ -78,5 +79,5 @@ void TForm1::RunCompassTest()
     }
     Values.SetMaximum(0.0);
     ComPort->SetActive(true);
-    ShowPortState();
+    PortChoice->ShowState();
 }

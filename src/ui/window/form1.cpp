@@ -15,6 +15,7 @@
 #include "ui/instrument/stale_display.h"
 #include "sources/baud_searcher.h"
 #include "ui/settings/settings_store.h"
+#include "ui/ports/port_control.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -95,12 +96,14 @@ void TForm1::BuildControls()
     ShipBell = new BellPlayer(Report, this);
 
     BuildStatus();
-    WireStaleDisplay();
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     Settings = new SettingsStore(FilePlacesOfRun, Report, this);
     connect(Settings, &SettingsStore::FileShown, this, [this](const QString& text) { Controls().MemoINI->SetText(text); });
     connect(Settings, &SettingsStore::NotSaved, StatusBar1, [this](const QString& notice) { StatusBar1->showMessage(notice); });
-    ShowBaudChoice();
+    PortChoice = new PortControl(*ComPort, *Baud, *PanelWidget, *Settings, *OldData, Report, this);
+    connect(PortChoice, &PortControl::StatusShown, StatusBar1, [this](const QString& text) { StatusBar1->showMessage(text); });
+    WireStaleDisplay();
+    PortChoice->ShowBaudChoice();
 }
 
 // The status bar and the serial port.
@@ -120,27 +123,14 @@ void TForm1::WireEvents()
         return [this, handler] { Report.RunGuarded([&] { (this->*handler)(); }); };
     };
     const std::pair<QPushButton*, void (TForm1::*)()> buttons[] = {
-        {Controls().BtnFullScreen, &TForm1::SwitchMode}, {Controls().BtnStartStop, &TForm1::BtnStartStopClick},
-        {Controls().BtnResetMaxSpeed, &TForm1::BtnResetMaxSpeedClick}, {Controls().BtnTest360, &TForm1::BtnTest360Click},
-        {Controls().BtnRefreshCOM, &TForm1::BtnRefreshCOMClick}, {Controls().BtnSoundTest, &TForm1::BtnSoundTestClick},
+        {Controls().BtnFullScreen, &TForm1::SwitchMode},          {Controls().BtnResetMaxSpeed, &TForm1::BtnResetMaxSpeedClick},
+        {Controls().BtnTest360, &TForm1::BtnTest360Click},        {Controls().BtnSoundTest, &TForm1::BtnSoundTestClick},
         {Controls().BtnReadmeFile, &TForm1::BtnReadmeFileClick},
     };
     for (const auto& [button, handler] : buttons) connect(button, &QPushButton::clicked, this, guarded(handler));
 
     // The bell box's handler runs on a click and whenever code changes its state.
     connect(Controls().CBSkibsUrAktivt, &QCheckBox::toggled, this, guarded(&TForm1::CBSkibsUrAktivtClick));
-
-    // A pick from the list opens its port at once; typed text only when Enter confirms it,
-    // so that a half-typed name never stops the running port. Text set by code opens nothing.
-    connect(Controls().ComboBoxPorts, &QComboBox::activated, this, guarded(&TForm1::ComboBoxPortsChange));
-    connect(Controls().ComboBoxPorts->lineEdit(), &QLineEdit::returnPressed, this, guarded(&TForm1::ComboBoxPortsChange));
-    connect(PanelWidget, &ControlPanel::PortTypingDropped, this, guarded(&TForm1::ShowPortState));
-    // Only a user's pick stores a rate; loading the settings selects one from code.
-    connect(Controls().ComboBoxBaud, &QComboBox::activated, this, guarded(&TForm1::ComboBoxBaudChange));
-    // The search's rates and its end are shown; a rate found is stored for the next start.
-    connect(Baud, &BaudSearcher::RateChanged, this, &TForm1::ShowPortState);
-    connect(Baud, &BaudSearcher::RateFound, this,
-            [this](int rate) { Settings->Store([rate](const QString& file) { WriteFoundBaud(file, rate); }); });
 
     // The panel follows the chosen scheme at once: dark as soon as a night scheme is chosen.
     const std::pair<TRadioGroup*, void (TForm1::*)()> groups[] = {
@@ -154,7 +144,6 @@ void TForm1::WireEvents()
     connect(Intake, &TReceiver::Received, this, [this](const QString& received, const QList<TRmcFix>& taken) {
         Report.RunGuarded([&] { ComPortRxChar(received, taken); });
     });
-    WatchPortLoss();
     connect(PanelWidget, &ControlPanel::InstrumentAsked, this, guarded(&TForm1::SwitchMode));
     // A control reached from the keyboard on a scrolled panel comes into view.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
@@ -230,7 +219,7 @@ void TForm1::FormCreate()
     // The system's ports and the fixed network entries. None is chosen until one is picked, typed, restored or given on
     // the command line: the component's default name "COM2" names no device here.
     ComPort->SetDeviceName(QString());
-    BtnRefreshCOMClick();
+    PortChoice->ListPorts();
     AlignPanel();
     Values.Clear();
     Panel().ClearReadings();
@@ -244,7 +233,7 @@ void TForm1::FormCreate()
     // The first accepted sentence offers the instrument.
     Panel().OfferInstrument(false);
     // The panel tells the port's state until loading opens the stored port.
-    ShowPortState();
+    PortChoice->ShowState();
     // A write cut short by a kill leaves a temporary beside the settings file; it goes first.
     RemoveStaleSaveTemporaries(SettingsFile());
     // Before the stored port opens: the age at which its data counts as stale.

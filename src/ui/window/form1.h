@@ -39,6 +39,7 @@ class StaleDisplay;
 class BellPlayer;
 class ErrorReport;
 class SettingsStore;
+class PortControl;
 
 // Build-time constants.
 inline const QString TitleText = QStringLiteral("Kurslyn ver2.2 12.06.2022 \u00B7 Kurslyn crew");
@@ -78,6 +79,8 @@ public:
     const PanelControls& Controls() const { return PanelWidget->Controls(); }
     // The port of the chosen source: a serial device or a network address.
     TComPort& Port() const { return *ComPort; }
+    // The panel's port controls and the port's state on the status bar; opens a port by its name.
+    PortControl& Ports() const { return *PortChoice; }
     // What the port's characters become: the logs Memo1 and Memo2 show, the fixes and the data's freshness.
     TReceiver& Receiver() { return *Intake; }
     // The chosen rate and the automatic search (its times may be shortened: tests).
@@ -108,10 +111,6 @@ public:
     void DrawInstrument(const std::optional<TReadout>& shown, const QString& timeText);
 
     // ---- What it does --------------------------------------------------------------
-    // Opens the named port at the chosen rate (automatic: the rate found last) in place of
-    // the current one. A name that cannot be opened raises its error and leaves the current
-    // port as it was.
-    void OpenPort(const QString& name);
     // From the panel to the instrument and back, as the button, a click or a key does:
     // the maximum starts again at 0.
     void SwitchMode();
@@ -146,12 +145,6 @@ private:
     void LoadLanguage();
     // Panel1 fills the client area above the status bar (runs on every resize).
     void AlignPanel();
-    // Serial port selection and control (gps)
-    void BtnRefreshCOMClick();
-    void ShowPortInfo();
-    // The button, the status bar and the port box tell the port's true state: open or
-    // closed, which port, gone. Runs after every opening, closing, failure, refresh and loss.
-    void ShowPortState();
     void FormKeyUp(int Key = 0, Qt::KeyboardModifiers Shift = {});
     // Random colours in use (a test build).
     void RandomizeColors();
@@ -166,23 +159,15 @@ private:
     // What a read brought, shown: the logs, the freshness, the newest fix; the baud search hears it.
     void ComPortRxChar(const QString& received, const QList<TRmcFix>& taken);
     void BtnResetMaxSpeedClick();
-    void ComboBoxPortsChange();
-    void BtnStartStopClick();
     // The port closed itself because its device went away: status bar, error display.
-    void ComPortLost(const QString& message);
-    void WatchPortLoss(); // routes the port's loss to ComPortLost (wired when the window is made)
-    void ShowPortStatus(); // the port's state on the status bar, in place of any notice
     // Baud rate (gps): the choice stored and applied to the open port at once.
-    void ComboBoxBaudChange();
     // Selects the box's item of the chosen rate.
-    void ShowBaudChoice();
     void ClearInstrument();
     // The panel in the chosen scheme's dark colours while a night scheme is chosen, in
     // the desktop's otherwise; runs when the scheme is chosen and when the panel returns.
     void ShowPanelScheme();
     // Stale data: the port's state fed to the watchdog (ShowPortState runs it), and what
     // the watchdog tells shown on the panel, on the instrument and in the timer.
-    void WatchPort();
     // The current frame again from the state, at the present time of day.
     void RedrawInstrument();
     void CBSkibsUrAktivtClick();
@@ -214,6 +199,7 @@ private:
     ShownReadings Values;
     InstrumentChoices Chosen;
     SettingsStore* Settings = nullptr;
+    PortControl* PortChoice = nullptr;
     BellPlayer* ShipBell = nullptr;
     TReceiver* Intake = nullptr;
     StaleDisplay* OldData = nullptr;

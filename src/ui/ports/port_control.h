@@ -1,0 +1,59 @@
+// The panel's port controls and the port they choose: the port box (the system's serial
+// ports, two fixed network entries and typed addresses), the start/stop button, the
+// baud box, and the port's state on the status bar. A choice of port or rate is stored
+// in the settings at once.
+#pragma once
+
+#include "core/panel_texts.h"
+
+#include <QObject>
+#include <QString>
+
+class BaudSearcher;
+class ControlPanel;
+class ErrorReport;
+class SettingsStore;
+class StaleDisplay;
+class TComPort;
+
+class PortControl : public QObject {
+    Q_OBJECT
+public:
+    // Wires the panel's port box, start/stop and refresh buttons and baud box, and the
+    // port's own signals, to this.
+    PortControl(TComPort& port, BaudSearcher& baud, ControlPanel& panel, SettingsStore& settings, StaleDisplay& stale,
+                ErrorReport& report, QObject* parent = nullptr);
+
+    // Opens the named port at the chosen rate (automatic: the rate found last) in place of
+    // the current one. A name that cannot be opened raises its error and leaves the current
+    // port as it was.
+    void Open(const QString& name);
+    // The port box lists the system's ports anew; the chosen port stays selected.
+    void ListPorts();
+    // The button, the status bar and the port box tell the port's true state: open or
+    // closed, which port, gone. Runs after every opening, closing, failure, refresh and loss.
+    void ShowState();
+    // Only the status bar: the port's state, in place of any notice.
+    void ShowStatus();
+    // The baud box selects the chosen rate.
+    void ShowBaudChoice();
+
+signals:
+    // What the status bar says of the port.
+    void StatusShown(const QString& text);
+
+private:
+    void OpenChosen();
+    void StartOrStop();
+    void ChooseBaud();
+    void ShowPortInfo();
+    void PortLost(const QString& message);
+    QString Text(PanelText key) const;
+
+    TComPort& Port;
+    BaudSearcher& Baud;
+    ControlPanel& Panel;
+    SettingsStore& Settings;
+    StaleDisplay& Stale;
+    ErrorReport& Report;
+};
