@@ -4,6 +4,7 @@
 //   ./frame_bench            (runs on the offscreen platform with a 3840 x 2160 screen)
 //   QT_QPA_PLATFORM=xcb xvfb-run -s "-screen 0 3840x2160x24" ./frame_bench   (a real X server)
 #include "ui/window/form1.h"
+#include "ui/ports/port_control.h"
 #include "ui/instrument/instrument_view.h"
 #include "support/window_choices.h"
 #include "ui/instrument/instrument_view.h"
@@ -84,7 +85,7 @@ void BM_DrawInstrument(benchmark::State& state)
     Form->Instrument().Canvas(Form->Choices().Colours.BG).SetAntialiasing(smooth);
     int course = 0;
     for (auto _ : state) {
-        Form->DrawInstrument(TReadout{6.4, course, {}, Latitude, Longitude}, QStringLiteral("16:35:00"));
+        DrawInstrument(*Form, TReadout{6.4, course, {}, Latitude, Longitude}, QStringLiteral("16:35:00"));
         course = (course + 7) % 360;
     }
     Form->Instrument().Canvas(Form->Choices().Colours.BG).SetAntialiasing(true);
@@ -117,7 +118,7 @@ void BM_DrawInstrumentAllNew(benchmark::State& state)
     int n = 0;
     for (auto _ : state) {
         const FrameTexts t = AllNew(++n);
-        Form->DrawInstrument(t.Shown, t.Time);
+        DrawInstrument(*Form, t.Shown, t.Time);
     }
     state.SetLabel(QStringLiteral("%1x%2 smoothed, every text new, drawn and shown")
                        .arg(Form->Instrument().Image().width())
@@ -201,7 +202,7 @@ int main(int argc, char** argv)
     TForm1 form(PortableFilePlaces(tmp.path()), errors);
     Form = &form;
     form.show();
-    form.Port().SetDeviceName(receiver.SlavePath());
+    form.Ports().Port().SetDeviceName(receiver.SlavePath());
     ChangeChoices(form, [&](InstrumentChoices& chosen) { chosen.TopSpeeds = {8, 16, 32}; });
     form.Controls().RGTopSpeedLimit->SetItemIndex(0);
     form.Controls().RGColors->SetItemIndex(0);
@@ -216,6 +217,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    form.Port().SetActive(false);
+    form.Ports().Port().SetActive(false);
     return 0;
 }

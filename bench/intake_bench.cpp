@@ -2,6 +2,7 @@
 // GSA and GSV) arriving in 64-byte reads, and the cost of one event when the raw
 // log is nearly full. Prints figures; fails nothing.
 #include "ui/window/form1.h"
+#include "ui/ports/port_control.h"
 #include "ui/instrument/instrument_view.h"
 #include "support/window_choices.h"
 #include "core/basis.h"
@@ -73,7 +74,7 @@ void FeedInReads(const QByteArray& stream, View view)
 {
     TForm1& f = *TheProgram->Form;
     for (qsizetype at = 0; at < stream.size(); at += 64) {
-        f.Port().InjectReceived(stream.mid(at, 64));
+        f.Ports().Port().InjectReceived(stream.mid(at, 64));
         if (view == ViewEveryRead) {
             f.Controls().Memo1->FlushView();
             f.Controls().Memo2->FlushView();
@@ -114,7 +115,7 @@ void BM_EventWith511Lines(benchmark::State& state)
         state.PauseTiming();
         f.Controls().Memo1->SetText(log);
         state.ResumeTiming();
-        f.Port().InjectReceived(piece.left(64));
+        f.Ports().Port().InjectReceived(piece.left(64));
     }
     if (f.Controls().Memo1->LineCount() != 511) state.SkipWithError("the raw log did not hold 511 lines");
 }

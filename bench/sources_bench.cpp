@@ -61,7 +61,7 @@ struct Program {
     GpsdFake GpsdPeer;
     bool GpsdRuns = false;
 
-    TComPort& Port() { return Form->Port(); }
+    TComPort& Port() { return Form->Ports().Port(); }
     // The window's port on the kind of source; false when it does not open.
     bool Attach(Kind kind);
     // Hands the bytes to the source and lets events run until the window has read them.
@@ -206,7 +206,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    f.Port().SetActive(false);
+    f.Ports().Port().SetActive(false);
     The = nullptr;
     return 0;
 }

@@ -90,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (IsIntText(texts[1])) shown->Course = TextToInt(texts[1]);
         shown->Latitude = texts[2], shown->Longitude = texts[3];
     }
-    w.DrawInstrument(shown, texts[4]);
+    DrawInstrument(w, shown, texts[4]);
     Require(w.Instrument().Image().size() == w.size(), QStringLiteral("the frame does not fill the window"));
     RunPendingEvents();
     return 0;

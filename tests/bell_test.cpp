@@ -552,7 +552,7 @@ TEST_F(BellWhileReceivingTest, SentencesSentWhileTheBellSoundsAreTakenInWhileItS
         all += sentences.back();
     }
     const int linesBefore = Form->Controls().Memo1->LineCount();
-    const qint64 readBefore = Form->Port().TotalBytesRead();
+    const qint64 readBefore = Form->Ports().Port().TotalBytesRead();
 
     // The sound device is held, so the bell sounds for as long as the test wants.
     ScopedSoundHold hold;
@@ -560,10 +560,10 @@ TEST_F(BellWhileReceivingTest, SentencesSentWhileTheBellSoundsAreTakenInWhileItS
     ASSERT_TRUE(ProcessEventsUntil(&SoundOutputIsHeld)) << "the program waited for the sound";
     ASSERT_TRUE(Pty.Write(all));
     // Every byte is taken in and shown, in order, while the first stroke still sounds.
-    EXPECT_TRUE(ProcessEventsUntil([&] { return Form->Port().TotalBytesRead() >= readBefore + all.size(); }));
+    EXPECT_TRUE(ProcessEventsUntil([&] { return Form->Ports().Port().TotalBytesRead() >= readBefore + all.size(); }));
     EXPECT_TRUE(Form->Bell().Sounding());
     EXPECT_FALSE(hold.Released());
-    ASSERT_EQ(Form->Port().TotalBytesRead(), readBefore + all.size());
+    ASSERT_EQ(Form->Ports().Port().TotalBytesRead(), readBefore + all.size());
     const QStringList lines = Form->Controls().Memo1->Lines();
     ASSERT_GE(lines.size(), linesBefore + sentences.size());
     for (int i = 0; i < sentences.size(); ++i)

@@ -47,7 +47,7 @@ TEST_F(FormWindow, CreationSetsCaptionSizePlaceAndStartValues)
     EXPECT_FALSE(f.Instrument().Showing());
     for (QLabel* l : {f.Controls().Label1, f.Controls().Label11, f.Controls().Label2, f.Controls().Label3}) EXPECT_TRUE(l->text().isEmpty());
     // No port is stored: none is open, and the button offers to open one.
-    EXPECT_FALSE(f.Port().Active());
+    EXPECT_FALSE(f.Ports().Port().Active());
     EXPECT_EQ(f.Controls().BtnStartStop->text(), f.Panel().Texts()[PanelText::OpenPort]);
     EXPECT_EQ(StatusBarOf(f)->currentMessage(), QStringLiteral("No COM-port selected!"));
     EXPECT_EQ(f.Controls().ComboBoxPorts->currentText(), f.Panel().Texts()[PanelText::SelectPort]);

@@ -50,13 +50,13 @@ protected:
             chosen.SpeedUnitFactor = 1.0;
             chosen.SpeedUnit = QStringLiteral("Knots");
         });
-        f.BaudRate().SetTimes(600, 100);
+        f.Ports().Baud().SetTimes(600, 100);
         return f;
     }
     void Open(TForm1& f)
     {
         Errors.Report.RunGuarded([&] { f.Ports().Open(Pty.SlavePath()); });
-        ASSERT_TRUE(f.Port().Active()) << Errors.Messages.join('\n').toStdString();
+        ASSERT_TRUE(f.Ports().Port().Active()) << Errors.Messages.join('\n').toStdString();
     }
     // A receiver that sends now and then: each round writes what the rate set on the
     // terminal calls for and lets events run, until done() holds; false after seconds.
@@ -98,7 +98,7 @@ TEST_F(BaudTest, TheAutomaticSearchKeepsTheRateThatYieldsValidSentences)
     EXPECT_EQ(Status(f), QStringLiteral(" %1: trying 4800 baud (searching automatically) ").arg(Pty.SlavePath()));
     // The receiver sends at 19200: at any other rate the port reads garbage.
     const auto receiver = [this](int rate) { return rate == 19200 ? Sentence() : Garbage; };
-    ASSERT_TRUE(Receive(receiver, [&] { return f.BaudRate().Found(); })) << "rates seen: " << ::testing::PrintToString(RatesSeen);
+    ASSERT_TRUE(Receive(receiver, [&] { return f.Ports().Baud().Found(); })) << "rates seen: " << ::testing::PrintToString(RatesSeen);
 
     // The rates came in the table's order, from the first, and stopped at the receiver's.
     EXPECT_EQ(RatesSeen.front(), 4800);
@@ -107,12 +107,12 @@ TEST_F(BaudTest, TheAutomaticSearchKeepsTheRateThatYieldsValidSentences)
         EXPECT_EQ(RatesSeen[i], NextBaudRate(RatesSeen[i - 1])) << "round " << i;
     }
     EXPECT_EQ(RateSetOn(Pty), 19200);
-    EXPECT_EQ(f.Port().BaudRate(), 19200);
+    EXPECT_EQ(f.Ports().Port().BaudRate(), 19200);
     EXPECT_EQ(Status(f), QStringLiteral(" %1: 19200 baud (found automatically) ").arg(Pty.SlavePath()));
     EXPECT_EQ(Stored("FOUNDBAUD"), QStringLiteral("19200"));
     EXPECT_EQ(Stored("BAUD"), QStringLiteral("AUTO")) << "the choice stays automatic";
     EXPECT_TRUE(f.Controls().MemoINI->Lines().contains(QStringLiteral("FOUNDBAUD=19200")));
-    EXPECT_FALSE(f.BaudRate().Waiting());
+    EXPECT_FALSE(f.Ports().Baud().Waiting());
     EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
 
     // The fix shows, and the rate holds while the receiver goes on sending.
@@ -137,7 +137,7 @@ TEST_F(BaudTest, AReceiverSendingAtTheRateTriedFirstIsNeverMoved)
     // Longer than several intervals: the search would have moved by then.
     ASSERT_TRUE(Receive([this](int) { return Sentence(); }, [&] { return Serial >= 45; }));
     for (size_t i = 0; i < RatesSeen.size(); ++i) ASSERT_EQ(RatesSeen[i], 9600) << "round " << i;
-    EXPECT_TRUE(f.BaudRate().Found());
+    EXPECT_TRUE(f.Ports().Baud().Found());
     EXPECT_EQ(Status(f), QStringLiteral(" %1: 9600 baud (found automatically) ").arg(Pty.SlavePath()));
     EXPECT_EQ(Folder.Read(QStringLiteral("Kurslyn.ini")), before) << "nothing new to store";
 }
@@ -164,7 +164,7 @@ TEST_F(BaudTest, TheStoredRateIsTheOneSetAtOpening)
         EXPECT_EQ(RateSetOn(Pty), c.rate);
         EXPECT_TRUE(f.Controls().ComboBoxBaud->isEnabled());
         EXPECT_EQ(Status(f), QString::fromLatin1(c.status).arg(Pty.SlavePath()));
-        EXPECT_EQ(f.BaudRate().Waiting(), c.boxItem == AutomaticBaud) << "a timer only while searching";
+        EXPECT_EQ(f.Ports().Baud().Waiting(), c.boxItem == AutomaticBaud) << "a timer only while searching";
         EXPECT_EQ(Folder.Read(QStringLiteral("Kurslyn.ini")), QByteArray(c.ini)) << "loading stores nothing";
         Form.reset();
     }
@@ -190,15 +190,15 @@ TEST_F(BaudTest, ChoosingARateAppliesItToTheOpenPortAndStoresIt)
         SCOPED_TRACE(s.stored);
         Choose(f, s.choice);
         EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
-        EXPECT_TRUE(f.Port().Active());
+        EXPECT_TRUE(f.Ports().Port().Active());
         EXPECT_EQ(RateSetOn(Pty), s.rateSet);
         EXPECT_EQ(Stored("BAUD"), QLatin1String(s.stored));
         EXPECT_TRUE(f.Controls().MemoINI->Lines().contains(QStringLiteral("BAUD=") + QLatin1String(s.stored)));
         EXPECT_EQ(Status(f), QString::fromLatin1(s.status).arg(Pty.SlavePath()));
-        EXPECT_EQ(f.BaudRate().Waiting(), s.choice == AutomaticBaud);
+        EXPECT_EQ(f.Ports().Baud().Waiting(), s.choice == AutomaticBaud);
     }
     // A choice made while the port is closed holds at the next opening.
-    f.Port().SetActive(false);
+    f.Ports().Port().SetActive(false);
     Choose(f, 19200);
     Open(f);
     EXPECT_EQ(RateSetOn(Pty), 19200);

@@ -435,7 +435,7 @@ TEST_F(IntakeTest, OnTheInstrumentACourseNotReceivedHasNoArrow)
         canvas.Ops.clear();
         return n;
     };
-    Form->DrawInstrument(Form->Readings().Shown(), QStringLiteral("12:00:00"));
+    DrawInstrument(*Form, Form->Readings().Shown(), QStringLiteral("12:00:00"));
     EXPECT_EQ(arrows(), 0) << "before any course";
     Send(Rmc("120000", "A", "5.0", "30.0"));
     EXPECT_EQ(arrows(), 1);
@@ -643,7 +643,7 @@ TEST_F(IntakeTest, PortIsClosedOnceWhenTheReceiverGoesAway)
     Send(Rmc("120000", "A", "3.0", "10.0"));
     Pty.CloseMaster();
     ProcessEvents(300);
-    EXPECT_FALSE(Form->Port().Active());
+    EXPECT_FALSE(Form->Ports().Port().Active());
     ASSERT_EQ(Errors.Messages.size(), 1) << Errors.Messages.join('\n').toStdString();
     EXPECT_TRUE(Errors.Messages[0].contains(Pty.SlavePath())) << Errors.Messages[0].toStdString();
     EXPECT_TRUE(Errors.Messages[0].contains(QStringLiteral("closed"))) << Errors.Messages[0].toStdString();

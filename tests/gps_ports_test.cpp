@@ -109,7 +109,7 @@ protected:
     // The button, the status bar and the box all name the open port; the status bar its rate too.
     void ExpectShownOpen(const QString& name)
     {
-        EXPECT_TRUE(Form->Port().Active());
+        EXPECT_TRUE(Form->Ports().Port().Active());
         EXPECT_EQ(Form->Controls().BtnStartStop->text(), Form->Panel().Texts()[PanelText::ClosePort]);
         EXPECT_EQ(StatusBarOf(*Form)->currentMessage(), QLatin1Char(' ') + name + QStringLiteral(": 4800 baud "));
         EXPECT_EQ(Form->Controls().ComboBoxPorts->currentText(), name);
@@ -117,7 +117,7 @@ protected:
     // The button offers to open, the status bar and the box say no port is chosen.
     void ExpectShownWithoutPort()
     {
-        EXPECT_FALSE(Form->Port().Active());
+        EXPECT_FALSE(Form->Ports().Port().Active());
         EXPECT_EQ(Form->Controls().BtnStartStop->text(), Form->Panel().Texts()[PanelText::OpenPort]);
         EXPECT_EQ(StatusBarOf(*Form)->currentMessage(), QStringLiteral("No COM-port selected!"));
         EXPECT_EQ(Form->Controls().ComboBoxPorts->currentText(), Form->Panel().Texts()[PanelText::SelectPort]);
@@ -141,15 +141,15 @@ TEST_F(PortsTest, ChoosingAPortOpensItShowsItAndStartsEmptyLogs)
     Send(Sentence);
     ASSERT_EQ(Form->Controls().Memo2->LineCount(), 1);
     ASSERT_TRUE(Form->Controls().BtnFullScreen->isEnabled());
-    Form->Port().SetActive(false);
+    Form->Ports().Port().SetActive(false);
     Form->Controls().BtnStartStop->setText(QStringLiteral("caption"));
 
     Choose(Pty.SlavePath());
 
     EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
-    EXPECT_TRUE(Form->Port().Active());
-    EXPECT_EQ(Form->Port().DeviceName(), Pty.SlavePath());
-    EXPECT_EQ(Form->Port().BaudRate(), 4800);
+    EXPECT_TRUE(Form->Ports().Port().Active());
+    EXPECT_EQ(Form->Ports().Port().DeviceName(), Pty.SlavePath());
+    EXPECT_EQ(Form->Ports().Port().BaudRate(), 4800);
     // The next start could not find a pseudo-terminal in the system's list: it is not stored.
     EXPECT_EQ(StoredNumber(), QStringLiteral("0"));
     EXPECT_EQ(Form->Controls().Memo1->LineCount(), 0);
@@ -192,8 +192,8 @@ TEST_F(PortsTest, ListedNameOpensItsDeviceAndIsStoredWithoutItsPrefix)
     if (!port.Made) GTEST_SKIP() << "no right to add a device name in /dev";
     Choose(port.Name);
     EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
-    ASSERT_TRUE(Form->Port().Active());
-    EXPECT_EQ(Form->Port().DeviceName(), port.Name);
+    ASSERT_TRUE(Form->Ports().Port().Active());
+    EXPECT_EQ(Form->Ports().Port().DeviceName(), port.Name);
     EXPECT_EQ(StoredNumber(), port.Name.mid(3));
     EXPECT_TRUE(StoredNumber().startsWith(QStringLiteral("KURSLYN")));
     Send(Sentence);
@@ -229,7 +229,7 @@ TEST_P(FailedChoiceTest, ShowsTheErrorAndKeepsTheRunningPort)
 
     ASSERT_EQ(Errors.Messages.size(), 1) << Errors.Messages.join('\n').toStdString();
     EXPECT_TRUE(Errors.Messages[0].contains(GetParam().message)) << Errors.Messages[0].toStdString();
-    EXPECT_EQ(Form->Port().DeviceName(), Pty.SlavePath());
+    EXPECT_EQ(Form->Ports().Port().DeviceName(), Pty.SlavePath());
     ExpectShownOpen(Pty.SlavePath());
     EXPECT_EQ(Folder.Read(QStringLiteral("Kurslyn.ini")), settings);
     EXPECT_EQ(Form->Controls().Memo2->LineCount(), 1);
@@ -259,17 +259,17 @@ TEST_F(PortsTest, TypedPathIsTriedOnlyWhenEnterConfirmsIt)
 
     Type(typed.left(1));
     EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
-    EXPECT_EQ(Form->Port().DeviceName(), Pty.SlavePath());
-    EXPECT_TRUE(Form->Port().Active());
+    EXPECT_EQ(Form->Ports().Port().DeviceName(), Pty.SlavePath());
+    EXPECT_TRUE(Form->Ports().Port().Active());
     EXPECT_EQ(Form->Controls().BtnStartStop->text(), Form->Panel().Texts()[PanelText::ClosePort]);
     Send(Sentence);
     EXPECT_EQ(Form->Controls().Memo2->LineCount(), 1);
 
     Type(typed);
-    EXPECT_EQ(Form->Port().DeviceName(), Pty.SlavePath());
+    EXPECT_EQ(Form->Ports().Port().DeviceName(), Pty.SlavePath());
     PressEnter();
     EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
-    EXPECT_EQ(Form->Port().DeviceName(), typed);
+    EXPECT_EQ(Form->Ports().Port().DeviceName(), typed);
     ExpectShownOpen(typed);
     EXPECT_EQ(Items(Form->Controls().ComboBoxPorts).count(typed), 1);
     EXPECT_EQ(StoredNumber(), typed) << "a path is kept as written";
@@ -289,7 +289,7 @@ TEST_F(PortsTest, APathChosenInThePanelIsOpenedAtTheNextStartAndACommandLinePort
     StartupOptions options;
     options.Port = byId;
     ApplyStartupOptions(*Form, Errors.Report, options);
-    ASSERT_TRUE(Form->Port().Active()) << Errors.Messages.join('\n').toStdString();
+    ASSERT_TRUE(Form->Ports().Port().Active()) << Errors.Messages.join('\n').toStdString();
     EXPECT_EQ(StoredNumber(), QStringLiteral("0")) << "--port alone stores nothing";
 
     Choose(byId);
@@ -298,8 +298,8 @@ TEST_F(PortsTest, APathChosenInThePanelIsOpenedAtTheNextStartAndACommandLinePort
     Form.reset();
     MakeForm();
     EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
-    ASSERT_TRUE(Form->Port().Active());
-    EXPECT_EQ(Form->Port().DeviceName(), byId);
+    ASSERT_TRUE(Form->Ports().Port().Active());
+    EXPECT_EQ(Form->Ports().Port().DeviceName(), byId);
     EXPECT_EQ(Form->Controls().ComboBoxPorts->currentText(), byId);
 
     // Unplugged at the next start: the prompt, as for a listed port that is gone.
@@ -307,7 +307,7 @@ TEST_F(PortsTest, APathChosenInThePanelIsOpenedAtTheNextStartAndACommandLinePort
     QFile::remove(byId);
     MakeForm();
     EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
-    EXPECT_FALSE(Form->Port().Active());
+    EXPECT_FALSE(Form->Ports().Port().Active());
     EXPECT_EQ(Form->Controls().ComboBoxPorts->currentText(), Form->Panel().Texts()[PanelText::SelectPort]);
     EXPECT_EQ(StoredNumber(), byId) << "kept for when it is back";
 }
@@ -324,7 +324,7 @@ TEST_F(PortsTest, LeavingTheBoxAfterTypingKeepsThePort)
     LeaveTheBox();
 
     EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
-    EXPECT_EQ(Form->Port().DeviceName(), Pty.SlavePath());
+    EXPECT_EQ(Form->Ports().Port().DeviceName(), Pty.SlavePath());
     ExpectShownOpen(Pty.SlavePath());
     Send(Sentence);
     EXPECT_EQ(Form->Controls().Memo2->LineCount(), 1);
@@ -342,7 +342,7 @@ TEST_F(PortsTest, StartStopClosesKeepingTheLogsAndOpensWithEmptyLogs)
     Choose(Pty.SlavePath());
     Send(Sentence);
     Form->Controls().BtnStartStop->click();
-    EXPECT_FALSE(Form->Port().Active());
+    EXPECT_FALSE(Form->Ports().Port().Active());
     EXPECT_EQ(Form->Controls().BtnStartStop->text(), Form->Panel().Texts()[PanelText::OpenPort]);
     EXPECT_EQ(StatusBarOf(*Form)->currentMessage(), QStringLiteral(" %1: closed ").arg(Pty.SlavePath()));
     EXPECT_EQ(Form->Controls().ComboBoxPorts->currentText(), Pty.SlavePath());
@@ -373,12 +373,12 @@ TEST_F(PortsTest, ReceiverPluggedInAgainIsReopenedByItself)
 {
     const QString link = Folder.Path(QStringLiteral("receiver"));
     ASSERT_TRUE(QFile::link(Pty.SlavePath(), link));
-    Form->Port().SetSecondLength(50);
+    Form->Ports().Port().SetSecondLength(50);
     Choose(link);
-    ASSERT_TRUE(Form->Port().Active());
+    ASSERT_TRUE(Form->Ports().Port().Active());
 
     Pty.CloseMaster();
-    ASSERT_TRUE(Until([&] { return !Form->Port().Active(); }));
+    ASSERT_TRUE(Until([&] { return !Form->Ports().Port().Active(); }));
     ASSERT_EQ(Errors.Messages.size(), 1);
     EXPECT_FALSE(Errors.Messages[0].contains(QStringLiteral("Unknown error"))) << Errors.Messages[0].toStdString();
     EXPECT_EQ(Errors.Messages[0].count(link), 1) << Errors.Messages[0].toStdString();
@@ -388,7 +388,7 @@ TEST_F(PortsTest, ReceiverPluggedInAgainIsReopenedByItself)
     PseudoTerminal pluggedIn;
     ASSERT_TRUE(pluggedIn.IsOpen());
     ASSERT_TRUE(QFile::remove(link) && QFile::link(pluggedIn.SlavePath(), link));
-    ASSERT_TRUE(Until([&] { return Form->Port().Active(); })) << "not reopened";
+    ASSERT_TRUE(Until([&] { return Form->Ports().Port().Active(); })) << "not reopened";
     EXPECT_EQ(Errors.Messages.size(), 1) << Errors.Messages.join('\n').toStdString();
     ExpectShownOpen(link);
     ASSERT_TRUE(pluggedIn.Write(Sentence));
@@ -406,25 +406,25 @@ TEST_F(PortsTest, WaitForAGoneReceiverEndsWithTheButtonOrAnotherChoice)
         {"the button", [&] { Form->Controls().BtnStartStop->click(); }, false},
         {"another port chosen", [&] { Choose(other.SlavePath()); }, true},
     };
-    Form->Port().SetSecondLength(20);
+    Form->Ports().Port().SetSecondLength(20);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.What);
         GpsReceiver gone(PseudoTerminal::CloseSlave);
         const QString link = Folder.Path(QStringLiteral("receiver-") + QLatin1String(c.What).left(3));
         ASSERT_TRUE(QFile::link(gone.SlavePath(), link));
         Choose(link);
-        ASSERT_TRUE(Form->Port().Active());
+        ASSERT_TRUE(Form->Ports().Port().Active());
         gone.CloseMaster();
-        ASSERT_TRUE(Until([&] { return Form->Port().AwaitingDevice(); }));
+        ASSERT_TRUE(Until([&] { return Form->Ports().Port().AwaitingDevice(); }));
         c.End();
-        EXPECT_FALSE(Form->Port().AwaitingDevice());
+        EXPECT_FALSE(Form->Ports().Port().AwaitingDevice());
         EXPECT_EQ(Form->Controls().BtnStartStop->text(), c.OtherOpen ? Form->Panel().Texts()[PanelText::ClosePort] : Form->Panel().Texts()[PanelText::OpenPort]);
         // The receiver comes back: nobody waits for it any more.
         GpsReceiver back(PseudoTerminal::CloseSlave);
         ASSERT_TRUE(QFile::remove(link) && QFile::link(back.SlavePath(), link));
         ProcessEvents(200); // ten looks' time
-        EXPECT_EQ(Form->Port().Active(), c.OtherOpen);
-        EXPECT_EQ(Form->Port().DeviceName(), c.OtherOpen ? other.SlavePath() : link);
+        EXPECT_EQ(Form->Ports().Port().Active(), c.OtherOpen);
+        EXPECT_EQ(Form->Ports().Port().DeviceName(), c.OtherOpen ? other.SlavePath() : link);
         if (c.OtherOpen) Form->Controls().BtnStartStop->click();
         Errors.Messages.clear();
     }
@@ -456,7 +456,7 @@ TEST_F(PortsTest, PermissionDeniedSaysHowToGetTheRight)
     SetMode(Pty.SlavePath(), 0);
     Choose(Pty.SlavePath());
     SetMode(Pty.SlavePath(), 0620);
-    EXPECT_FALSE(Form->Port().Active());
+    EXPECT_FALSE(Form->Ports().Port().Active());
     ASSERT_EQ(Errors.Messages.size(), 1);
     EXPECT_TRUE(Errors.Messages[0].contains(SystemMessage(EACCES))) << Errors.Messages[0].toStdString();
     EXPECT_TRUE(Errors.Messages[0].contains(QStringLiteral("usermod -aG"))) << Errors.Messages[0].toStdString();
@@ -468,8 +468,8 @@ TEST_F(PortsTest, CommandLinePortIsAddedAndOpened)
     options.Port = Pty.SlavePath();
     ApplyStartupOptions(*Form, Errors.Report, options);
     EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
-    ASSERT_TRUE(Form->Port().Active());
-    EXPECT_EQ(Form->Port().DeviceName(), Pty.SlavePath());
+    ASSERT_TRUE(Form->Ports().Port().Active());
+    EXPECT_EQ(Form->Ports().Port().DeviceName(), Pty.SlavePath());
     EXPECT_EQ(Form->Controls().ComboBoxPorts->currentText(), Pty.SlavePath());
     EXPECT_EQ(Items(Form->Controls().ComboBoxPorts), ListedEntries() << Pty.SlavePath());
     EXPECT_EQ(StatusBarOf(*Form)->currentMessage(), QLatin1Char(' ') + Pty.SlavePath() + QStringLiteral(": 4800 baud "));
@@ -481,7 +481,7 @@ TEST_F(PortsTest, CommandLinePortIsAddedAndOpened)
     EXPECT_EQ(Items(Form->Controls().ComboBoxPorts).count(Pty.SlavePath()), 1);
     Pty.CloseMaster();
     ProcessEvents(200);
-    EXPECT_FALSE(Form->Port().Active());
+    EXPECT_FALSE(Form->Ports().Port().Active());
     EXPECT_EQ(Errors.Messages.size(), 1);
 }
 

@@ -399,7 +399,7 @@ TEST_P(SimulatedWindowTest, WindowStartedOnTheSimulatorShowsItsFixes)
     StartupOptions options;
     options.Port = sim.Path;
     ApplyStartupOptions(*Form, Errors.Report, options);
-    ASSERT_TRUE(Form->Port().Active()) << Errors.Messages.join('\n').toStdString();
+    ASSERT_TRUE(Form->Ports().Port().Active()) << Errors.Messages.join('\n').toStdString();
     QElapsedTimer clock;
     clock.start();
     while (Form->Controls().Memo2->LineCount() < 5 && clock.elapsed() < 30000) ProcessEvents(20);

@@ -74,7 +74,7 @@ TEST_F(GpsdSourceTest, TwoWindowsThroughOneGpsdBothShowTheReceiversFix)
             chosen.SpeedUnit = QStringLiteral("Knots");
         });
         ApplyStartupOptions(w, Errors.Report, StartupOptions{address});
-        ASSERT_TRUE(w.Port().Active()) << Errors.Messages.join('\n').toStdString();
+        ASSERT_TRUE(w.Ports().Port().Active()) << Errors.Messages.join('\n').toStdString();
     }
     for (const TForm1& w : windows) {
         ASSERT_TRUE(WaitFor([&] { return !NewestOf(w, valid).isEmpty(); }, 20000)) << StatusBarOf(w)->currentMessage().toStdString();

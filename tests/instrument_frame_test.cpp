@@ -50,7 +50,7 @@ protected:
     std::vector<TCanvasOp> Frame(const QString& sog, const QString& cog, const QString& time = QStringLiteral("12:00:00"))
     {
         auto& rec = RecordOn(*Form);
-        Form->DrawInstrument(ReadoutShowing(sog, cog, QStringLiteral("55\u00B025.00000") + QChar(31) + QStringLiteral("N"),
+        DrawInstrument(*Form, ReadoutShowing(sog, cog, QStringLiteral("55\u00B025.00000") + QChar(31) + QStringLiteral("N"),
                                             QStringLiteral("010\u00B040.00000") + QChar(31) + QStringLiteral("E")),
                              time);
         return rec.Ops;
@@ -320,7 +320,7 @@ protected:
     {
         Folder.Write(QStringLiteral("Kurslyn.ini"), "[INSTRUMENT]\r\nCOLORINDEX=0\r\n");
         MakeForm();
-        Form->Port().SetDeviceName(Receiver.SlavePath());
+        Form->Ports().Port().SetDeviceName(Receiver.SlavePath());
         ChangeChoices(*Form, [&](InstrumentChoices& chosen) { chosen.TopSpeeds = {8, 16, 32}; });
         Form->Controls().RGTopSpeedLimit->SetItemIndex(1);
         Form->Controls().RGDirections->SetItemIndex(0);
@@ -329,7 +329,7 @@ protected:
     }
     void TearDown() override
     {
-        if (Form && Form->Port().Active()) Form->Port().SetActive(false);
+        if (Form && Form->Ports().Port().Active()) Form->Ports().Port().SetActive(false);
         FormTest::TearDown();
     }
     void Enter(int scheme, int compassUp)
@@ -365,7 +365,7 @@ TEST_F(RenderedFrameTest, SchemesNorthUpAndCourseUp)
     for (const auto& c : cases) {
         Enter(c.scheme, c.up);
         Form->Readings().SetMaximum(12);
-        Form->DrawInstrument(TReadout{8.0, 90, {}, QStringLiteral("55\u00B025.00000") + QChar(31) + QStringLiteral("N"),
+        DrawInstrument(*Form, TReadout{8.0, 90, {}, QStringLiteral("55\u00B025.00000") + QChar(31) + QStringLiteral("N"),
                                       QStringLiteral("010\u00B040.00000") + QChar(31) + QStringLiteral("E")},
                              QStringLiteral("12:00:00"));
         const QColor bg = ToQColor(Form->Choices().Colours.BG), sog = ToQColor(Form->Choices().Colours.SOG), top = ToQColor(Form->Choices().Colours.TOP), cog = ToQColor(Form->Choices().Colours.COG);
@@ -387,7 +387,7 @@ TEST_F(RenderedFrameTest, TheFrameIsOnTheScreenWhenDrawingReturns)
     Enter(3, 0);
     PaintCounter counter(*Form);
     const auto draw = [this](int second) {
-        Form->DrawInstrument(TReadout{3.0, 45, {}, {}, {}}, QStringLiteral("12:00:0%1").arg(second));
+        DrawInstrument(*Form, TReadout{3.0, 45, {}, {}, {}}, QStringLiteral("12:00:0%1").arg(second));
     };
     for (int i = 1; i <= 3; ++i) {
         draw(i);

@@ -156,7 +156,7 @@ protected:
     void SetUp() override
     {
         LayoutTest::SetUp();
-        Form->Port().SetDeviceName(Receiver.SlavePath());
+        Form->Ports().Port().SetDeviceName(Receiver.SlavePath());
         ChangeChoices(*Form, [&](InstrumentChoices& chosen) { chosen.TopSpeed = 10; });
         Form->Controls().RGColors->SetItemIndex(6); // night red: black background
         Form->move(120, 90);
@@ -169,7 +169,7 @@ protected:
     }
     void TearDown() override
     {
-        if (Form && Form->Port().Active()) Form->Port().SetActive(false);
+        if (Form && Form->Ports().Port().Active()) Form->Ports().Port().SetActive(false);
         LayoutTest::TearDown();
     }
     GpsReceiver Receiver;
@@ -181,13 +181,13 @@ TEST_F(ScreenTest, EnteringCoversTheScreenAndLeavingRestoresThePanel)
 {
     Form->Readings().SetMaximum(7.5);
     Form->Controls().BtnStartStop->setText(Form->Panel().Texts()[PanelText::OpenPort]); // as after the port was closed
-    ASSERT_FALSE(Form->Port().Active());
+    ASSERT_FALSE(Form->Ports().Port().Active());
     Form->Controls().BtnFullScreen->setEnabled(true);
     Form->Controls().BtnFullScreen->click();
     ProcessEvents();
     ASSERT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(Form->Instrument().Showing());
-    EXPECT_TRUE(Form->Port().Active());
+    EXPECT_TRUE(Form->Ports().Port().Active());
     EXPECT_EQ(Form->Controls().BtnStartStop->text(), Form->Panel().Texts()[PanelText::ClosePort]);
     EXPECT_EQ(Form->Readings().Maximum(), 0.0);
     EXPECT_FALSE(Form->Controls().Panel1->isVisible());
@@ -220,7 +220,7 @@ TEST_F(ScreenTest, EnteringCoversTheScreenAndLeavingRestoresThePanel)
     EXPECT_FALSE(Form->windowFlags() & Qt::FramelessWindowHint);
     EXPECT_FALSE(Form->windowState() & Qt::WindowFullScreen);
     EXPECT_EQ(QRect(Form->x(), Form->y(), Form->width(), Form->height()), Before);
-    EXPECT_TRUE(Form->Port().Active()) << "leaving does not close the port";
+    EXPECT_TRUE(Form->Ports().Port().Active()) << "leaving does not close the port";
 }
 
 TEST_F(ScreenTest, AnyKeyOrClickSwitchesTheMode)
@@ -287,7 +287,7 @@ TEST_F(ScreenTest, LeavingGivesTheFocusBackToThePanel)
 
 TEST_F(ScreenTest, APortThatCannotOpenLeavesThePanelAsItWas)
 {
-    Form->Port().SetDeviceName(Folder.Path(QStringLiteral("no-such-port")));
+    Form->Ports().Port().SetDeviceName(Folder.Path(QStringLiteral("no-such-port")));
     Form->Controls().BtnFullScreen->setEnabled(true);
     Form->Controls().BtnFullScreen->click();
     ProcessEvents();

@@ -44,7 +44,7 @@ protected:
             chosen.SpeedUnitFactor = 1.0;
             chosen.SpeedUnit = QStringLiteral("Knots");
         });
-        f.Port().SetSecondLength(ShortSecond);
+        f.Ports().Port().SetSecondLength(ShortSecond);
     }
     // Opened as --port opens it.
     void Open(const QString& address) { ApplyStartupOptions(*Form, Errors.Report, StartupOptions{address}); }
@@ -90,7 +90,7 @@ TEST_F(NetSourceTest, DatagramsReachThePanelEachAsWholeLines)
     const quint16 port = FreeUdpPort();
     const QString address = QStringLiteral("udp://127.0.0.1:%1").arg(port);
     Open(address);
-    ASSERT_TRUE(Form->Port().Active()) << NoErrors().toStdString();
+    ASSERT_TRUE(Form->Ports().Port().Active()) << NoErrors().toStdString();
     EXPECT_EQ(Status(), QStringLiteral(" %1: listening, no data yet ").arg(address));
     EXPECT_EQ(Form->Controls().BtnStartStop->text(), Form->Panel().Texts()[PanelText::ClosePort]);
     EXPECT_EQ(Form->Controls().ComboBoxPorts->currentText(), address);
@@ -108,7 +108,7 @@ TEST_F(NetSourceTest, DatagramsReachThePanelEachAsWholeLines)
 
     // The stop button stops listening.
     Form->Controls().BtnStartStop->click();
-    EXPECT_FALSE(Form->Port().Active());
+    EXPECT_FALSE(Form->Ports().Port().Active());
     Datagram(Fix(3, "6.0"), port);
     FormTest::ProcessEvents(50);
     EXPECT_EQ(Form->Controls().Label1->text(), QStringLiteral("5.0 Knots"));
@@ -122,8 +122,8 @@ TEST_F(NetSourceTest, TwoWindowsOnOneComputerHearTheSameBroadcast)
     TForm1 second(Folder.Places(), Errors.Report);
     Prepare(second);
     ApplyStartupOptions(second, Errors.Report, StartupOptions{address});
-    ASSERT_TRUE(Form->Port().Active()) << NoErrors().toStdString();
-    ASSERT_TRUE(second.Port().Active()) << NoErrors().toStdString();
+    ASSERT_TRUE(Form->Ports().Port().Active()) << NoErrors().toStdString();
+    ASSERT_TRUE(second.Ports().Port().Active()) << NoErrors().toStdString();
 
     // The loopback's broadcast address reaches every socket that shares the port.
     QUdpSocket sender;
@@ -176,7 +176,7 @@ struct Server {
 TEST_F(NetSourceTest, TcpSourceReconnectsAfterTheServerDroppedAndCameBack)
 {
     Open(QStringLiteral("udp://127.0.0.1:%1").arg(FreeUdpPort()));
-    ASSERT_TRUE(Form->Port().Active());
+    ASSERT_TRUE(Form->Ports().Port().Active());
     Server server;
     ASSERT_TRUE(server.Listen(0));
     const quint16 port = server.Listener.serverPort();
@@ -195,7 +195,7 @@ TEST_F(NetSourceTest, TcpSourceReconnectsAfterTheServerDroppedAndCameBack)
     ASSERT_TRUE(StatusSays(QStringLiteral("reconnecting in"))) << Status().toStdString();
     // While the server is away, attempts are refused; the waits grow.
     ASSERT_TRUE(StatusSays(QStringLiteral("refused, reconnecting in 2 s"))) << Status().toStdString();
-    EXPECT_TRUE(Form->Port().Active());
+    EXPECT_TRUE(Form->Ports().Port().Active());
     EXPECT_EQ(Form->Controls().BtnStartStop->text(), Form->Panel().Texts()[PanelText::ClosePort]);
 
     ASSERT_TRUE(server.Listen(port));
@@ -247,7 +247,7 @@ TEST_F(NetSourceTest, RefusedConnectionsAreToldOnceAndRetried)
         // Three more attempts fail: the status bar follows them, no box does.
         EXPECT_TRUE(StatusSays(c.status + QStringLiteral(" 8 s"))) << Status().toStdString();
         EXPECT_EQ(Errors.Messages.size(), 1) << NoErrors().toStdString();
-        EXPECT_TRUE(Form->Port().Active());
+        EXPECT_TRUE(Form->Ports().Port().Active());
         EXPECT_EQ(Form->Controls().BtnStartStop->text(), Form->Panel().Texts()[PanelText::ClosePort]);
         EXPECT_EQ(Form->Controls().ComboBoxPorts->currentText(), c.address);
     }
@@ -257,7 +257,7 @@ TEST_F(NetSourceTest, UnusableSourcesAreToldAndTheRunningOneGoesOn)
 {
     const quint16 running = FreeUdpPort();
     Open(QStringLiteral("udp://127.0.0.1:%1").arg(running));
-    ASSERT_TRUE(Form->Port().Active());
+    ASSERT_TRUE(Form->Ports().Port().Active());
     // Another program holds this one without sharing it.
     QUdpSocket holder;
     ASSERT_TRUE(holder.bind(QHostAddress::LocalHost, 0, QUdpSocket::DontShareAddress));
@@ -277,7 +277,7 @@ TEST_F(NetSourceTest, UnusableSourcesAreToldAndTheRunningOneGoesOn)
         TypeAndConfirm(c.typed);
         ASSERT_EQ(Errors.Messages.size(), 1) << c.typed.toStdString();
         EXPECT_TRUE(Errors.Messages[0].startsWith(c.message)) << Errors.Messages[0].toStdString();
-        EXPECT_EQ(Form->Port().DeviceName(), QStringLiteral("udp://127.0.0.1:%1").arg(running)) << c.typed.toStdString();
+        EXPECT_EQ(Form->Ports().Port().DeviceName(), QStringLiteral("udp://127.0.0.1:%1").arg(running)) << c.typed.toStdString();
     }
     Datagram(Fix(1, "4.0"), running);
     EXPECT_TRUE(Shows(QStringLiteral("4.0 Knots")));
@@ -293,7 +293,7 @@ TEST_F(NetSourceTest, AHostNotYetKnownIsRetriedUntilItIsKnown)
     const quint16 port = server.Listener.serverPort();
     bool known = false;
     // Unknown, ".invalid" is looked up for real and never found.
-    Form->Port().SetHostLookup([&](const QString& host) { return known ? QStringLiteral("127.0.0.1") : host; });
+    Form->Ports().Port().SetHostLookup([&](const QString& host) { return known ? QStringLiteral("127.0.0.1") : host; });
     const QString address = QStringLiteral("tcp://no-such-host.invalid:%1").arg(port);
     Open(address);
     ASSERT_TRUE(WaitFor([&] { return !Errors.Messages.isEmpty(); }, 30000));
@@ -304,7 +304,7 @@ TEST_F(NetSourceTest, AHostNotYetKnownIsRetriedUntilItIsKnown)
     // Asked again and again, the waits growing, the state in the status bar only.
     EXPECT_TRUE(StatusSays(QStringLiteral(" %1: the host \"no-such-host.invalid\" is not known, reconnecting in 4 s ").arg(address)))
         << Status().toStdString();
-    EXPECT_TRUE(Form->Port().Active());
+    EXPECT_TRUE(Form->Ports().Port().Active());
     EXPECT_EQ(Form->Controls().BtnStartStop->text(), Form->Panel().Texts()[PanelText::ClosePort]);
     EXPECT_EQ(Errors.Messages.size(), 1) << NoErrors().toStdString();
 
@@ -376,8 +376,8 @@ TEST_F(NetSourceTest, FixedEntriesOpenTheirSourcesAndTheChoiceIsRestored)
         ASSERT_GE(index, 0) << c.entry.toStdString();
         box->setCurrentIndex(index);
         emit box->activated(index);
-        EXPECT_EQ(Form->Port().DeviceName(), c.address);
-        EXPECT_TRUE(Form->Port().Active()) << NoErrors().toStdString();
+        EXPECT_EQ(Form->Ports().Port().DeviceName(), c.address);
+        EXPECT_TRUE(Form->Ports().Port().Active()) << NoErrors().toStdString();
         EXPECT_EQ(IniReadString(Folder.Path(QStringLiteral("Kurslyn.ini")), QStringLiteral("COMPORT"), QStringLiteral("NUMBER"), QString()), c.address);
         EXPECT_EQ(box->currentText(), c.entry);
         EXPECT_FALSE(Form->Controls().ComboBoxBaud->isEnabled()) << "a network source has no rate";
@@ -385,8 +385,8 @@ TEST_F(NetSourceTest, FixedEntriesOpenTheirSourcesAndTheChoiceIsRestored)
         // The next start opens it again and shows its entry.
         Form.reset();
         Prepare(MakeForm());
-        EXPECT_EQ(Form->Port().DeviceName(), c.address);
-        EXPECT_TRUE(Form->Port().Active());
+        EXPECT_EQ(Form->Ports().Port().DeviceName(), c.address);
+        EXPECT_TRUE(Form->Ports().Port().Active());
         EXPECT_EQ(Form->Controls().ComboBoxPorts->currentText(), c.entry);
         EXPECT_TRUE(Status().startsWith(QLatin1Char(' ') + c.address + QStringLiteral(": "))) << Status().toStdString();
     }
@@ -397,8 +397,8 @@ TEST_F(NetSourceTest, TypedAddressIsOpenedWrittenItsOneWayAndStored)
     const quint16 port = FreeUdpPort();
     TypeAndConfirm(QStringLiteral(" UDP://127.0.0.1:%1/ ").arg(port));
     const QString address = QStringLiteral("udp://127.0.0.1:%1").arg(port);
-    ASSERT_TRUE(Form->Port().Active()) << NoErrors().toStdString();
-    EXPECT_EQ(Form->Port().DeviceName(), address);
+    ASSERT_TRUE(Form->Ports().Port().Active()) << NoErrors().toStdString();
+    EXPECT_EQ(Form->Ports().Port().DeviceName(), address);
     EXPECT_EQ(Form->Controls().ComboBoxPorts->currentText(), address);
     EXPECT_EQ(IniReadString(Folder.Path(QStringLiteral("Kurslyn.ini")), QStringLiteral("COMPORT"), QStringLiteral("NUMBER"), QString()), address);
     Datagram(Fix(1, "4.0"), port);

@@ -46,16 +46,16 @@ protected:
     {
         PseudoTerminal pty;
         ASSERT_TRUE(pty.IsOpen());
-        f.Port().SetDeviceName(pty.SlavePath());
-        f.Port().SetBaudRate(4800);
-        f.Port().SetActive(true);
+        f.Ports().Port().SetDeviceName(pty.SlavePath());
+        f.Ports().Port().SetBaudRate(4800);
+        f.Ports().Port().SetActive(true);
         ASSERT_TRUE(pty.Write(sentence));
         QElapsedTimer clock;
         clock.start();
         while (f.Controls().Label1->text().isEmpty() && clock.elapsed() < 10000) ProcessEvents(20);
         EXPECT_EQ(f.Controls().Label1->text(), speed);
         EXPECT_EQ(f.Controls().Label2->text(), course);
-        f.Port().SetActive(false);
+        f.Ports().Port().SetActive(false);
     }
 };
 
@@ -67,7 +67,7 @@ constexpr TColor Rgb(unsigned r, unsigned g, unsigned b) { return r | (g << 8) |
 void ExpectDefaults(const TForm1& f)
 {
     EXPECT_EQ(f.Controls().ComboBoxPorts->currentText(), QStringLiteral("Select COM port"));
-    EXPECT_FALSE(f.Port().Active());
+    EXPECT_FALSE(f.Ports().Port().Active());
     EXPECT_EQ(f.Bell().SingleStroke().FileName(), QStringLiteral("bell.wav"));
     EXPECT_EQ(f.Bell().DoubleStroke().FileName(), QStringLiteral("bell-bell.wav"));
     EXPECT_FALSE(f.Controls().CBSkibsUrAktivt->isChecked());
@@ -393,7 +393,7 @@ TEST_F(SettingsTest, StoredPortNotInTheListLeavesThePortClosedWithThePrompt)
 {
     TForm1& f = Start("[COMPORT]\nNUMBER=NoSuchPort9\n[INSTRUMENT]\nSPEEDUNIT=MPH\n");
     EXPECT_TRUE(Errors.Messages.isEmpty());
-    EXPECT_FALSE(f.Port().Active());
+    EXPECT_FALSE(f.Ports().Port().Active());
     EXPECT_EQ(f.Controls().ComboBoxPorts->currentText(), QStringLiteral("Select COM port"));
     EXPECT_EQ(StatusBarOf(f)->currentMessage(), QStringLiteral("No COM-port selected!"));
     EXPECT_EQ(f.Controls().RGSpeedUnit->ItemIndex(), 2); // loading went on
@@ -410,7 +410,7 @@ TEST_F(SettingsTest, ListedPortThatCannotBeOpenedIsToldAndTheRestLoads)
     Errors.Report.RunGuarded([&f] { f.ReadFiles(); });
     ASSERT_EQ(Errors.Messages.size(), 1);
     EXPECT_TRUE(Errors.Messages[0].contains(QStringLiteral("ttykurslynnosuch7"))) << Errors.Messages[0].toStdString();
-    EXPECT_FALSE(f.Port().Active());
+    EXPECT_FALSE(f.Ports().Port().Active());
     EXPECT_EQ(f.Controls().ComboBoxPorts->currentIndex(), -1) << "the entry is selected only after a successful open";
     // Without the later steps every fix would read 0.0 in an unset unit.
     EXPECT_EQ(f.Controls().RGSpeedUnit->ItemIndex(), 2);
@@ -468,9 +468,9 @@ TEST_F(SettingsTest, StoredPortIsOpenedAndReceives)
     Errors.Messages.clear();
     Errors.Report.RunGuarded([&f] { f.ReadFiles(); });
     EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
-    EXPECT_TRUE(f.Port().Active());
-    EXPECT_EQ(f.Port().DeviceName(), SerialPortPrefix());
-    EXPECT_EQ(f.Port().BaudRate(), 4800);
+    EXPECT_TRUE(f.Ports().Port().Active());
+    EXPECT_EQ(f.Ports().Port().DeviceName(), SerialPortPrefix());
+    EXPECT_EQ(f.Ports().Port().BaudRate(), 4800);
     EXPECT_EQ(f.Controls().ComboBoxPorts->currentIndex(), 1);
     EXPECT_EQ(f.Controls().RGSpeedUnit->ItemIndex(), 1) << "loading goes on after the port";
     EXPECT_EQ(Stored("COMPORT", "NUMBER"), QString()) << "restoring the port writes nothing";
@@ -482,7 +482,7 @@ TEST_F(SettingsTest, StoredPortIsOpenedAndReceives)
     clock.start();
     while (!f.Controls().Memo1->Text().contains(QStringLiteral("$GPRMC,123519")) && clock.elapsed() < 10000) ProcessEvents(20);
     EXPECT_TRUE(f.Controls().Memo1->Text().contains(QStringLiteral("$GPRMC,123519"))) << f.Controls().Memo1->Text().toStdString();
-    f.Port().SetActive(false);
+    f.Ports().Port().SetActive(false);
 }
 
 TEST_F(SettingsTest, ReadOnlyFolderShowsEachFailingRewriteAndLoadsTheRest)

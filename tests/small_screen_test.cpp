@@ -119,7 +119,7 @@ TEST_F(SmallScreen, TheInstrumentCoversTheScreenAndThePanelComesBack)
     EXPECT_TRUE(View()->isVisible());
     EXPECT_TRUE(Form->Controls().Panel1->isVisible());
     EXPECT_EQ(Form->geometry(), panel);
-    Form->Port().SetActive(false);
+    Form->Ports().Port().SetActive(false);
     EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
 }
 

@@ -56,7 +56,7 @@ protected:
     }
     void TearDown() override
     {
-        if (Form && Form->Port().Active()) Form->Port().SetActive(false);
+        if (Form && Form->Ports().Port().Active()) Form->Ports().Port().SetActive(false);
         FormTest::TearDown();
     }
     void Fix() { ASSERT_TRUE(Receiver->Deliver(*Form, Rmc(++Serial, "A"))); }
@@ -123,7 +123,7 @@ TEST_F(StaleTest, TheCausesFromAPseudoTerminal)
          },
          QStringLiteral("data but no readable sentence for 0:10 (wrong baud rate?)"),
          QStringLiteral("data but no readable sentence for 0:13 (wrong baud rate?)")},
-        {"master closed", [this] { Clock = 3000, Receiver->CloseMaster(), ProcessEventsUntil([this] { return !Form->Port().Active(); }); },
+        {"master closed", [this] { Clock = 3000, Receiver->CloseMaster(), ProcessEventsUntil([this] { return !Form->Ports().Port().Active(); }); },
          QStringLiteral("port closed for 0:10"), QStringLiteral("port closed for 0:13")},
     };
     for (const auto& c : cases) {
@@ -205,16 +205,16 @@ TEST_F(StaleTest, ALossOnTheInstrumentIsNotToldWhenTheReceiverCameBackMeanwhile)
     const QString link = Folder.Path(QStringLiteral("receiver"));
     Start();
     ASSERT_TRUE(QFile::link(Receiver->SlavePath(), link));
-    Form->Port().SetSecondLength(50);
+    Form->Ports().Port().SetSecondLength(50);
     Form->Ports().Open(link);
     Enter(6);
     Fix();
     Receiver->CloseMaster();
-    ASSERT_TRUE(ProcessEventsUntil([&] { return !Form->Port().Active(); }));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return !Form->Ports().Port().Active(); }));
     ASSERT_TRUE(Form->Stale().Message().contains(QStringLiteral("gone"))) << Form->Stale().Message().toStdString();
     GpsReceiver pluggedIn(PseudoTerminal::CloseSlave);
     ASSERT_TRUE(QFile::remove(link) && QFile::link(pluggedIn.SlavePath(), link));
-    ASSERT_TRUE(ProcessEventsUntil([&] { return Form->Port().Active(); }));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return Form->Ports().Port().Active(); }));
     Form->SwitchMode();
     EXPECT_EQ(StatusBarOf(*Form)->currentMessage(), QStringLiteral(" %1: 4800 baud ").arg(link));
     Errors.Messages.clear();
@@ -228,7 +228,7 @@ TEST_F(StaleTest, ThresholdZeroNeverMarksAnything)
     At(3600000);
     ExpectPanel(QString(), false);
     Receiver->CloseMaster();
-    ASSERT_TRUE(ProcessEventsUntil([&] { return !Form->Port().Active(); }));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return !Form->Ports().Port().Active(); }));
     At(7200000);
     ExpectPanel(QString(), false);
     EXPECT_FALSE(Form->Stale().NextChangeIn());
@@ -318,7 +318,7 @@ TEST_F(StaleTest, ErrorsAppearOnTheInstrumentAndOnTheStatusBarWhenThePanelReturn
     Enter(6);
     Fix();
     Receiver->CloseMaster();
-    ASSERT_TRUE(ProcessEventsUntil([&] { return !Form->Port().Active(); }));
+    ASSERT_TRUE(ProcessEventsUntil([&] { return !Form->Ports().Port().Active(); }));
     EXPECT_TRUE(Errors.Messages.isEmpty()) << "no box over the instrument: " << Errors.Messages.join('\n').toStdString();
     ASSERT_TRUE(Form->Stale().Message().contains(QStringLiteral("closed"))) << Form->Stale().Message().toStdString();
     const QRect band(100, 500, 1000, 80); // left of the compass, whose north arrow reaches down here

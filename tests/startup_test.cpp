@@ -86,7 +86,7 @@ protected:
     }
     void TearDown() override
     {
-        if (Form && Form->Port().Active()) Form->Port().SetActive(false);
+        if (Form && Form->Ports().Port().Active()) Form->Ports().Port().SetActive(false);
         FormTest::TearDown();
     }
     StartupOptions Options;
@@ -100,7 +100,7 @@ TEST_F(InstrumentStart, StartsOnTheInstrumentWithThePortOpenAndAKeyLeavesIt)
     EXPECT_TRUE(Options.Instrument);
     EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
     ASSERT_TRUE(f.Instrument().Showing());
-    EXPECT_TRUE(f.Port().Active());
+    EXPECT_TRUE(f.Ports().Port().Active());
     EXPECT_EQ(f.geometry(), QGuiApplication::primaryScreen()->geometry());
     // A fix is drawn at once.
     ASSERT_TRUE(Receiver.Deliver(f, RmcSentence(1, "A", "6.5", "45.0")));
@@ -127,7 +127,7 @@ TEST_F(InstrumentStart, WithoutTheOptionThePanelComesFirst)
     TForm1& f = StartWith({"kurslyn", "--port", Receiver.SlavePath().toStdString()});
     EXPECT_FALSE(Options.Instrument);
     EXPECT_FALSE(f.Instrument().Showing());
-    EXPECT_TRUE(f.Port().Active());
+    EXPECT_TRUE(f.Ports().Port().Active());
 }
 
 } // namespace

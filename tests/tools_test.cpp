@@ -312,7 +312,7 @@ TEST_F(ToolsTest, SweepShowsEveryFrameFromATenthOfAKnotToTheTopSpeedWithTheMaxim
 
     // After the sweep: instrument shown, port open, maximum back at 0, last frame kept.
     EXPECT_TRUE(f.Instrument().Showing());
-    EXPECT_TRUE(f.Port().Active());
+    EXPECT_TRUE(f.Ports().Port().Active());
     EXPECT_EQ(f.Controls().BtnStartStop->text(), f.Panel().Texts()[PanelText::ClosePort]);
     EXPECT_EQ(f.Readings().Maximum(), 0.0);
     EXPECT_EQ(ShownSpeed(f), QStringLiteral("20.0"));
@@ -338,7 +338,7 @@ TEST_F(ToolsTest, SweepShowsEveryFrameFromATenthOfAKnotToTheTopSpeedWithTheMaxim
     std::vector<size_t> references;
     for (const Case& c : cases) {
         f.Readings().SetMaximum(c.max);
-        f.DrawInstrument(TReadout{c.sog, c.cog, {}, SweepLat, SweepLon}, QStringLiteral("12:34:56"));
+        DrawInstrument(f, TReadout{c.sog, c.cog, {}, SweepLat, SweepLon}, QStringLiteral("12:34:56"));
         references.push_back(FrameHash(f.Instrument().Image()));
     }
     int previous = -1;
@@ -356,10 +356,10 @@ TEST_F(ToolsTest, SweepShowsEveryFrameFromATenthOfAKnotToTheTopSpeedWithTheMaxim
     // The comparison sees the maximum: the last frame with its own speed as the maximum,
     // or the first with the speed of the second, are other pictures.
     f.Readings().SetMaximum(20.0);
-    f.DrawInstrument(TReadout{20.0, 360, {}, SweepLat, SweepLon}, QStringLiteral("12:34:56"));
+    DrawInstrument(f, TReadout{20.0, 360, {}, SweepLat, SweepLon}, QStringLiteral("12:34:56"));
     EXPECT_NE(FrameHash(f.Instrument().Image()), references.back());
     f.Readings().SetMaximum(0.0);
-    f.DrawInstrument(TReadout{0.2, 1, {}, SweepLat, SweepLon}, QStringLiteral("12:34:56"));
+    DrawInstrument(f, TReadout{0.2, 1, {}, SweepLat, SweepLon}, QStringLiteral("12:34:56"));
     EXPECT_NE(FrameHash(f.Instrument().Image()), references.front());
 }
 
@@ -369,7 +369,7 @@ TEST_F(ToolsTest, SweepWithTheInputStoppedOpensThePortAndASentenceSentMeanwhileI
     f.show();
     Deliver(1);
     f.Controls().BtnStartStop->click(); // the input stopped
-    ASSERT_FALSE(f.Port().Active());
+    ASSERT_FALSE(f.Ports().Port().Active());
     ASSERT_EQ(f.Controls().BtnStartStop->text(), f.Panel().Texts()[PanelText::OpenPort]);
     ASSERT_EQ(f.Choices().TopSpeed, 8);
     const QByteArray during = RmcSentence(2, "A", "3.3", "33.0");
@@ -387,7 +387,7 @@ TEST_F(ToolsTest, SweepWithTheInputStoppedOpensThePortAndASentenceSentMeanwhileI
         EXPECT_GE(frames.Hashes.size(), 360u);
     }
     EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
-    EXPECT_TRUE(f.Port().Active());
+    EXPECT_TRUE(f.Ports().Port().Active());
     EXPECT_EQ(f.Controls().BtnStartStop->text(), f.Panel().Texts()[PanelText::ClosePort]);
     EXPECT_EQ(ShownSpeed(f), QStringLiteral("8.0"));
     EXPECT_EQ(ShownCourse(f), QStringLiteral("360"));
@@ -444,18 +444,18 @@ TEST_F(ToolsTest, ASweepWhosePortCannotBeOpenedAgainShowsTheErrorAndStaysOnThePa
     f.show();
     Deliver(1);
     // The receiver has gone away meanwhile: its device no longer opens.
-    f.Port().SetActive(false);
-    f.Port().SetDeviceName(Folder.Path(QStringLiteral("no-such-device")));
+    f.Ports().Port().SetActive(false);
+    f.Ports().Port().SetDeviceName(Folder.Path(QStringLiteral("no-such-device")));
     f.Controls().BtnTest360->click();
     ASSERT_EQ(Errors.Messages.size(), 1);
     EXPECT_TRUE(Errors.Messages[0].contains(QStringLiteral("no-such-device"))) << Errors.Messages[0].toStdString();
     EXPECT_FALSE(f.Instrument().Showing());
-    EXPECT_FALSE(f.Port().Active());
+    EXPECT_FALSE(f.Ports().Port().Active());
     EXPECT_FALSE(f.Controls().Panel1->isHidden());
     // The window goes on: the receiver back, the next sentence is taken in.
-    f.Port().SetDeviceName(Receiver.SlavePath());
+    f.Ports().Port().SetDeviceName(Receiver.SlavePath());
     f.Controls().BtnStartStop->click();
-    ASSERT_TRUE(f.Port().Active());
+    ASSERT_TRUE(f.Ports().Port().Active());
     Deliver(2, "A", "2.5", "77.0");
     EXPECT_EQ(ShownSpeed(f), QStringLiteral("2.5"));
 }

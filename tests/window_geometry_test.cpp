@@ -165,7 +165,7 @@ protected:
         ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
         Folder.Write(QStringLiteral("Kurslyn.ini"), "[INSTRUMENT]\r\nCOLORINDEX=6\r\n");
         MakeForm();
-        Form->Port().SetDeviceName(Receiver.SlavePath());
+        Form->Ports().Port().SetDeviceName(Receiver.SlavePath());
         Form->move(120, 90);
         Form->resize(PanelWidth, PanelHeight);
         Form->show();
@@ -174,7 +174,7 @@ protected:
     }
     void TearDown() override
     {
-        if (Form && Form->Port().Active()) Form->Port().SetActive(false);
+        if (Form && Form->Ports().Port().Active()) Form->Ports().Port().SetActive(false);
         FormTest::TearDown();
     }
 

@@ -7,6 +7,7 @@
 //   xvfb-run -s "-screen 0 1920x1080x24" ./instrument_screenshots docs
 // With --aliased the instrument is drawn without smoothed edges.
 #include "ui/window/form1.h"
+#include "ui/ports/port_control.h"
 #include "core/basis.h"
 #include "core/nmea.h"
 #include "platform/canvas.h"
@@ -92,7 +93,7 @@ int main(int argc, char** argv)
     TForm1 form(PortableFilePlaces(folder.path()), errors);
     form.show();
     Wait(200);
-    form.Port().SetDeviceName(receiver.SlavePath());
+    form.Ports().Port().SetDeviceName(receiver.SlavePath());
     InstrumentChoices chosen = form.Choices();
     chosen.TopSpeeds = {8, 16, 32};
     chosen.BellIcon = QStringLiteral("$");
@@ -131,7 +132,7 @@ int main(int argc, char** argv)
                              QStringLiteral("012\u00B034.56789") + QChar(31) + QStringLiteral("E")};
         form.Readings().SetMaximum(s.max);
         form.Stale().ShowMark(s.staleMark ? QString::fromLatin1(s.staleMark) : QString());
-        form.DrawInstrument(shown, QStringLiteral("16:35:00"));
+        DrawInstrument(form, shown, QStringLiteral("16:35:00"));
         Wait(300);
         if (!SaveWindow(form, out + QLatin1Char('/') + QString::fromLatin1(s.file))) return 1;
         errors.RunGuarded([&] { form.SwitchMode(); });
@@ -153,7 +154,7 @@ int main(int argc, char** argv)
             form.Instrument().Canvas(form.Choices().Colours.BG).SetAntialiasing(smooth == 1);
             const TReadout shown{6.4, 127, {}, QStringLiteral("55°40.12345") + QChar(31) + QStringLiteral("N"),
                                  QStringLiteral("012°34.56789") + QChar(31) + QStringLiteral("E")};
-            form.DrawInstrument(shown, QStringLiteral("16:35:00"));
+            DrawInstrument(form, shown, QStringLiteral("16:35:00"));
             halves[smooth] = form.Instrument().Image().copy(part).scaled(part.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation);
         }
         QImage both(halves[0].width() * 2 + 16, halves[0].height(), QImage::Format_RGB32);
@@ -186,6 +187,6 @@ int main(int argc, char** argv)
         Wait(250);
     }
     if (!SaveWindow(form, out + QStringLiteral("/panel.png"))) return 1;
-    form.Port().SetActive(false);
+    form.Ports().Port().SetActive(false);
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "support/gps_receiver.h"
 
 #include "ui/window/form1.h"
+#include "ui/ports/port_control.h"
 #include "core/nmea.h"
 #include "sources/comport.h"
 #include "platform/error_report.h"
@@ -12,22 +13,22 @@
 bool GpsReceiver::Attach(TForm1& form, ErrorReport& errors)
 {
     if (!Ok()) return false;
-    form.Port().SetActive(false);
-    form.Port().SetDeviceName(SlavePath());
-    form.Port().SetBaudRate(4800);
-    errors.RunGuarded([&] { form.Port().SetActive(true); });
-    return form.Port().Active();
+    form.Ports().Port().SetActive(false);
+    form.Ports().Port().SetDeviceName(SlavePath());
+    form.Ports().Port().SetBaudRate(4800);
+    errors.RunGuarded([&] { form.Ports().Port().SetActive(true); });
+    return form.Ports().Port().Active();
 }
 
 bool GpsReceiver::Send(TForm1& form, const QByteArray& bytes)
 {
-    const qint64 target = form.Port().TotalBytesRead() + bytes.size();
+    const qint64 target = form.Ports().Port().TotalBytesRead() + bytes.size();
     if (!Write(bytes)) return false;
     QElapsedTimer clock;
     clock.start();
-    while (form.Port().TotalBytesRead() < target && clock.elapsed() < 10000)
+    while (form.Ports().Port().TotalBytesRead() < target && clock.elapsed() < 10000)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
-    return form.Port().TotalBytesRead() == target;
+    return form.Ports().Port().TotalBytesRead() == target;
 }
 
 bool GpsReceiver::SendInPieces(TForm1& form, const QByteArray& bytes, const QList<int>& sizes)

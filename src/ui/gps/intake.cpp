@@ -3,6 +3,7 @@
 // valid fix counts for the maximum speed, and the newest becomes the shown speed,
 // course and position, on the panel or on the instrument.
 #include "ui/window/form1.h"
+#include "ui/instrument/window_values.h"
 #include "sources/baud_searcher.h"
 
 #include "ui/bell/bell_player.h"
@@ -89,7 +90,7 @@ void TForm1::ShowOnInstrument()
     }
     Values.KeepMaximum();
     if (RandomColorMode) RandomizeColors();
-    DrawInstrument(Values.Shown(), Values.Time());
+    DrawInstrument(*this, Values.Shown(), Values.Time());
     ShipBell->TimeShown(Values.Time());
     if (ScreenshotMode) SaveScreenshot();
 }

@@ -36,16 +36,16 @@ FrameValue WindowFrame(const TForm1& f)
     return frame;
 }
 
-void TForm1::DrawInstrument(const std::optional<TReadout>& shown, const QString& timeText)
+void DrawInstrument(TForm1& form, const std::optional<TReadout>& shown, const QString& timeText)
 {
-    FrameValue frame = WindowFrame(*this);
+    FrameValue frame = WindowFrame(form);
     frame.NoFixYet = !shown;
     if (shown) {
         frame.Sog = shown->Speed, frame.Cog = shown->Course;
         frame.Latitude = shown->Latitude, frame.Longitude = shown->Longitude;
     }
     frame.Time = timeText;
-    View->Show(frame);
+    form.Instrument().Show(frame);
 }
 
 void TForm1::ClearInstrument()

@@ -1,6 +1,7 @@
 // The window's side of old data and of the messages on the instrument: the stale
 // display's signals shown on the panel's readings, the status bar and the instrument.
 #include "ui/window/form1.h"
+#include "ui/instrument/window_values.h"
 
 #include "ui/bell/bell_player.h"
 #include "ui/instrument/instrument_view.h"
@@ -62,5 +63,5 @@ void TForm1::WireStaleDisplay()
 void TForm1::RedrawInstrument()
 {
     Values.SetTime(OldData->TimeOfDay().toString(QStringLiteral("HH:mm:ss")));
-    DrawInstrument(Values.Shown(), Values.Time());
+    DrawInstrument(*this, Values.Shown(), Values.Time());
 }

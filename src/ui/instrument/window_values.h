@@ -3,11 +3,13 @@
 
 #include "core/layout.h"
 #include "core/panel_texts.h"
+#include "core/readout.h"
 #include "core/schemes.h"
 
 #include <QString>
 
 #include <array>
+#include <optional>
 
 class TForm1;
 struct FrameValue;
@@ -36,3 +38,7 @@ int ChosenTopSpeed(const TForm1& form);
 // The frame of the window's state, without the speed, course, position and time,
 // which DrawInstrument is given.
 FrameValue WindowFrame(const TForm1& form);
+
+// The window's instrument drawn and shown: speed, course and position as shown (none:
+// before the first valid fix), and the time.
+void DrawInstrument(TForm1& form, const std::optional<TReadout>& shown, const QString& timeText);

@@ -63,7 +63,7 @@ void RestorePort(TComPort& port, const QString& name, bool wasOpen)
 
 PortControl::PortControl(TComPort& port, BaudSearcher& baud, ControlPanel& panel, SettingsStore& settings,
                          StaleDisplay& stale, ErrorReport& report, QObject* parent)
-    : QObject(parent), Port(port), Baud(baud), Panel(panel), Settings(settings), Stale(stale), Report(report)
+    : QObject(parent), SourcePort(port), Rate(baud), Panel(panel), Settings(settings), Stale(stale), Report(report)
 {
     const PanelControls& c = Panel.Controls();
     const auto guarded = [this](void (PortControl::*step)()) {
@@ -79,17 +79,17 @@ PortControl::PortControl(TComPort& port, BaudSearcher& baud, ControlPanel& panel
     // Only a user's pick stores a rate; loading the settings selects one from code.
     connect(c.ComboBoxBaud, &QComboBox::activated, this, guarded(&PortControl::ChooseBaud));
     // The search's rates and its end are shown; a rate found is stored for the next start.
-    connect(&Baud, &BaudSearcher::RateChanged, this, &PortControl::ShowState);
-    connect(&Baud, &BaudSearcher::RateFound, this,
+    connect(&Rate, &BaudSearcher::RateChanged, this, &PortControl::ShowState);
+    connect(&Rate, &BaudSearcher::RateFound, this,
             [this](int rate) { Settings.Store([rate](const QString& file) { WriteFoundBaud(file, rate); }); });
 
-    connect(&Port, &TComPort::Failed, this, &PortControl::PortLost);
+    connect(&SourcePort, &TComPort::Failed, this, &PortControl::PortLost);
     // Only the status bar follows a network source's state: typing in the box goes on.
-    connect(&Port, &TComPort::StateChanged, this, &PortControl::ShowPortInfo);
+    connect(&SourcePort, &TComPort::StateChanged, this, &PortControl::ShowPortInfo);
     // A receiver plugged in again: shown open, its rate searched anew when that is the choice.
-    connect(&Port, &TComPort::Reopened, this, [this] {
+    connect(&SourcePort, &TComPort::Reopened, this, [this] {
         ShowState();
-        Baud.Restart();
+        Rate.Restart();
     });
 }
 
@@ -122,32 +122,32 @@ void PortControl::Open(const QString& given)
     const QString name = SourceOfEntry(given);
     // An unusable name must not stop the running port, so it is tried on a port of its
     // own first. The running device is held and cannot be tried that way: it is reopened.
-    if (Port.Active() && !SameSource(name, Port.DeviceName())) TryAlone(name, Report);
-    const QString previous = Port.DeviceName();
-    const bool wasOpen = Port.Active();
+    if (SourcePort.Active() && !SameSource(name, SourcePort.DeviceName())) TryAlone(name, Report);
+    const QString previous = SourcePort.DeviceName();
+    const bool wasOpen = SourcePort.Active();
     try {
         // The component takes a new name only while the port is closed.
-        Port.SetActive(false);
-        Port.SetDeviceName(name);
-        Port.SetBaudRate(Baud.OpeningRate());
-        Port.SetActive(true);
+        SourcePort.SetActive(false);
+        SourcePort.SetDeviceName(name);
+        SourcePort.SetBaudRate(Rate.OpeningRate());
+        SourcePort.SetActive(true);
     } catch (const EPlatformError&) {
-        RestorePort(Port, previous, wasOpen);
+        RestorePort(SourcePort, previous, wasOpen);
         throw;
     }
-    Baud.Restart();
+    Rate.Restart();
 }
 
 void PortControl::StartOrStop()
 {
     // A port that waits for its device to come back is closed by the button as well.
-    if (Port.Active() || Port.AwaitingDevice()) {
+    if (SourcePort.Active() || SourcePort.AwaitingDevice()) {
         // Closing keeps both logs for reading.
-        Port.SetActive(false);
+        SourcePort.SetActive(false);
         ShowState();
         return;
     }
-    Open(Port.DeviceName());
+    Open(SourcePort.DeviceName());
     // Reception starts with empty logs.
     Panel.ClearLogs();
 }
@@ -155,27 +155,27 @@ void PortControl::StartOrStop()
 void PortControl::ShowPortInfo()
 {
     Stale.ForgetNotice(); // the status bar shows the state from now on
-    if (Port.IsNetwork() && Port.Active()) {
-        emit StatusShown(QStringLiteral(" %1: %2 ").arg(Port.DeviceName(), Port.SourceState()));
+    if (SourcePort.IsNetwork() && SourcePort.Active()) {
+        emit StatusShown(QStringLiteral(" %1: %2 ").arg(SourcePort.DeviceName(), SourcePort.SourceState()));
         return;
     }
     // A device the system does not list, such as a pseudo-terminal, is named by its path.
-    const std::optional<TDeviceInfo> device = FindSerialDevice(Port.DeviceName());
-    const QString name = device ? device->FriendlyName : Port.DeviceName();
-    emit StatusShown(QLatin1Char(' ') + name + Baud.RateText() + QLatin1Char(' '));
+    const std::optional<TDeviceInfo> device = FindSerialDevice(SourcePort.DeviceName());
+    const QString name = device ? device->FriendlyName : SourcePort.DeviceName();
+    emit StatusShown(QLatin1Char(' ') + name + Rate.RateText() + QLatin1Char(' '));
 }
 
 void PortControl::ShowStatus()
 {
     Stale.ForgetNotice();
-    const QString name = Port.DeviceName();
-    if (Port.Active())
+    const QString name = SourcePort.DeviceName();
+    if (SourcePort.Active())
         ShowPortInfo();
     else if (name.isEmpty())
         emit StatusShown(QStringLiteral("No COM-port selected!"));
-    else if (Port.AwaitingDevice())
+    else if (SourcePort.AwaitingDevice())
         emit StatusShown(QStringLiteral(" %1: closed, the device is gone; waiting for it to come back ").arg(name));
-    else if (Port.DeviceGone())
+    else if (SourcePort.DeviceGone())
         emit StatusShown(QStringLiteral(" %1: closed, the device is gone ").arg(name));
     else
         emit StatusShown(QStringLiteral(" %1: closed ").arg(name));
@@ -184,9 +184,9 @@ void PortControl::ShowStatus()
 void PortControl::ShowState()
 {
     Stale.ShowFreshness(); // the watchdog hears of every opening, closing and loss
-    const QString name = Port.DeviceName();
+    const QString name = SourcePort.DeviceName();
     // A network source has no rate to choose.
-    const bool open = Port.Active() || Port.AwaitingDevice();
+    const bool open = SourcePort.Active() || SourcePort.AwaitingDevice();
     Panel.ShowPortControls(Text(open ? PanelText::ClosePort : PanelText::OpenPort), !IsNetworkAddress(name));
     ShowStatus();
     Panel.ShowChosenPort(name, Text(PanelText::SelectPort));
@@ -203,7 +203,7 @@ void PortControl::PortLost(const QString& message)
 void PortControl::ShowBaudChoice()
 {
     QComboBox* box = Panel.Controls().ComboBoxBaud;
-    box->setCurrentIndex(box->findData(Baud.Choice()));
+    box->setCurrentIndex(box->findData(Rate.Choice()));
 }
 
 // The choice stored and handed to the port's rate search, which applies it at once.
@@ -212,5 +212,5 @@ void PortControl::ChooseBaud()
     const int choice = Panel.Controls().ComboBoxBaud->currentData().toInt();
     const auto shown = qScopeGuard([this] { ShowState(); });
     Settings.Store([choice](const QString& file) { WriteBaud(file, choice); });
-    Baud.Choose(choice);
+    Rate.Choose(choice);
 }

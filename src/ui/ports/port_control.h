@@ -38,6 +38,11 @@ public:
     // The baud box selects the chosen rate.
     void ShowBaudChoice();
 
+    // The port of the chosen source (a serial device or a network address), and its
+    // rate: the chosen one and the automatic search (its times may be shortened: tests).
+    TComPort& Port() const { return SourcePort; }
+    BaudSearcher& Baud() const { return Rate; }
+
 signals:
     // What the status bar says of the port.
     void StatusShown(const QString& text);
@@ -50,8 +55,8 @@ private:
     void PortLost(const QString& message);
     QString Text(PanelText key) const;
 
-    TComPort& Port;
-    BaudSearcher& Baud;
+    TComPort& SourcePort;
+    BaudSearcher& Rate;
     ControlPanel& Panel;
     SettingsStore& Settings;
     StaleDisplay& Stale;

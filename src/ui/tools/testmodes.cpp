@@ -1,6 +1,7 @@
 // The 0-360 test: the instrument sweeps course and speed over their whole range,
 // so the display can be checked without a moving boat.
 #include "ui/window/form1.h"
+#include "ui/instrument/window_values.h"
 #include "ui/ports/port_control.h"
 
 #include "core/basis.h"
@@ -73,7 +74,7 @@ void TForm1::RunCompassTest()
         const double speed = ShownTenth(static_cast<double>(static_cast<long double>(Chosen.TopSpeed) / 360 * i));
         Values.ShowSpeedAndCourse(speed, i);
         // Each frame is put on the screen by the frame drawing itself, so the sweep is seen.
-        DrawInstrument(TReadout{speed, i, Values.Shown()->Mode, SweepLatitude, SweepLongitude}, SweepTime);
+        DrawInstrument(*this, TReadout{speed, i, Values.Shown()->Mode, SweepLatitude, SweepLongitude}, SweepTime);
         // The maximum is taken after the frame: a frame shows the speed of the one before.
         if (speed > Values.Maximum()) Values.SetMaximum(speed);
     }

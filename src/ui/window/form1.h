@@ -77,14 +77,11 @@ public:
     // The control panel (its texts in the language in use), and its controls by the names they carry.
     ControlPanel& Panel() const { return *PanelWidget; }
     const PanelControls& Controls() const { return PanelWidget->Controls(); }
-    // The port of the chosen source: a serial device or a network address.
-    TComPort& Port() const { return *ComPort; }
-    // The panel's port controls and the port's state on the status bar; opens a port by its name.
+    // The panel's port controls, the port they choose and its rate, and the port's state
+    // on the status bar; opens a port by its name.
     PortControl& Ports() const { return *PortChoice; }
     // What the port's characters become: the logs Memo1 and Memo2 show, the fixes and the data's freshness.
     TReceiver& Receiver() { return *Intake; }
-    // The chosen rate and the automatic search (its times may be shortened: tests).
-    BaudSearcher& BaudRate() { return *Baud; }
     // The full-screen instrument's picture, its layout, and whether it is shown.
     InstrumentView& Instrument() const { return *View; }
     BellPlayer& Bell() const { return *ShipBell; }
@@ -93,9 +90,6 @@ public:
     StaleDisplay& Stale() const { return *OldData; }
     // The screenshots of a screenshot build, numbered; one a visit to the instrument.
     ScreenshotSeries& Screenshots() { return Shots; }
-    // The random values and colours of the test modes draw from it; seeded from the
-    // clock when the window is made (tests seed it themselves).
-    RandomSource& Random() { return RandomValues; }
     // The places of this run's files: the settings file and the language file among them.
     const FilePlaces& Places() const { return FilePlacesOfRun; }
 
@@ -107,8 +101,6 @@ public:
     // the options and the settings file set them; the instrument draws with them.
     const InstrumentChoices& Choices() const { return Chosen; }
     void Choose(const InstrumentChoices& choices) { Chosen = choices; }
-    // Speed, course and position as shown (none: before the first valid fix), and the time.
-    void DrawInstrument(const std::optional<TReadout>& shown, const QString& timeText);
 
     // ---- What it does --------------------------------------------------------------
     // From the panel to the instrument and back, as the button, a click or a key does:
@@ -205,6 +197,7 @@ private:
     StaleDisplay* OldData = nullptr;
     InstrumentView* View = nullptr;
     BaudSearcher* Baud = nullptr;
+    // The random values and colours of the test modes draw from it; seeded from the clock.
     RandomSource RandomValues;
     FilePlaces FilePlacesOfRun;
     ErrorReport& Report;
