@@ -43,9 +43,9 @@ TEST(CanvasTest, RectangleCoversItsCornersButNotTheRightAndBottomEdges)
     for (bool smooth : {true, false})
         for (int pen : {0, 1}) {
             Surface s(smooth);
-            s.Canvas.SetPenWidth(pen);
-            s.Canvas.SetPenColor(0x0000FF);
-            s.Canvas.SetBrushColor(0x0000FF);
+            s.Canvas.Pen().Width = pen;
+            s.Canvas.Pen().Color = 0x0000FF;
+            s.Canvas.Brush().Color = 0x0000FF;
             s.Canvas.Rectangle(10, 20, 30, 25);
             const QColor red(255, 0, 0);
             for (int y : {20, 22, 24}) EXPECT_EQ(s.Run(y, red), std::make_pair(10, 29)) << "row " << y << " pen " << pen << " smooth " << smooth;
@@ -57,9 +57,9 @@ TEST(CanvasTest, RectangleCoversItsCornersButNotTheRightAndBottomEdges)
 TEST(CanvasTest, RectangleOutlineAndFillInTheirOwnColours)
 {
     Surface s;
-    s.Canvas.SetPenWidth(1);
-    s.Canvas.SetPenColor(0x000000);
-    s.Canvas.SetBrushColor(0x00FF00);
+    s.Canvas.Pen().Width = 1;
+    s.Canvas.Pen().Color = 0x000000;
+    s.Canvas.Brush().Color = 0x00FF00;
     s.Canvas.Rectangle(5, 5, 15, 15);
     EXPECT_EQ(s.At(5, 5), QColor(0, 0, 0));
     EXPECT_EQ(s.At(14, 14), QColor(0, 0, 0));
@@ -68,9 +68,9 @@ TEST(CanvasTest, RectangleOutlineAndFillInTheirOwnColours)
     EXPECT_EQ(s.At(15, 10), Paper);
     // A clear brush leaves the inside as it was.
     Surface t;
-    t.Canvas.SetPenWidth(1);
-    t.Canvas.SetPenColor(0x000000);
-    t.Canvas.SetBrushStyle(TBrushStyle::bsClear);
+    t.Canvas.Pen().Width = 1;
+    t.Canvas.Pen().Color = 0x000000;
+    t.Canvas.Brush().Style = TBrushStyle::bsClear;
     t.Canvas.Rectangle(5, 5, 15, 15);
     EXPECT_EQ(t.At(10, 10), Paper);
     EXPECT_EQ(t.At(5, 10), QColor(0, 0, 0));
@@ -81,8 +81,8 @@ TEST(CanvasTest, PenWidthZeroIsTheThinnestLineAndWidePensHaveRoundEnds)
     const QColor blue(0, 0, 255);
     for (bool smooth : {true, false}) {
         Surface s(smooth);
-        s.Canvas.SetPenColor(0xFF0000);
-        s.Canvas.SetPenWidth(0);
+        s.Canvas.Pen().Color = 0xFF0000;
+        s.Canvas.Pen().Width = 0;
         s.Canvas.MoveTo(5, 10);
         s.Canvas.LineTo(40, 10);
         EXPECT_EQ(s.At(20, 10), blue) << smooth;
@@ -91,7 +91,7 @@ TEST(CanvasTest, PenWidthZeroIsTheThinnestLineAndWidePensHaveRoundEnds)
         EXPECT_EQ(s.Canvas.PenPos(), QPoint(40, 10));
 
         // Width 9 from (10, 40) to (30, 40): 4 pixels either side, and round ends beyond the points.
-        s.Canvas.SetPenWidth(9);
+        s.Canvas.Pen().Width = 9;
         s.Canvas.MoveTo(10, 40);
         s.Canvas.LineTo(30, 40);
         EXPECT_EQ(s.At(20, 36), blue) << smooth;
@@ -112,23 +112,23 @@ TEST(CanvasTest, PenWidthZeroIsTheThinnestLineAndWidePensHaveRoundEnds)
 TEST(CanvasTest, EllipseAndPolygon)
 {
     Surface s(false); // hard edges: every pixel is in or out
-    s.Canvas.SetPenWidth(1);
-    s.Canvas.SetPenColor(0x000000);
-    s.Canvas.SetBrushColor(0x00FFFF);
+    s.Canvas.Pen().Width = 1;
+    s.Canvas.Pen().Color = 0x000000;
+    s.Canvas.Brush().Color = 0x00FFFF;
     s.Canvas.Ellipse(10, 10, 31, 31); // a circle of diameter 21 around (20, 20)
     EXPECT_EQ(s.At(20, 20), QColor(255, 255, 0));
     EXPECT_EQ(s.At(11, 11), Paper);
     EXPECT_EQ(s.At(20, 10), QColor(0, 0, 0));
     EXPECT_EQ(s.At(20, 31), Paper);
 
-    s.Canvas.SetBrushStyle(TBrushStyle::bsClear);
-    s.Canvas.SetPenColor(0xFF0000);
+    s.Canvas.Brush().Style = TBrushStyle::bsClear;
+    s.Canvas.Pen().Color = 0xFF0000;
     s.Canvas.Ellipse(40, 10, 61, 31);
     EXPECT_EQ(s.At(50, 20), Paper) << "a clear brush does not fill";
 
-    s.Canvas.SetBrushStyle(TBrushStyle::bsSolid);
-    s.Canvas.SetBrushColor(0x00FF00);
-    s.Canvas.SetPenColor(0x00FF00);
+    s.Canvas.Brush().Style = TBrushStyle::bsSolid;
+    s.Canvas.Brush().Color = 0x00FF00;
+    s.Canvas.Pen().Color = 0x00FF00;
     s.Canvas.Polygon({{10, 40}, {30, 40}, {20, 60}});
     EXPECT_EQ(s.At(20, 45), QColor(0, 255, 0));
     EXPECT_EQ(s.At(12, 58), Paper);
@@ -140,11 +140,11 @@ TEST(CanvasTest, TextOutWritesInTheFontColourWithoutABoxOnAClearBrush)
     s.Image = QImage(300, 80, QImage::Format_RGB32);
     s.Image.fill(Paper);
     s.Canvas.SetTarget(&s.Image);
-    s.Canvas.SetFontName(QStringLiteral("DejaVu Sans"));
-    s.Canvas.SetFontSize(30);
-    s.Canvas.SetFontStyle(TFontStyles{.Bold = true});
-    s.Canvas.SetFontColor(0x0000FF);
-    s.Canvas.SetBrushStyle(TBrushStyle::bsClear);
+    s.Canvas.Font().Name = QStringLiteral("DejaVu Sans");
+    s.Canvas.Font().Size = 30;
+    s.Canvas.Font().Style = TFontStyles{.Bold = true};
+    s.Canvas.Font().Color = 0x0000FF;
+    s.Canvas.Brush().Style = TBrushStyle::bsClear;
     s.Canvas.TextOut(10, 10, QStringLiteral("HHHH"));
     s.Canvas.EndPaint();
     int red = 0, other = 0;
@@ -166,17 +166,17 @@ TEST(CanvasTest, TextOutWritesInTheFontColourWithoutABoxOnAClearBrush)
 TEST(CanvasTest, RecordingCanvasKeepsEveryOperationWithItsPen)
 {
     TRecordingCanvas c;
-    c.SetPenWidth(4);
-    c.SetPenColor(0x112233);
-    c.SetBrushColor(0x445566);
+    c.Pen().Width = 4;
+    c.Pen().Color = 0x112233;
+    c.Brush().Color = 0x445566;
     c.MoveTo(1, 2);
     c.LineTo(3, 4);
-    c.SetBrushStyle(TBrushStyle::bsClear);
+    c.Brush().Style = TBrushStyle::bsClear;
     c.Rectangle(0, 0, 10, 10);
     c.Ellipse(1, 1, 5, 5);
     c.Polygon({{0, 0}, {1, 0}, {0, 1}});
-    c.SetFontName(QStringLiteral("X"));
-    c.SetFontSize(12);
+    c.Font().Name = QStringLiteral("X");
+    c.Font().Size = 12;
     c.TextOut(7, 8, QStringLiteral("hi"));
     ASSERT_EQ(c.Ops.size(), 6u);
     const TCanvasOpKind kinds[] = {TCanvasOpKind::MoveTo, TCanvasOpKind::LineTo, TCanvasOpKind::Rectangle,
@@ -207,12 +207,12 @@ TEST(CanvasTest, ClipKeepsThePixelsInsideItAndNothingElse)
     QImage glyph(10, 10, QImage::Format_ARGB32_Premultiplied);
     glyph.fill(QColor(0, 0, 200, 128));
     const auto draw = [&glyph](TCanvas& c) {
-        c.SetPenColor(0x0000C0);
-        c.SetPenWidth(3);
+        c.Pen().Color = 0x0000C0;
+        c.Pen().Width = 3;
         c.MoveTo(2, 2);
         c.LineTo(60, 50);  // crosses both boxes
         c.LineTo(60, 58);  // wholly outside
-        c.SetBrushColor(0x00A000);
+        c.Brush().Color = 0x00A000;
         c.Rectangle(20, 4, 50, 40);
         c.Ellipse(36, 40, 62, 63);
         c.Polygon({{0, 60}, {30, 10}, {12, 63}});
@@ -220,7 +220,7 @@ TEST(CanvasTest, ClipKeepsThePixelsInsideItAndNothingElse)
         c.Draw(0, 40, glyph); // wholly outside
         // Just outside the box from x 40: the smoothed edge of the pen or a corner
         // of the round end reaches in.
-        c.SetPenWidth(5);
+        c.Pen().Width = 5;
         c.MoveTo(38, 34);
         c.LineTo(38, 56);
         c.MoveTo(38, 28);

@@ -347,8 +347,8 @@ protected:
     {
         TCanvas& c = Form->Instrument().Canvas(Form->Choices().Colours.BG);
         c.SetAntialiasing(false);
-        c.SetPenWidth(1);
-        c.SetPenColor(static_cast<TColor>(colour.red() | colour.green() << 8 | colour.blue() << 16));
+        c.Pen().Width = 1;
+        c.Pen().Color = static_cast<TColor>(colour.red() | colour.green() << 8 | colour.blue() << 16);
         c.MoveTo(x, y);
         c.LineTo(x + 1, y);
         c.SetAntialiasing(true);

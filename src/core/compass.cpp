@@ -42,8 +42,8 @@ private:
     }
     void Pen(TColor colour, int width)
     {
-        C.SetPenColor(colour);
-        C.SetPenWidth(width);
+        C.Pen().Color = colour;
+        C.Pen().Width = width;
     }
     void Triangle(QPoint a, QPoint b, QPoint d) { C.Polygon({Place(a.x(), a.y()), Place(b.x(), b.y()), Place(d.x(), d.y())}); }
 
@@ -56,7 +56,7 @@ private:
 void CompassPainter::Ticks()
 {
     const int R = V.Radius, P = V.PenWidth;
-    C.SetBrushStyle(TBrushStyle::bsClear);
+    C.Brush().Style = TBrushStyle::bsClear;
     for (int i = 0; i <= 360; ++i) {
         const bool intercardinal = i == 45 || i == 135 || i == 225 || i == 315;
         if (i % 10 != 0 && !intercardinal) continue;
@@ -82,7 +82,7 @@ void CompassPainter::Rim()
 {
     const int R = V.Radius;
     Pen(V.Rose, V.PenWidth);
-    C.SetBrushStyle(TBrushStyle::bsClear);
+    C.Brush().Style = TBrushStyle::bsClear;
     C.Ellipse(V.Centre.x() - R, V.Centre.y() - R, V.Centre.x() + R, V.Centre.y() + R);
 }
 
@@ -100,7 +100,7 @@ void CompassPainter::NorthArrow()
     const int w = RoundHalfEven(s * 0.66L);
     const int y0 = RoundHalfEven(R * 0.85L);
     Pen(V.North, P);
-    C.SetBrushColor(V.North);
+    C.Brush().Color = V.North;
     Triangle({w, -y0}, {0, -y0 - s}, {-w, -y0});
 }
 
@@ -115,9 +115,9 @@ void CompassPainter::NorthNeedle()
     const int w = RoundHalfEven(R * 0.18L);
     const int L = RoundHalfEven(A * 1.01L);
     Pen(V.North, P);
-    C.SetBrushColor(V.North);
+    C.Brush().Color = V.North;
     Triangle({0, -L}, {w, 0}, {-w, 0});
-    C.SetBrushColor(V.Background);
+    C.Brush().Color = V.Background;
     Triangle({0, L}, {w, 0}, {-w, 0});
 }
 
@@ -139,8 +139,8 @@ void CompassPainter::Hub()
 {
     const int P = V.PenWidth, x = V.Centre.x(), y = V.Centre.y();
     Pen(V.Background, 0);
-    C.SetBrushColor(V.Background);
-    C.SetBrushStyle(TBrushStyle::bsSolid);
+    C.Brush().Color = V.Background;
+    C.Brush().Style = TBrushStyle::bsSolid;
     C.Ellipse(x - 2 * P, y - 2 * P, x + 2 * P, y + 2 * P);
 }
 
@@ -165,8 +165,8 @@ void DrawRose(TCanvas& canvas, const CompassValue& compass)
     CompassPainter painter(canvas, compass);
     painter.Ticks();
     painter.Rim();
-    canvas.SetBrushColor(compass.North);
-    canvas.SetBrushStyle(TBrushStyle::bsSolid);
+    canvas.Brush().Color = compass.North;
+    canvas.Brush().Style = TBrushStyle::bsSolid;
     if (compass.Needle)
         painter.NorthNeedle();
     else
@@ -199,9 +199,9 @@ void DrawCourseArrow(TCanvas& canvas, QPoint centre, int size, int penWidth, int
     std::vector<QPoint> points;
     points.reserve(std::size(outline));
     for (const QPoint& u : outline) points.push_back(RotatePoint(u * k, angle) + centre);
-    canvas.SetPenColor(colour);
-    canvas.SetPenWidth(penWidth);
-    canvas.SetBrushColor(colour);
-    canvas.SetBrushStyle(TBrushStyle::bsSolid);
+    canvas.Pen().Color = colour;
+    canvas.Pen().Width = penWidth;
+    canvas.Brush().Color = colour;
+    canvas.Brush().Style = TBrushStyle::bsSolid;
     canvas.Polygon(points);
 }

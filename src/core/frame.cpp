@@ -126,10 +126,10 @@ void DrawMessage(TCanvas& c, const FrameValue& f)
     const QStringList lines = Wrapped(f.Message, qMax(8, (f.Width - 4 * margin) / qMax(1, pitch)));
     const int lineHeight = 15 * v;
     const int top = f.Height / 2 - lines.size() * lineHeight / 2 - margin;
-    c.SetBrushStyle(TBrushStyle::bsSolid);
-    c.SetBrushColor(f.Colours.BG);
-    c.SetPenColor(f.Colours.NORTH);
-    c.SetPenWidth(qMax(2, h));
+    c.Brush().Style = TBrushStyle::bsSolid;
+    c.Brush().Color = f.Colours.BG;
+    c.Pen().Color = f.Colours.NORTH;
+    c.Pen().Width = qMax(2, h);
     c.Rectangle(margin, top, f.Width - margin, top + lines.size() * lineHeight + 2 * margin);
     for (int i = 0; i < lines.size(); ++i)
         DrawGlyphText(c, 2 * margin, top + margin + i * lineHeight + 2 * v, lines[i], f.Colours.NORTH, h, v);
@@ -218,15 +218,15 @@ MarkGeometry StaleMarkGeometry(const FrameValue& f)
 
 void ClearBackground(TCanvas& c, int width, int height, TColor background, bool screenshotBorder)
 {
-    c.SetBrushStyle(TBrushStyle::bsSolid);
-    c.SetBrushColor(background);
-    c.SetPenWidth(0);
-    c.SetPenColor(background);
+    c.Brush().Style = TBrushStyle::bsSolid;
+    c.Brush().Color = background;
+    c.Pen().Width = 0;
+    c.Pen().Color = background;
     c.Rectangle(0, 0, width, height);
     if (screenshotBorder && background == White) {
-        c.SetBrushStyle(TBrushStyle::bsClear);
-        c.SetPenWidth(6);
-        c.SetPenColor(Grey);
+        c.Brush().Style = TBrushStyle::bsClear;
+        c.Pen().Width = 6;
+        c.Pen().Color = Grey;
         c.Rectangle(0, 0, width, height);
     }
 }
@@ -248,10 +248,10 @@ void DrawRoundedText(TCanvas& c, int x, int y, const QString& text, TColor colou
     const int S = RoundHalfEven((hsize + vsize) / 2.0L) * 12;
     const int xs = x - RoundHalfEven(S / 8.0L);
     const int ys = y - RoundHalfEven(S / 3.0L);
-    c.SetFontName(QStringLiteral("ARIAL Rounded MT Bold"));
-    c.SetFontStyle(TFontStyles{.Bold = true});
-    c.SetFontSize(S);
-    c.SetFontColor(colour);
-    c.SetBrushStyle(TBrushStyle::bsClear);
+    c.Font().Name = QStringLiteral("ARIAL Rounded MT Bold");
+    c.Font().Style = TFontStyles{.Bold = true};
+    c.Font().Size = S;
+    c.Font().Color = colour;
+    c.Brush().Style = TBrushStyle::bsClear;
     c.TextOut(xs, ys, text);
 }

@@ -21,10 +21,10 @@ int BarHeight(int scaleLength, double speed, int top)
 
 void Solid(TCanvas& c, TColor colour)
 {
-    c.SetPenWidth(1);
-    c.SetPenColor(colour);
-    c.SetBrushColor(colour);
-    c.SetBrushStyle(TBrushStyle::bsSolid);
+    c.Pen().Width = 1;
+    c.Pen().Color = colour;
+    c.Brush().Color = colour;
+    c.Brush().Style = TBrushStyle::bsSolid;
 }
 
 // The top-speed label, moved by (dx, dy).

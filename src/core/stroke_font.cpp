@@ -148,16 +148,16 @@ int GlyphCode(QChar ch)
 // The strokes of a glyph on the canvas, with the pen width the canvas holds.
 void StrokeGlyph(TCanvas& canvas, int code, int X, int Y, int HSize, int VSize)
 {
-    int normalWidth = canvas.PenWidth();
+    int normalWidth = canvas.Pen().Width;
     for (const Stroke& s : GlyphTable()[code].strokes) {
         switch (s.kind) {
         case Stroke::Move: GlyphMoveTo(canvas, X, Y, s.x, s.y, HSize, VSize); break;
         case Stroke::Line: GlyphLineTo(canvas, X, Y, s.x, s.y, HSize, VSize); break;
         case Stroke::Narrow:
-            normalWidth = canvas.PenWidth();
-            canvas.SetPenWidth(RoundHalfEven(normalWidth * s.factor));
+            normalWidth = canvas.Pen().Width;
+            canvas.Pen().Width = RoundHalfEven(normalWidth * s.factor);
             break;
-        case Stroke::Restore: canvas.SetPenWidth(normalWidth); break;
+        case Stroke::Restore: canvas.Pen().Width = normalWidth; break;
         }
     }
 }
@@ -224,8 +224,8 @@ GlyphPicture PaintPicture(const PictureKey& key, const QRect& box, int penWidth)
     picture.offset = box.topLeft();
     TCanvas painter(&painted);
     painter.SetAntialiasing(key.smooth);
-    painter.SetPenWidth(penWidth);
-    painter.SetPenColor(key.colour);
+    painter.Pen().Width = penWidth;
+    painter.Pen().Color = key.colour;
     StrokeGlyph(painter, key.code, -picture.offset.x(), -picture.offset.y(), key.h, key.v);
     painter.EndPaint();
     picture.end = painter.PenPos() + picture.offset;
@@ -286,9 +286,9 @@ void GlyphLineTo(TCanvas& canvas, int X, int Y, int gx, int gy, int HSize, int V
 int DrawGlyph(TCanvas& canvas, int X, int Y, QChar ch, TColor colour, int HSize, int VSize)
 {
     const int penWidth = RoundHalfEven(GlyphPenFactor * HSize);
-    canvas.SetPenWidth(penWidth);
-    canvas.SetPenColor(colour);
-    canvas.SetBrushStyle(TBrushStyle::bsSolid);
+    canvas.Pen().Width = penWidth;
+    canvas.Pen().Color = colour;
+    canvas.Brush().Style = TBrushStyle::bsSolid;
     const int code = GlyphCode(ch);
     if (code < 31 || code > 248) return 6;
     const Glyph& glyph = GlyphTable()[code];
@@ -337,5 +337,5 @@ void DrawDecimalText(TCanvas& canvas, int X, int Y, const QString& text, TColor 
         DrawGlyphText(canvas, x, y, QString(c), colour, h, v);
         x += pitch;
     }
-    canvas.SetPenWidth(1);
+    canvas.Pen().Width = 1;
 }

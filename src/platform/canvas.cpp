@@ -129,19 +129,19 @@ QPainter* TCanvas::Painter()
 
 void TCanvas::ApplyPen(QPainter& p)
 {
-    if (AppliedPenW == PenW && AppliedPenC == PenC) return;
+    if (AppliedPenW == PenW() && AppliedPenC == PenNow.Color) return;
     // Width 0 is a cosmetic pen: the thinnest line the surface draws.
-    QPen pen(ToColor(PenC), PenW, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    if (PenW == 0) pen.setCosmetic(true);
+    QPen pen(ToColor(PenNow.Color), PenW(), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    if (PenW() == 0) pen.setCosmetic(true);
     p.setPen(pen);
-    AppliedPenW = PenW;
-    AppliedPenC = PenC;
+    AppliedPenW = PenW();
+    AppliedPenC = PenNow.Color;
 }
 
 void TCanvas::ApplyBrush(QPainter& p) const
 {
-    if (BrushS == TBrushStyle::bsSolid)
-        p.setBrush(ToColor(BrushC));
+    if (BrushNow.Style == TBrushStyle::bsSolid)
+        p.setBrush(ToColor(BrushNow.Color));
     else
         p.setBrush(Qt::NoBrush);
 }
@@ -151,10 +151,10 @@ TCanvasOp TCanvas::MakeOp(TCanvasOpKind kind, std::vector<QPoint> points) const
     TCanvasOp op;
     op.Kind = kind;
     op.Points = std::move(points);
-    op.PenWidth = PenW;
-    op.PenColor = PenC;
-    op.BrushColor = BrushC;
-    op.BrushStyle = BrushS;
+    op.PenWidth = PenW();
+    op.PenColor = PenNow.Color;
+    op.BrushColor = BrushNow.Color;
+    op.BrushStyle = BrushNow.Style;
     return op;
 }
 
@@ -170,14 +170,14 @@ void TCanvas::LineTo(int x, int y)
     Pos = QPoint(x, y);
     if (Recording()) Record(MakeOp(TCanvasOpKind::LineTo, {from, Pos}));
     const QPoint ends[] = {from, Pos};
-    if (OutsideClip(PenBox(ends, 2, PenW))) return;
+    if (OutsideClip(PenBox(ends, 2, PenW()))) return;
     QPainter* p = Painter();
     if (!p) return;
     ApplyPen(*p);
     if (from == Pos) {
         // A line of no length still puts a dot of the pen's width (round end).
-        if (PenW <= 1) {
-            p->fillRect(QRect(x, y, 1, 1), ToColor(PenC));
+        if (PenW() <= 1) {
+            p->fillRect(QRect(x, y, 1, 1), ToColor(PenNow.Color));
         } else {
             p->drawPoint(At(x, y));
         }
@@ -190,19 +190,19 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2)
 {
     if (Recording()) Record(MakeOp(TCanvasOpKind::Rectangle, {QPoint(x1, y1), QPoint(x2, y2)}));
     const QPoint corners[] = {{x1, y1}, {x2, y2}};
-    if (OutsideClip(PenBox(corners, 2, PenW))) return;
+    if (OutsideClip(PenBox(corners, 2, PenW()))) return;
     QPainter* p = Painter();
     if (!p) return;
     if (x2 < x1) std::swap(x1, x2);
     if (y2 < y1) std::swap(y1, y2);
     if (x2 == x1 || y2 == y1) return;
     // The fill covers x1..x2-1, y1..y2-1; the pen runs along the outermost pixels.
-    if (BrushS == TBrushStyle::bsSolid) p->fillRect(QRect(x1, y1, x2 - x1, y2 - y1), ToColor(BrushC));
+    if (BrushNow.Style == TBrushStyle::bsSolid) p->fillRect(QRect(x1, y1, x2 - x1, y2 - y1), ToColor(BrushNow.Color));
     ApplyPen(*p);
     p->setBrush(Qt::NoBrush);
-    if (PenW <= 1) {
+    if (PenW() <= 1) {
         // A one-pixel outline: the border pixels themselves, without smoothing.
-        const QColor c = ToColor(PenC);
+        const QColor c = ToColor(PenNow.Color);
         p->fillRect(QRect(x1, y1, x2 - x1, 1), c);
         p->fillRect(QRect(x1, y2 - 1, x2 - x1, 1), c);
         p->fillRect(QRect(x1, y1, 1, y2 - y1), c);
@@ -223,7 +223,7 @@ void TCanvas::Ellipse(int x1, int y1, int x2, int y2)
 {
     if (Recording()) Record(MakeOp(TCanvasOpKind::Ellipse, {QPoint(x1, y1), QPoint(x2, y2)}));
     const QPoint corners[] = {{x1, y1}, {x2, y2}};
-    if (OutsideClip(PenBox(corners, 2, PenW))) return;
+    if (OutsideClip(PenBox(corners, 2, PenW()))) return;
     QPainter* p = Painter();
     if (!p) return;
     if (x2 < x1) std::swap(x1, x2);
@@ -236,7 +236,7 @@ void TCanvas::Ellipse(int x1, int y1, int x2, int y2)
 void TCanvas::Polygon(const std::vector<QPoint>& points)
 {
     if (Recording()) Record(MakeOp(TCanvasOpKind::Polygon, points));
-    if (OutsideClip(PenBox(points.data(), points.size(), PenW))) return;
+    if (OutsideClip(PenBox(points.data(), points.size(), PenW()))) return;
     QPainter* p = Painter();
     if (!p || points.empty()) return;
     QPolygonF poly;
@@ -260,20 +260,20 @@ void TCanvas::TextOut(int x, int y, const QString& text)
     if (Recording()) {
         TCanvasOp op = MakeOp(TCanvasOpKind::TextOut, {QPoint(x, y)});
         op.Text = text;
-        op.FontName = FontN;
-        op.FontSize = FontPt;
-        op.FontStyle = FontSt;
-        op.FontColor = FontC;
+        op.FontName = FontNow.Name;
+        op.FontSize = FontNow.Size;
+        op.FontStyle = FontNow.Style;
+        op.FontColor = FontNow.Color;
         Record(op);
     }
     QPainter* p = Painter();
     if (!p || text.isEmpty()) return;
-    const QFont font = CanvasFont(FontN, FontPt, FontSt);
+    const QFont font = CanvasFont(FontNow.Name, FontNow.Size, FontNow.Style);
     p->setFont(font);
     const QFontMetrics fm(font);
-    if (BrushS == TBrushStyle::bsSolid)
-        p->fillRect(QRect(x, y, fm.horizontalAdvance(text), fm.height()), ToColor(BrushC));
-    p->setPen(ToColor(FontC));
+    if (BrushNow.Style == TBrushStyle::bsSolid)
+        p->fillRect(QRect(x, y, fm.horizontalAdvance(text), fm.height()), ToColor(BrushNow.Color));
+    p->setPen(ToColor(FontNow.Color));
     AppliedPenW = -1;
     p->drawText(QPointF(x, y + fm.ascent()), text);
 }

@@ -66,6 +66,26 @@ QRect PenBox(const QPoint* points, size_t count, int penWidth);
 // changed.
 void DrawImageOnThisThread(QPainter& painter, QPoint at, const QImage& image, const QRect& source);
 
+// The pen that lines and outlines are drawn with; width 0 is a hair line.
+struct TCanvasPen {
+    int Width = 1;
+    TCanvasColor Color = 0;
+};
+
+// The fill of rectangles, ellipses, polygons and the ground of texts.
+struct TCanvasBrush {
+    TCanvasColor Color = 0xFFFFFF;
+    TBrushStyle Style = TBrushStyle::bsSolid;
+};
+
+// The font that TextOut writes with.
+struct TCanvasFont {
+    QString Name = QStringLiteral("Tahoma");
+    int Size = 8;
+    TFontStyles Style;
+    TCanvasColor Color = 0;
+};
+
 class TCanvas {
 public:
     // Paints into *target (may be null: then the operations only move the pen position).
@@ -94,23 +114,14 @@ public:
     void SetAntialiasing(bool on);
     bool Antialiasing() const { return Smooth; }
 
-    int PenWidth() const { return PenW; }
-    void SetPenWidth(int width) { PenW = width < 0 ? 0 : width; }
-    TCanvasColor PenColor() const { return PenC; }
-    void SetPenColor(TCanvasColor color) { PenC = color; }
-    TCanvasColor BrushColor() const { return BrushC; }
-    void SetBrushColor(TCanvasColor color) { BrushC = color; }
-    TBrushStyle BrushStyle() const { return BrushS; }
-    void SetBrushStyle(TBrushStyle style) { BrushS = style; }
-
-    QString FontName() const { return FontN; }
-    void SetFontName(const QString& name) { FontN = name; }
-    int FontSize() const { return FontPt; }
-    void SetFontSize(int points) { FontPt = points; }
-    TFontStyles FontStyle() const { return FontSt; }
-    void SetFontStyle(TFontStyles style) { FontSt = style; }
-    TCanvasColor FontColor() const { return FontC; }
-    void SetFontColor(TCanvasColor color) { FontC = color; }
+    // The pen, the brush and the font of the next operations, set as on the original
+    // canvas ("Canvas.Pen.Width := 3"): each operation draws with them as they are then.
+    TCanvasPen& Pen() { return PenNow; }
+    const TCanvasPen& Pen() const { return PenNow; }
+    TCanvasBrush& Brush() { return BrushNow; }
+    const TCanvasBrush& Brush() const { return BrushNow; }
+    TCanvasFont& Font() { return FontNow; }
+    const TCanvasFont& Font() const { return FontNow; }
 
     QPoint PenPos() const { return Pos; }
     void MoveTo(int x, int y);
@@ -150,14 +161,11 @@ private:
     bool Smooth = true;
     QRegion Clip;
     QPoint Origin;
-    int PenW = 1;
-    TCanvasColor PenC = 0;
-    TCanvasColor BrushC = 0xFFFFFF;
-    TBrushStyle BrushS = TBrushStyle::bsSolid;
-    QString FontN = QStringLiteral("Tahoma");
-    int FontPt = 8;
-    TFontStyles FontSt;
-    TCanvasColor FontC = 0;
+    // A negative width draws as 0 (a hair line).
+    int PenW() const { return PenNow.Width < 0 ? 0 : PenNow.Width; }
+    TCanvasPen PenNow;
+    TCanvasBrush BrushNow;
+    TCanvasFont FontNow;
     QPoint Pos;
 };
 

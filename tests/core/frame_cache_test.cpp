@@ -168,8 +168,8 @@ TEST(FrameCache, PaintBetweenFramesIsCovered)
         p.fillRect(QRect(300, 10, 500, 500), Qt::magenta);
     }
     EXPECT_EQ(frames.Draw(f), "");
-    frames.Canvas.SetPenColor(0x00FF00);
-    frames.Canvas.SetPenWidth(9);
+    frames.Canvas.Pen().Color = 0x00FF00;
+    frames.Canvas.Pen().Width = 9;
     frames.Canvas.MoveTo(0, 0);
     frames.Canvas.LineTo(1000, 500);
     frames.Canvas.EndPaint();

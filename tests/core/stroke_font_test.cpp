@@ -27,10 +27,10 @@ TEST_F(FontTest, PenWidthIsTwoAndAHalfTimesHSizeRoundedHalfToEven)
     for (const auto& c : cases) {
         TRecordingCanvas canvas;
         DrawGlyph(canvas, 0, 0, QLatin1Char('H'), 0x0000FF, c.hsize, 3);
-        EXPECT_EQ(canvas.PenWidth(), c.width) << "HSize " << c.hsize;
+        EXPECT_EQ(canvas.Pen().Width, c.width) << "HSize " << c.hsize;
         for (const LineOp& l : LinesOf(canvas.Ops)) EXPECT_EQ(l.Width, c.width) << "HSize " << c.hsize;
-        EXPECT_EQ(canvas.PenColor(), 0x0000FFu);
-        EXPECT_EQ(canvas.BrushStyle(), TBrushStyle::bsSolid);
+        EXPECT_EQ(canvas.Pen().Color, 0x0000FFu);
+        EXPECT_EQ(canvas.Brush().Style, TBrushStyle::bsSolid);
     }
 }
 
@@ -92,7 +92,7 @@ TEST_F(FontTest, ZeroHasANarrowCentreDotThatTheLetterOLacks)
         TRecordingCanvas c;
         DrawGlyph(c, 0, 0, QLatin1Char('0'), 0, w.hsize, w.hsize);
         EXPECT_EQ(c.Ops.back().PenWidth, w.narrow) << "HSize " << w.hsize;
-        EXPECT_EQ(c.PenWidth(), w.normal) << "the width is restored after the dot";
+        EXPECT_EQ(c.Pen().Width, w.normal) << "the width is restored after the dot";
     }
 }
 
@@ -141,14 +141,14 @@ TEST_F(FontTest, GlyphTextStepsByAdvancePlusPenAndGap)
 TEST_F(FontTest, EmptyTextLeavesTheCanvasAsItWas)
 {
     TRecordingCanvas c;
-    c.SetPenWidth(3);
-    c.SetPenColor(0xABCDEF);
-    c.SetBrushStyle(TBrushStyle::bsClear);
+    c.Pen().Width = 3;
+    c.Pen().Color = 0xABCDEF;
+    c.Brush().Style = TBrushStyle::bsClear;
     DrawGlyphText(c, 5, 5, QString(), 0x111111, 9, 9);
     EXPECT_TRUE(c.Ops.empty());
-    EXPECT_EQ(c.PenWidth(), 3);
-    EXPECT_EQ(c.PenColor(), 0xABCDEFu);
-    EXPECT_EQ(c.BrushStyle(), TBrushStyle::bsClear);
+    EXPECT_EQ(c.Pen().Width, 3);
+    EXPECT_EQ(c.Pen().Color, 0xABCDEFu);
+    EXPECT_EQ(c.Brush().Style, TBrushStyle::bsClear);
 }
 
 struct DecimalCase {
@@ -180,7 +180,7 @@ TEST_F(FontTest, DecimalTextDrawsTheDecimalsSmallerAndLower)
             expected.insert(expected.end(), one.Ops.begin(), one.Ops.end());
         }
         EXPECT_TRUE(SameOps(rec.Ops, expected)) << c.text << " " << c.hsize << "/" << c.vsize;
-        EXPECT_EQ(rec.PenWidth(), 1) << c.text;
+        EXPECT_EQ(rec.Pen().Width, 1) << c.text;
     }
     // The 5 of 12.5 at 41/46 is drawn with Round(62.5) = 62.
     TRecordingCanvas rec;
@@ -192,10 +192,10 @@ TEST_F(FontTest, DecimalTextDrawsTheDecimalsSmallerAndLower)
 TEST_F(FontTest, EmptyDecimalTextStillEndsWithPenWidthOne)
 {
     TRecordingCanvas rec;
-    rec.SetPenWidth(9);
+    rec.Pen().Width = 9;
     DrawDecimalText(rec, 10, 10, QString(), 0, 20, 20);
     EXPECT_TRUE(rec.Ops.empty());
-    EXPECT_EQ(rec.PenWidth(), 1);
+    EXPECT_EQ(rec.Pen().Width, 1);
 }
 
 TEST_F(FontTest, GlyphsPaintTheirStrokesOnTheImage)
@@ -233,7 +233,7 @@ TEST_F(FontTest, RepeatedGlyphsPaintAsTheirStrokes)
             DrawGlyphText(a, c.at.x(), c.at.y(), text, c.colour, c.h, c.v);
             DrawGlyphText(b, c.at.x(), c.at.y(), text, c.colour, c.h, c.v);
             EXPECT_EQ(a.PenPos(), b.PenPos());
-            EXPECT_EQ(a.PenWidth(), b.PenWidth());
+            EXPECT_EQ(a.Pen().Width, b.Pen().Width);
             a.EndPaint();
             b.EndPaint();
             int worst = 0;
