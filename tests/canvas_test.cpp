@@ -239,4 +239,31 @@ TEST(CanvasTest, ClipKeepsThePixelsInsideItAndNothingElse)
     }
 }
 
+TEST(CanvasTest, PicturesAreKeptUpToTheirBoundAndSharedByTheCanvasesGivenOneStore)
+{
+    const QImage picture(16, 16, QImage::Format_Alpha8); // 256 bytes
+    TPictureStore store(600);
+    const TPictureKey first{{1, 2, 3}}, second{{1, 2, 4}}, third{{9, 9, 9}};
+    store.Keep(first, {picture, QPoint(-2, -3), QPoint(5, 0)});
+    store.Keep(first, {picture, QPoint(-2, -3), QPoint(6, 0)}); // kept again: counted once
+    store.Keep(second, {picture, {}, {}});
+    EXPECT_EQ(store.Bytes(), 512);
+    ASSERT_NE(store.Find(first), nullptr);
+    EXPECT_EQ(store.Find(first)->End, QPoint(6, 0));
+    EXPECT_EQ(store.Find(third), nullptr);
+
+    store.Keep(third, {picture, {}, {}}); // past the bound: the store starts afresh
+    EXPECT_EQ(store.Bytes(), 256);
+    EXPECT_EQ(store.Find(first), nullptr);
+    EXPECT_NE(store.Find(third), nullptr);
+
+    EXPECT_EQ(store.Scratch(QSize(40, 10)).size(), QSize(40, 10));
+    EXPECT_EQ(store.Scratch(QSize(20, 30)).size(), QSize(40, 30)) << "grown to the largest asked for";
+
+    QImage image(8, 8, QImage::Format_RGB32);
+    TCanvas shared(&image, &store), own(&image), other(&image);
+    EXPECT_EQ(&shared.Pictures(), &store);
+    EXPECT_NE(&own.Pictures(), &other.Pictures()) << "a canvas given no store keeps its own";
+}
+
 } // namespace

@@ -51,14 +51,14 @@ bool InLayer(FramePart part, const FrameCache::LayerKey& k)
 
 // Painted in bands of rows, so that even a large screen never needs a second image
 // of its size while the layer is made.
-TiledPicture PaintLayer(const FrameCache::LayerKey& k)
+TiledPicture PaintLayer(const FrameCache::LayerKey& k, TPictureStore& pictures)
 {
     constexpr int bandRows = 8 * TiledPicture::Side;
     const FrameValue& f = k.Frame;
     TiledPicture layer(QSize(f.Width, f.Height));
     QImage band(f.Width, std::min(bandRows, f.Height), k.Format);
     for (int top = 0; top < f.Height; top += bandRows) {
-        TCanvas canvas(&band);
+        TCanvas canvas(&band, &pictures);
         canvas.SetAntialiasing(k.Smooth);
         canvas.SetOrigin(QPoint(0, top));
         canvas.SetClip(QRect(0, top, f.Width, band.height()));
@@ -300,7 +300,7 @@ void FrameCache::Draw(TCanvas& canvas, const FrameValue& value)
     const bool sameImage = LastImage == image && LastImageKey == image->cacheKey();
     if (!sameLayer) {
         Key = key;
-        Layer = PaintLayer(key);
+        Layer = PaintLayer(key, Pictures);
     }
     const std::array<bool, PartCount> redraw =
         PartsToRedraw(now, sameLayer && sameImage ? Boxes() : Boxes{image->rect()}, image->rect());

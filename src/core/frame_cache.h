@@ -74,6 +74,9 @@ public:
     void Clear();
     // The memory the layer takes.
     qsizetype LayerBytes() const { return Layer.Bytes(); }
+    // The pictures of the glyphs of the frames, kept while the cache lives: the layer
+    // is painted with them, and the canvas the frames are drawn on may share them.
+    TPictureStore& GlyphPictures() { return Pictures; }
 
     // What the layer is painted from, and nothing else.
     struct LayerKey {
@@ -99,6 +102,7 @@ private:
 
     LayerKey Key;
     TiledPicture Layer;
+    TPictureStore Pictures;
     // The image of the last frame, its contents' key when that frame ended, and what
     // each of its parts drew.
     const QImage* LastImage = nullptr;

@@ -164,25 +164,15 @@ void StrokeGlyph(TCanvas& canvas, int code, int X, int Y, int HSize, int VSize)
 
 // Painted glyphs. A glyph of one code, size, colour and edge mode is painted the same
 // wherever it stands (whole-pixel origins), so a painting canvas gets it as a picture
-// drawn once with the very same strokes. The pictures are bounded in total size.
-struct GlyphPicture {
-    QImage coverage; // of 8-bit pixels: how much of each pixel the strokes cover
-    QPoint offset;   // of the picture's corner from the glyph's grid origin
-    QPoint end;      // the pen position after the last stroke, from the grid origin
-};
-
+// drawn once with the very same strokes, kept in the canvas's picture store. A picture
+// keeps only the coverage of its pixels, a byte a pixel: a glyph has one colour.
 struct PictureKey {
     int code, h, v;
     TColor colour;
     bool smooth;
-    bool operator==(const PictureKey&) const = default;
-};
-
-struct PictureKeyHash {
-    size_t operator()(const PictureKey& k) const
+    TPictureKey Packed() const
     {
-        size_t x = std::hash<long long>()((static_cast<long long>(k.code) << 40) ^ (static_cast<long long>(k.h) << 20) ^ k.v);
-        return x ^ (std::hash<unsigned>()(k.colour) * 31 + k.smooth);
+        return {{(std::int64_t(code) << 32) | std::uint32_t(h), (std::int64_t(v) << 32) | colour, smooth ? 1 : 0}};
     }
 };
 
@@ -190,17 +180,8 @@ struct PictureKeyHash {
 // falls with the size: a glyph of the speed figures on a 3840-pixel screen is 750 000
 // pixels and strokes in twice the time it is put on, while the letters of the
 // position lines are ten thousand pixels and stroke twenty times slower. So pictures
-// are kept up to 256 Ki pixels each (every glyph of a 1920-pixel screen). A glyph has
-// one colour: a picture keeps only its coverage, a byte a pixel, 8 MB in all.
-constexpr qsizetype PictureBytesLimit = 8 * 1024 * 1024;
+// are kept up to 256 Ki pixels each (every glyph of a 1920-pixel screen).
 constexpr qsizetype PicturePixelsEach = 256 * 1024;
-
-std::unordered_map<PictureKey, GlyphPicture, PictureKeyHash>& Pictures()
-{
-    static std::unordered_map<PictureKey, GlyphPicture, PictureKeyHash> pictures;
-    return pictures;
-}
-qsizetype PictureBytes = 0;
 
 // The glyph's extent on the grid at this size, widened by half the pen and a pixel.
 QRect PictureBox(const Glyph& glyph, int HSize, int VSize, int penWidth)
@@ -216,33 +197,30 @@ QRect PictureBox(const Glyph& glyph, int HSize, int VSize, int penWidth)
 }
 
 // Paints a glyph into a picture of its own with the very same strokes.
-GlyphPicture PaintPicture(const PictureKey& key, const QRect& box, int penWidth)
+TKeptPicture PaintPicture(const PictureKey& key, const QRect& box, int penWidth)
 {
-    GlyphPicture picture;
+    TKeptPicture picture;
     QImage painted(box.size(), QImage::Format_ARGB32_Premultiplied);
     painted.fill(Qt::transparent);
-    picture.offset = box.topLeft();
+    picture.Offset = box.topLeft();
     TCanvas painter(&painted);
     painter.SetAntialiasing(key.smooth);
     painter.Pen().Width = penWidth;
     painter.Pen().Color = key.colour;
-    StrokeGlyph(painter, key.code, -picture.offset.x(), -picture.offset.y(), key.h, key.v);
+    StrokeGlyph(painter, key.code, -picture.Offset.x(), -picture.Offset.y(), key.h, key.v);
     painter.EndPaint();
-    picture.end = painter.PenPos() + picture.offset;
-    picture.coverage = painted.convertToFormat(QImage::Format_Alpha8);
+    picture.End = painter.PenPos() + picture.Offset;
+    picture.Image = painted.convertToFormat(QImage::Format_Alpha8);
     return picture;
 }
 
 // The picture in its colour, as it was painted: each pixel the colour at its coverage.
-// It is made in the corner of one image kept for every picture (grown to the largest),
-// so putting a picture on allocates nothing.
-const QImage& Coloured(const GlyphPicture& picture, TColor colour)
+// It is made in the corner of the store's scratch image, so putting a picture on
+// allocates nothing.
+const QImage& Coloured(TPictureStore& store, const TKeptPicture& picture, TColor colour)
 {
-    static QImage image;
-    const QImage& coverage = picture.coverage;
-    if (image.width() < coverage.width() || image.height() < coverage.height())
-        image = QImage(std::max(image.width(), coverage.width()), std::max(image.height(), coverage.height()),
-                       QImage::Format_ARGB32_Premultiplied);
+    const QImage& coverage = picture.Image;
+    QImage& image = store.Scratch(coverage.size());
     const int r = int(colour & 0xFF), g = int((colour >> 8) & 0xFF), b = int((colour >> 16) & 0xFF);
     std::array<QRgb, 256> shade;
     for (int a = 0; a < 256; ++a) shade[size_t(a)] = qPremultiply(qRgba(r, g, b, a));
@@ -256,19 +234,13 @@ const QImage& Coloured(const GlyphPicture& picture, TColor colour)
 }
 
 // The picture of a glyph, painted at its first use; none when it would be too large.
-const GlyphPicture* PictureOf(const PictureKey& key, int penWidth)
+const TKeptPicture* PictureOf(TPictureStore& store, const PictureKey& key, int penWidth)
 {
-    auto found = Pictures().find(key);
-    if (found != Pictures().end()) return &found->second;
+    const TPictureKey packed = key.Packed();
+    if (const TKeptPicture* kept = store.Find(packed)) return kept;
     const QRect box = PictureBox(GlyphTable()[key.code], key.h, key.v, penWidth);
     if (qsizetype(box.width()) * box.height() > PicturePixelsEach) return nullptr;
-    GlyphPicture picture = PaintPicture(key, box, penWidth);
-    if (PictureBytes + picture.coverage.sizeInBytes() > PictureBytesLimit) {
-        Pictures().clear();
-        PictureBytes = 0;
-    }
-    PictureBytes += picture.coverage.sizeInBytes();
-    return &Pictures().emplace(key, std::move(picture)).first->second;
+    return &store.Keep(packed, PaintPicture(key, box, penWidth));
 }
 
 } // namespace
@@ -300,11 +272,12 @@ int DrawGlyph(TCanvas& canvas, int X, int Y, QChar ch, TColor colour, int HSize,
     // they are always stroked.)
     if (canvas.PaintsOnly() && penWidth >= 4 && VSize > 0) {
         const PictureKey key{code, HSize, VSize, colour, canvas.Antialiasing()};
-        if (const GlyphPicture* picture = PictureOf(key, penWidth)) {
-            const QRect box(QPoint(X, Y) + picture->offset, picture->coverage.size());
+        TPictureStore& store = canvas.Pictures();
+        if (const TKeptPicture* picture = PictureOf(store, key, penWidth)) {
+            const QRect box(QPoint(X, Y) + picture->Offset, picture->Image.size());
             if (canvas.Reaches(box))
-                canvas.Draw(box.x(), box.y(), Coloured(*picture, colour), QRect(QPoint(0, 0), box.size()));
-            canvas.MoveTo(X + picture->end.x(), Y + picture->end.y());
+                canvas.Draw(box.x(), box.y(), Coloured(store, *picture, colour), QRect(QPoint(0, 0), box.size()));
+            canvas.MoveTo(X + picture->End.x(), Y + picture->End.y());
             return glyph.advance;
         }
     }

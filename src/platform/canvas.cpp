@@ -71,7 +71,14 @@ void DrawImageOnThisThread(QPainter& painter, QPoint at, const QImage& image, co
     }
 }
 
-TCanvas::TCanvas(QImage* target) : Image(target) {}
+TCanvas::TCanvas(QImage* target, TPictureStore* pictures) : Image(target), SharedPictures(pictures) {}
+
+TPictureStore& TCanvas::Pictures()
+{
+    if (SharedPictures) return *SharedPictures;
+    if (!OwnPictures) OwnPictures = std::make_unique<TPictureStore>();
+    return *OwnPictures;
+}
 
 TCanvas::~TCanvas() { EndPaint(); }
 

@@ -11,6 +11,8 @@
 // brush and font, so tests can check a drawing against exact coordinates.
 #pragma once
 
+#include "platform/picture_store.h"
+
 #include <QImage>
 #include <QRegion>
 #include <QPoint>
@@ -89,7 +91,9 @@ struct TCanvasFont {
 class TCanvas {
 public:
     // Paints into *target (may be null: then the operations only move the pen position).
-    explicit TCanvas(QImage* target = nullptr);
+    // Pictures of what is drawn again and again are kept in the store given (one shared
+    // by the canvases of one picture), or else in the canvas's own.
+    explicit TCanvas(QImage* target = nullptr, TPictureStore* pictures = nullptr);
     virtual ~TCanvas();
     TCanvas(const TCanvas&) = delete;
     TCanvas& operator=(const TCanvas&) = delete;
@@ -139,6 +143,7 @@ public:
     // True when the operations only paint (nothing records them): a drawing may then be
     // put on as a picture drawn before with the same operations.
     bool PaintsOnly() const { return !Recording() && Image && !Image->isNull(); }
+    TPictureStore& Pictures();
 
 protected:
     // Whether the operations are kept; Record is called for every drawing operation
@@ -154,6 +159,8 @@ private:
     void ApplyBrush(QPainter& p) const;
 
     QImage* Image = nullptr;
+    TPictureStore* SharedPictures = nullptr;
+    std::unique_ptr<TPictureStore> OwnPictures;
     std::unique_ptr<QPainter> ActivePainter;
     // The pen last given to the painter (width -1: none known), so lines of one pen set it once.
     int AppliedPenW = -1;

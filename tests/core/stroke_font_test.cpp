@@ -223,10 +223,12 @@ TEST_F(FontTest, RepeatedGlyphsPaintAsTheirStrokes)
         {17, 20, 0xFFFFFF, true, {0, 60}}, {1, 1, 0x808080, true, {2, 20}}, {2, 7, 0x102030, false, {7, 50}}};
     for (const auto& c : cases) {
         QImage painted(2400, 400, QImage::Format_RGB32), stroked(2400, 400, QImage::Format_RGB32);
+        TPictureStore pictures;
+        qsizetype keptAfterFirst = 0;
         for (int round = 0; round < 2; ++round) { // the second round uses the kept pictures
             painted.fill(QColor(20, 40, 60));
             stroked.fill(QColor(20, 40, 60));
-            TCanvas a(&painted);
+            TCanvas a(&painted, &pictures);
             TRecordingCanvas b(&stroked);
             a.SetAntialiasing(c.smooth);
             b.SetAntialiasing(c.smooth);
@@ -246,7 +248,10 @@ TEST_F(FontTest, RepeatedGlyphsPaintAsTheirStrokes)
             }
             EXPECT_LE(worst, 2) << "sizes " << c.h << "/" << c.v << (c.smooth ? " smoothed" : " hard") << " round " << round;
             EXPECT_NE(painted.pixelColor(c.at.x() + c.h * 3, c.at.y() + c.v * 5), QColor(20, 40, 60)) << "the 0's centre dot";
+            if (round == 0) keptAfterFirst = pictures.Bytes();
         }
+        EXPECT_EQ(pictures.Bytes(), keptAfterFirst) << "the second round paints no picture anew";
+        EXPECT_EQ(pictures.Bytes() > 0, c.h >= 2) << "pictures of pens of 4 pixels and more";
     }
 }
 

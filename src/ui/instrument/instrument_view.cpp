@@ -15,7 +15,7 @@ InstrumentView::~InstrumentView() = default;
 
 TCanvas& InstrumentView::Canvas(TColor background)
 {
-    if (!Painter) Painter = std::make_unique<TCanvas>();
+    if (!Painter) Painter = std::make_unique<TCanvas>(nullptr, &Frames.GlyphPictures());
     const QSize size(std::max(1, Window->width()), std::max(1, Window->height()));
     if (Frame.size() != size) {
         Painter->EndPaint();
