@@ -44,7 +44,7 @@ void Size(int w, int h)
         Form->setGeometry(0, 0, w, h);
         QCoreApplication::processEvents();
     }
-    Form->Instrument().LayOut(Form->Choices().TopSpeed);
+    Form->Instrument().LayOut(Form->Chooser().Choices().TopSpeed);
 }
 
 const QString Latitude = QStringLiteral("55\u00B040.12345") + QChar(31) + QStringLiteral("N");
@@ -82,13 +82,13 @@ void BM_DrawInstrument(benchmark::State& state)
 {
     Size(int(state.range(0)), int(state.range(1)));
     const bool smooth = state.range(2) != 0;
-    Form->Instrument().Canvas(Form->Choices().Colours.BG).SetAntialiasing(smooth);
+    Form->Instrument().Canvas(Form->Chooser().Choices().Colours.BG).SetAntialiasing(smooth);
     int course = 0;
     for (auto _ : state) {
         DrawInstrument(*Form, TReadout{6.4, course, {}, Latitude, Longitude}, QStringLiteral("16:35:00"));
         course = (course + 7) % 360;
     }
-    Form->Instrument().Canvas(Form->Choices().Colours.BG).SetAntialiasing(true);
+    Form->Instrument().Canvas(Form->Chooser().Choices().Colours.BG).SetAntialiasing(true);
     state.SetLabel(QStringLiteral("%1x%2 %3, drawn and shown")
                        .arg(Form->Instrument().Image().width())
                        .arg(Form->Instrument().Image().height())
@@ -137,7 +137,7 @@ void BM_DrawnWhole(benchmark::State& state)
         FrameValue frame = WindowFrame(*Form);
         frame.Sog = t.Shown.Speed, frame.Cog = t.Shown.Course;
         frame.Latitude = t.Shown.Latitude, frame.Longitude = t.Shown.Longitude, frame.Time = t.Time;
-        DrawFrame(Form->Instrument().Canvas(Form->Choices().Colours.BG), frame);
+        DrawFrame(Form->Instrument().Canvas(Form->Chooser().Choices().Colours.BG), frame);
         Form->Instrument().EndPaint();
         Form->repaint();
     }

@@ -27,7 +27,7 @@ const QSize WindowSizes[] = {{320, 240}, {240, 320}, {40, 30}, {1, 1}};
 void ChooseLook(TForm1& w, std::uint8_t looks)
 {
     w.Controls().RGColors->SetItemIndex((looks & 15) % 11);
-    w.ApplyColorScheme();
+    w.Chooser().ApplyColorScheme();
     w.Controls().RGNorthIndicator->SetItemIndex((looks >> 4) & 1);
     w.Controls().RGCompassUp->SetItemIndex((looks >> 5) & 1);
 }
@@ -36,26 +36,26 @@ void ChooseLook(TForm1& w, std::uint8_t looks)
 void ChooseNames(TForm1& w, int kind, const QString& names)
 {
     w.Controls().RGDirections->SetItemIndex(kind == 0 ? 0 : 1);
-    InstrumentChoices chosen = w.Choices();
+    InstrumentChoices chosen = w.Chooser().Choices();
     chosen.LocalDanish = kind == 1;
     if (kind == 3) {
         const QStringList given = names.split(QLatin1Char(','));
         for (int i = 0; i < 8; ++i) chosen.Directions[static_cast<std::size_t>(i)] = i < given.size() ? given[i] : QString();
     }
-    w.Choose(chosen);
+    w.Chooser().Choose(chosen);
 }
 
 void ChooseWindow(TForm1& w, std::uint8_t choices)
 {
     w.Controls().CBSkibsUrAktivt->setChecked(choices & 1);
-    InstrumentChoices chosen = w.Choices();
+    InstrumentChoices chosen = w.Chooser().Choices();
     chosen.BellIcon = (choices & 2) ? QStringLiteral("$") : QStringLiteral("#");
     chosen.TopSpeeds = {8, 16, 32};
     chosen.TopSpeed = chosen.TopSpeeds[static_cast<std::size_t>(((choices >> 4) & 3) % 3)];
-    w.Choose(chosen);
+    w.Chooser().Choose(chosen);
     const QSize size = WindowSizes[(choices >> 2) & 3];
     if (w.size() != size) w.resize(size);
-    w.Instrument().LayOut(w.Choices().TopSpeed);
+    w.Instrument().LayOut(w.Chooser().Choices().TopSpeed);
 }
 
 } // namespace
@@ -78,9 +78,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ChooseLook(w, data[0]);
     ChooseNames(w, data[0] >> 6, texts[6]);
     ChooseWindow(w, data[1]);
-    InstrumentChoices chosen = w.Choices();
+    InstrumentChoices chosen = w.Chooser().Choices();
     chosen.SpeedUnit = texts[5];
-    w.Choose(chosen);
+    w.Chooser().Choose(chosen);
     w.Readings().SetMaximum(std::max(0.0, TextToReal(texts[0])));
 
     std::optional<TReadout> shown;

@@ -595,7 +595,7 @@ TEST_F(ShipBellTest, ABellTimePassingWhileTheDataIsStaleStrikes)
     Form->Stale().SetClock([&clock] { return clock; });
     Form->Stale().SetTimeOfDay([&time] { return time; });
     Form->resize(1280, 720);
-    Form->Instrument().LayOut(Form->Choices().TopSpeed);
+    Form->Instrument().LayOut(Form->Chooser().Choices().TopSpeed);
     Form->Instrument().SetShowing(true);
     Form->Receiver().Watchdog().FixTaken(0); // the last fix, and since then no port: stale at once
     for (int s = 1; s <= 14; ++s) {

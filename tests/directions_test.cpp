@@ -21,9 +21,9 @@ protected:
     {
         Form->Controls().RGDirections->SetItemIndex(1);
         Folder.Write(QStringLiteral("Kurslyn.ini"), "[INSTRUMENT]\r\nCOLORINDEX=0\r\n" + iniValueLine);
-        Form->SetDirectionNames();
+        Form->Chooser().SetDirectionNames();
     }
-    QStringList Names() const { return QStringList(Form->Choices().Directions.begin(), Form->Choices().Directions.end()); }
+    QStringList Names() const { return QStringList(Form->Chooser().Choices().Directions.begin(), Form->Chooser().Choices().Directions.end()); }
     QString Stored() const
     {
         return IniReadString(SettingsFile(), QStringLiteral("INSTRUMENT"), QStringLiteral("DIRECTIONSLOCAL"), QStringLiteral("<none>"));
@@ -47,11 +47,11 @@ TEST_F(DirectionsTest, EnglishNamesWriteNothing)
     Form->Controls().RGDirections->SetItemIndex(0);
     const QByteArray before = Folder.Read(QStringLiteral("Kurslyn.ini"));
     ChangeChoices(*Form, [&](InstrumentChoices& chosen) { chosen.LocalDanish = true; });
-    Form->SetDirectionNames();
+    Form->Chooser().SetDirectionNames();
     EXPECT_EQ(Names(), QStringList({"N", "NE", "E", "SE", "S", "SW", "W", "NW"}));
     EXPECT_EQ(Form->Controls().LbLocal->text(), QStringLiteral("N,NE,E,SE,S,SW,W,NW"));
     EXPECT_EQ(Folder.Read(QStringLiteral("Kurslyn.ini")), before);
-    EXPECT_TRUE(Form->Choices().LocalDanish) << "kept while English names are shown";
+    EXPECT_TRUE(Form->Chooser().Choices().LocalDanish) << "kept while English names are shown";
 }
 
 struct LocalCase {
@@ -84,7 +84,7 @@ TEST_F(DirectionsTest, LocalNames)
         ChangeChoices(*Form, [&](InstrumentChoices& chosen) { chosen.LocalDanish = !c.danish; });
         Local(c.line);
         EXPECT_EQ(Names(), c.names) << c.what;
-        EXPECT_EQ(Form->Choices().LocalDanish, c.danish) << c.what;
+        EXPECT_EQ(Form->Chooser().Choices().LocalDanish, c.danish) << c.what;
         EXPECT_EQ(Form->Controls().LbLocal->text(), c.names.join(QLatin1Char(','))) << c.what;
         EXPECT_EQ(Stored(), c.stored) << c.what;
     }

@@ -430,7 +430,7 @@ TEST_F(IntakeTest, OnTheInstrumentACourseNotReceivedHasNoArrow)
     // The course arrows of the frames drawn since the last look: polygons in the course colour.
     const auto arrows = [&] {
         const auto n = std::count_if(canvas.Ops.begin(), canvas.Ops.end(), [&](const TCanvasOp& op) {
-            return op.Kind == TCanvasOpKind::Polygon && op.BrushColor == Form->Choices().Colours.COG;
+            return op.Kind == TCanvasOpKind::Polygon && op.BrushColor == Form->Chooser().Choices().Colours.COG;
         });
         canvas.Ops.clear();
         return n;

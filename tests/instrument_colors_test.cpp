@@ -25,13 +25,13 @@ protected:
     }
     std::array<TColor, 9> Colours() const
     {
-        return {Form->Choices().Colours.BG, Form->Choices().Colours.SOG, Form->Choices().Colours.COG, Form->Choices().Colours.NORTH, Form->Choices().Colours.ROSE,
-                Form->Choices().Colours.POS, Form->Choices().Colours.TOP, Form->Choices().Colours.TIME, Form->Choices().Colours.BELL};
+        return {Form->Chooser().Choices().Colours.BG, Form->Chooser().Choices().Colours.SOG, Form->Chooser().Choices().Colours.COG, Form->Chooser().Choices().Colours.NORTH, Form->Chooser().Choices().Colours.ROSE,
+                Form->Chooser().Choices().Colours.POS, Form->Chooser().Choices().Colours.TOP, Form->Chooser().Choices().Colours.TIME, Form->Chooser().Choices().Colours.BELL};
     }
     void Apply(int index)
     {
         Form->Controls().RGColors->SetItemIndex(index);
-        Form->ApplyColorScheme();
+        Form->Chooser().ApplyColorScheme();
     }
 };
 
@@ -87,20 +87,20 @@ TEST_F(ColorsTest, TheElevenSchemes)
     EXPECT_EQ(Form->Controls().RGColors->Items().size(), 11);
     // Tones of known percentages.
     Apply(6);
-    EXPECT_EQ(Form->Choices().Colours.SOG, Rgb(128, 0, 0));
-    EXPECT_EQ(Form->Choices().Colours.NORTH, Rgb(191, 0, 0));
-    EXPECT_EQ(Form->Choices().Colours.TOP, Rgb(51, 0, 0));
+    EXPECT_EQ(Form->Chooser().Choices().Colours.SOG, Rgb(128, 0, 0));
+    EXPECT_EQ(Form->Chooser().Choices().Colours.NORTH, Rgb(191, 0, 0));
+    EXPECT_EQ(Form->Chooser().Choices().Colours.TOP, Rgb(51, 0, 0));
     Apply(8);
-    EXPECT_EQ(Form->Choices().Colours.SOG, Rgb(0, 128, 128));
+    EXPECT_EQ(Form->Chooser().Choices().Colours.SOG, Rgb(0, 128, 128));
     Apply(9);
-    EXPECT_EQ(Form->Choices().Colours.SOG, Rgb(128, 0, 128));
+    EXPECT_EQ(Form->Chooser().Choices().Colours.SOG, Rgb(128, 0, 128));
 }
 
 TEST_F(ColorsTest, DayWhiteColorsNeverKeepsAWhiteTime)
 {
     Apply(5); // white time on black
     Apply(0);
-    EXPECT_EQ(Form->Choices().Colours.TIME, Rgb(0, 0, 0));
+    EXPECT_EQ(Form->Chooser().Choices().Colours.TIME, Rgb(0, 0, 0));
 }
 
 TEST_F(ColorsTest, CustomSchemeCopiesTheCustomFields)
@@ -124,7 +124,7 @@ TEST_F(ColorsTest, ApplyingStoresTheIndexAndReloadsTheSettingsView)
         const auto before = Colours();
         Form->Controls().RGColors->SetItemIndex(c.index); // (its click handler may store the index too)
         Folder.Write(QStringLiteral("Kurslyn.ini"), "; kept\r\n[INSTRUMENT]\r\nCOLORINDEX=7\r\nNORTHUP=1\r\n");
-        Form->ApplyColorScheme();
+        Form->Chooser().ApplyColorScheme();
         const QByteArray file = Folder.Read(QStringLiteral("Kurslyn.ini"));
         EXPECT_TRUE(file.contains(c.stored)) << file.toStdString();
         EXPECT_TRUE(file.contains("; kept")) << "other lines stay";

@@ -34,13 +34,13 @@ protected:
         ChangeChoices(*Form, [&](InstrumentChoices& chosen) { chosen.TopSpeeds = {8, 16, 32}; });
         Form->Controls().RGTopSpeedLimit->SetItemIndex(1);
         ChangeChoices(*Form, [&](InstrumentChoices& chosen) { chosen.TopSpeed = 16; });
-        Form->Instrument().LayOut(Form->Choices().TopSpeed);
+        Form->Instrument().LayOut(Form->Chooser().Choices().TopSpeed);
         ChangeChoices(*Form, [&](InstrumentChoices& chosen) {
             chosen.Colours.BG = Bg, chosen.Colours.SOG = Sog, chosen.Colours.COG = Cog, chosen.Colours.NORTH = North, chosen.Colours.ROSE = Rose;
             chosen.Colours.POS = Pos, chosen.Colours.TOP = Top, chosen.Colours.TIME = Time, chosen.Colours.BELL = Bell;
         });
         Form->Controls().RGDirections->SetItemIndex(0);
-        Form->SetDirectionNames();
+        Form->Chooser().SetDirectionNames();
         ChangeChoices(*Form, [&](InstrumentChoices& chosen) {
             chosen.SpeedUnit = QStringLiteral("Knots");
             chosen.BellIcon = QStringLiteral("$");
@@ -85,10 +85,10 @@ TEST_F(FrameTest, DirectionSectors)
         {"293", "NW"}, {"337", "NW"}, {"338", "N"},  {"360", "N"},  {"361", ""},   {"-1", ""},   {"---", "N"},
         {"", "N"},     {"  5", "N"},  {" 45", "NE"}, {"abc", "N"},  {"99999", ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(CourseToDirection(QString::fromLatin1(c.cog), Form->Choices().Directions), QString::fromLatin1(c.name)) << c.cog;
+    for (const auto& c : cases) EXPECT_EQ(CourseToDirection(QString::fromLatin1(c.cog), Form->Chooser().Choices().Directions), QString::fromLatin1(c.name)) << c.cog;
     // Local names are those of the table at the time of drawing.
     ChangeChoices(*Form, [&](InstrumentChoices& chosen) { chosen.Directions[2] = QStringLiteral("\u00D8"); });
-    EXPECT_EQ(CourseToDirection(QStringLiteral("90"), Form->Choices().Directions), QStringLiteral("\u00D8"));
+    EXPECT_EQ(CourseToDirection(QStringLiteral("90"), Form->Chooser().Choices().Directions), QStringLiteral("\u00D8"));
 }
 
 TEST_F(FrameTest, Reciprocals)
@@ -168,8 +168,8 @@ TEST_F(FrameTest, LocalNamesOtherThanDanishUseTheSystemFont)
 {
     Folder.Write(QStringLiteral("Kurslyn.ini"), "[INSTRUMENT]\r\nDIRECTIONSLOCAL=N,NO,O,SO,S,SV,V,NV\r\n");
     Form->Controls().RGDirections->SetItemIndex(1);
-    Form->SetDirectionNames();
-    ASSERT_FALSE(Form->Choices().LocalDanish);
+    Form->Chooser().SetDirectionNames();
+    ASSERT_FALSE(Form->Chooser().Choices().LocalDanish);
     auto texts = OpsOf(Frame(QStringLiteral("5.0"), QStringLiteral("90")), TCanvasOpKind::TextOut);
     ASSERT_EQ(texts.size(), 1u);
     // S = Round((6 + 6) / 2) * 12 = 72 points, placed Round(72 / 8) left and Round(72 / 3) up.
@@ -183,12 +183,12 @@ TEST_F(FrameTest, LocalNamesOtherThanDanishUseTheSystemFont)
 
     // The Danish set is written in the stroke font, and so are English names whatever LocalDanish holds.
     Folder.Write(QStringLiteral("Kurslyn.ini"), "[INSTRUMENT]\r\n");
-    Form->SetDirectionNames();
-    ASSERT_TRUE(Form->Choices().LocalDanish);
+    Form->Chooser().SetDirectionNames();
+    ASSERT_TRUE(Form->Chooser().Choices().LocalDanish);
     EXPECT_TRUE(OpsOf(Frame(QStringLiteral("5.0"), QStringLiteral("90")), TCanvasOpKind::TextOut).empty());
     ChangeChoices(*Form, [&](InstrumentChoices& chosen) { chosen.LocalDanish = false; });
     Form->Controls().RGDirections->SetItemIndex(0);
-    Form->SetDirectionNames();
+    Form->Chooser().SetDirectionNames();
     EXPECT_TRUE(OpsOf(Frame(QStringLiteral("5.0"), QStringLiteral("90")), TCanvasOpKind::TextOut).empty());
 }
 
@@ -196,8 +196,8 @@ TEST_F(FrameTest, NoCourseShowsNoDirectionNameInEitherFont)
 {
     Folder.Write(QStringLiteral("Kurslyn.ini"), "[INSTRUMENT]\r\nDIRECTIONSLOCAL=N,NO,O,SO,S,SV,V,NV\r\n");
     Form->Controls().RGDirections->SetItemIndex(1);
-    Form->SetDirectionNames();
-    ASSERT_FALSE(Form->Choices().LocalDanish);
+    Form->Chooser().SetDirectionNames();
+    ASSERT_FALSE(Form->Chooser().Choices().LocalDanish);
     EXPECT_TRUE(OpsOf(Frame(QStringLiteral("0.0"), QStringLiteral("---")), TCanvasOpKind::TextOut).empty());
     EXPECT_EQ(OpsOf(Frame(QStringLiteral("0.1"), QStringLiteral("0")), TCanvasOpKind::TextOut).size(), 1u);
 }
@@ -258,12 +258,12 @@ TEST_F(FrameTest, SpeedsWithMorePlacesThanTheLayoutStayClearOfTheCompass)
         for (int up : {0, 1})
             for (const auto& c : cases) {
                 const std::string name = std::to_string(screen.width()) + "x" + std::to_string(screen.height()) + " top " +
-                                         std::to_string(Form->Choices().TopSpeeds[c.item]) + " up " + std::to_string(up) + " " + c.speed;
+                                         std::to_string(Form->Chooser().Choices().TopSpeeds[c.item]) + " up " + std::to_string(up) + " " + c.speed;
                 Form->resize(screen);
                 Form->Controls().RGTopSpeedLimit->SetItemIndex(c.item);
                 ChangeChoices(*Form, [&](InstrumentChoices& chosen) { chosen.TopSpeed = chosen.TopSpeeds[c.item]; });
                 Form->Controls().RGCompassUp->SetItemIndex(up);
-                Form->Instrument().LayOut(Form->Choices().TopSpeed);
+                Form->Instrument().LayOut(Form->Chooser().Choices().TopSpeed);
                 const auto ops = Frame(QString::fromLatin1(c.speed), QStringLiteral("90"));
                 const auto figures = SpeedFigureOps(ops, Sog);
                 ASSERT_FALSE(figures.empty()) << name;
@@ -304,7 +304,7 @@ TEST_F(FrameTest, OddTextsAndScreensDrawWithoutTrouble)
     const char* texts[][2] = {{"", ""}, {"---", "---"}, {"-5.0", "-5"}, {"999.9", "999"}, {"abc", "x"}, {"1e308", "2147483647"}};
     for (const QSize& s : sizes) {
         Form->resize(s);
-        Form->Instrument().LayOut(Form->Choices().TopSpeed);
+        Form->Instrument().LayOut(Form->Chooser().Choices().TopSpeed);
         for (const auto& t : texts) {
             Frame(QString::fromLatin1(t[0]), QString::fromLatin1(t[1]));
             EXPECT_EQ(Form->Instrument().Image().size(), Form->size());
@@ -345,7 +345,7 @@ protected:
     // One pixel of the picture in a colour of its own, painted as the frames are.
     void MarkPixel(int x, int y, QColor colour)
     {
-        TCanvas& c = Form->Instrument().Canvas(Form->Choices().Colours.BG);
+        TCanvas& c = Form->Instrument().Canvas(Form->Chooser().Choices().Colours.BG);
         c.SetAntialiasing(false);
         c.Pen().Width = 1;
         c.Pen().Color = static_cast<TColor>(colour.red() | colour.green() << 8 | colour.blue() << 16);
@@ -368,7 +368,7 @@ TEST_F(RenderedFrameTest, SchemesNorthUpAndCourseUp)
         DrawInstrument(*Form, TReadout{8.0, 90, {}, QStringLiteral("55\u00B025.00000") + QChar(31) + QStringLiteral("N"),
                                       QStringLiteral("010\u00B040.00000") + QChar(31) + QStringLiteral("E")},
                              QStringLiteral("12:00:00"));
-        const QColor bg = ToQColor(Form->Choices().Colours.BG), sog = ToQColor(Form->Choices().Colours.SOG), top = ToQColor(Form->Choices().Colours.TOP), cog = ToQColor(Form->Choices().Colours.COG);
+        const QColor bg = ToQColor(Form->Chooser().Choices().Colours.BG), sog = ToQColor(Form->Chooser().Choices().Colours.SOG), top = ToQColor(Form->Chooser().Choices().Colours.TOP), cog = ToQColor(Form->Chooser().Choices().Colours.COG);
         EXPECT_EQ(At(1000, 30), bg) << "scheme " << c.scheme;
         EXPECT_EQ(At(700, 1050), bg) << "scheme " << c.scheme;
         // Speed 8 of 16 on a scale of 968 pixels: the bar's top row is 596.
@@ -416,8 +416,8 @@ TEST_F(RenderedFrameTest, EveryAcceptedFixDrawsAWholeFrame)
         while (At(1000, 30) == marker && t.elapsed() < 5000) ProcessEvents(5);
         ASSERT_NE(At(1000, 30), marker) << "no frame for " << fix.speed.toStdString();
         EXPECT_EQ(ShownSpeed(*Form), QString::fromLatin1(fix.speed));
-        EXPECT_EQ(At(70, fix.barTop), ToQColor(Form->Choices().Colours.SOG)) << fix.speed.toStdString();
-        EXPECT_EQ(At(70, fix.barTop - 1), ToQColor(Form->Choices().Colours.TOP)) << fix.speed.toStdString();
+        EXPECT_EQ(At(70, fix.barTop), ToQColor(Form->Chooser().Choices().Colours.SOG)) << fix.speed.toStdString();
+        EXPECT_EQ(At(70, fix.barTop - 1), ToQColor(Form->Chooser().Choices().Colours.TOP)) << fix.speed.toStdString();
     }
     EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join(QLatin1Char('\n')).toStdString();
 }

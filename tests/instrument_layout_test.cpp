@@ -52,7 +52,7 @@ protected:
     {
         Form->resize(w, h);
         ChangeChoices(*Form, [&](InstrumentChoices& chosen) { chosen.TopSpeed = top; });
-        Form->Instrument().LayOut(Form->Choices().TopSpeed);
+        Form->Instrument().LayOut(Form->Chooser().Choices().TopSpeed);
     }
 };
 
@@ -197,7 +197,7 @@ TEST_F(ScreenTest, EnteringCoversTheScreenAndLeavingRestoresThePanel)
     EXPECT_EQ(Form->PanelPlace(), Inner);
     EXPECT_EQ(Form->focusWidget(), Form.get()) << "the keys go to the window, not to a hidden control";
     // The scheme is applied and the layout computed for the screen.
-    EXPECT_EQ(Form->Choices().Colours.SOG, RedTone(50));
+    EXPECT_EQ(Form->Chooser().Choices().Colours.SOG, RedTone(50));
     EXPECT_EQ(Form->Instrument().Layout().SOGx, 326);
     EXPECT_EQ(Form->Instrument().Layout().COMPx, 1524);
     // Only the background so far.

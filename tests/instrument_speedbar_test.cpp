@@ -60,7 +60,7 @@ TEST_F(SpeedBarTest, WorkedExample)
     expected.push_back(Rect(0, 354, 140, 368, Sog));
     expected.push_back(Rect(0, 596, 140, 1080, Sog));
     EXPECT_TRUE(SameOps(Bar(8, 12), expected));
-    EXPECT_EQ(Form->Choices().TopSpeed, 16);
+    EXPECT_EQ(Form->Chooser().Choices().TopSpeed, 16);
 }
 
 TEST_F(SpeedBarTest, HeightsFollowTheSpeedAgainstTheChosenTop)
@@ -77,7 +77,7 @@ TEST_F(SpeedBarTest, HeightsFollowTheSpeedAgainstTheChosenTop)
         Form->Controls().RGTopSpeedLimit->SetItemIndex(c.item);
         const auto rects = OpsOf(Bar(c.speed, c.max), TCanvasOpKind::Rectangle);
         ASSERT_EQ(rects.size(), 3u);
-        EXPECT_EQ(Form->Choices().TopSpeed, c.top);
+        EXPECT_EQ(Form->Chooser().Choices().TopSpeed, c.top);
         EXPECT_EQ(rects[2].Points, (std::vector<QPoint>{{0, c.barTop}, {140, 1080}})) << c.speed;
         EXPECT_EQ(rects[1].Points, (std::vector<QPoint>{{0, c.bandTop}, {140, c.bandTop + 14}})) << c.max;
     }
@@ -108,7 +108,7 @@ TEST_F(SpeedBarTest, ScaleWithoutATopDrawsNoBar)
     });
     Form->Controls().RGTopSpeedLimit->SetItemIndex(-1);
     Bar(16, 0);
-    EXPECT_EQ(Form->Choices().TopSpeed, 32);
+    EXPECT_EQ(Form->Chooser().Choices().TopSpeed, 32);
     // Enormous values stay drawable.
     Form->Controls().RGTopSpeedLimit->SetItemIndex(0);
     for (double speed : {1e300, -1e300}) EXPECT_EQ(OpsOf(Bar(speed, speed), TCanvasOpKind::Rectangle).size(), 3u);

@@ -136,7 +136,7 @@ TEST_F(LanguageTest, EveryKeySetsItsText)
     EXPECT_EQ(f.Controls().ComboBoxPorts->currentText(), SectionText(10));
     EXPECT_EQ(f.Controls().Memo1Lb->text(), QStringLiteral("0 ") + SectionText(4));
     EXPECT_EQ(f.Controls().Memo2Lb->text(), QStringLiteral("0 ") + SectionText(5));
-    EXPECT_EQ(f.Choices().SpeedUnit, SectionText(38));
+    EXPECT_EQ(f.Chooser().Choices().SpeedUnit, SectionText(38));
     EXPECT_EQ(f.Controls().RGTopSpeedLimit->Items()[1], QStringLiteral("16 ") + SectionText(38));
     // "&" marks the access key and is not shown.
     EXPECT_EQ(QKeySequence::mnemonic(f.Controls().BtnFullScreen->text()), QKeySequence(Qt::ALT | Qt::Key_0));
@@ -216,8 +216,8 @@ TEST_F(LanguageTest, MissingKeysKeepTheEnglishTextsAndAreNamedOnce)
         for (int k = 1; k <= 40; ++k)
             EXPECT_EQ(KeyTargets()[k - 1](f), missing.count(k) ? EnglishTexts()[k - 1] : SectionText(k)) << "key " << k;
         EXPECT_EQ(Errors.Messages, QStringList{c.message});
-        EXPECT_EQ(f.Choices().SpeedUnit, missing.count(38) ? QStringLiteral("Kmh") : SectionText(38));
-        EXPECT_EQ(f.Controls().RGTopSpeedLimit->Items()[0], QStringLiteral("8 ") + f.Choices().SpeedUnit);
+        EXPECT_EQ(f.Chooser().Choices().SpeedUnit, missing.count(38) ? QStringLiteral("Kmh") : SectionText(38));
+        EXPECT_EQ(f.Controls().RGTopSpeedLimit->Items()[0], QStringLiteral("8 ") + f.Chooser().Choices().SpeedUnit);
         Form.reset();
         Errors.Messages.clear();
     }

@@ -93,12 +93,12 @@ TEST_F(OptionsTest, SpeedUnitSetsUnitFactorAndScaleTexts)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.unit);
         ClickItem(f.Controls().RGSpeedUnit, c.index);
-        EXPECT_EQ(f.Choices().SpeedUnit, QLatin1String(c.unit));
-        EXPECT_EQ(f.Choices().SpeedUnitFactor, c.factor);
+        EXPECT_EQ(f.Chooser().Choices().SpeedUnit, QLatin1String(c.unit));
+        EXPECT_EQ(f.Chooser().Choices().SpeedUnitFactor, c.factor);
         const QString u = QLatin1Char(' ') + QLatin1String(c.unit);
         EXPECT_EQ(f.Controls().RGTopSpeedLimit->Items(), (QStringList{"8" + u, "10" + u, "32" + u}));
         EXPECT_EQ(f.Readings().Maximum(), 7.5) << "the maximum keeps its number";
-        EXPECT_EQ(f.Choices().TopSpeed, 8) << "the limits keep their numbers";
+        EXPECT_EQ(f.Chooser().Choices().TopSpeed, 8) << "the limits keep their numbers";
     }
 }
 
@@ -111,7 +111,7 @@ TEST_F(OptionsTest, TopSpeedSetsTheScaleAndResetsTheMaximum)
         f.Readings().SetMaximum(9.9);
         ClickItem(f.Controls().RGTopSpeedLimit, order[n]);
         EXPECT_EQ(f.Readings().Maximum(), 0.0);
-        EXPECT_EQ(f.Choices().TopSpeed, expected[n]);
+        EXPECT_EQ(f.Chooser().Choices().TopSpeed, expected[n]);
         EXPECT_EQ(Stored("INSTRUMENT", "TOPSPEEDLIMIT"), IntToText(expected[n]));
     }
 }
@@ -119,9 +119,9 @@ TEST_F(OptionsTest, TopSpeedSetsTheScaleAndResetsTheMaximum)
 TEST_F(OptionsTest, ColourChoiceIsStoredButNotApplied)
 {
     TForm1& f = Start();
-    const TColor before[] = {f.Choices().Colours.BG, f.Choices().Colours.SOG, f.Choices().Colours.COG, f.Choices().Colours.NORTH, f.Choices().Colours.ROSE, f.Choices().Colours.POS, f.Choices().Colours.TOP, f.Choices().Colours.TIME, f.Choices().Colours.BELL};
+    const TColor before[] = {f.Chooser().Choices().Colours.BG, f.Chooser().Choices().Colours.SOG, f.Chooser().Choices().Colours.COG, f.Chooser().Choices().Colours.NORTH, f.Chooser().Choices().Colours.ROSE, f.Chooser().Choices().Colours.POS, f.Chooser().Choices().Colours.TOP, f.Chooser().Choices().Colours.TIME, f.Chooser().Choices().Colours.BELL};
     ClickItem(f.Controls().RGColors, 6);
-    const TColor after[] = {f.Choices().Colours.BG, f.Choices().Colours.SOG, f.Choices().Colours.COG, f.Choices().Colours.NORTH, f.Choices().Colours.ROSE, f.Choices().Colours.POS, f.Choices().Colours.TOP, f.Choices().Colours.TIME, f.Choices().Colours.BELL};
+    const TColor after[] = {f.Chooser().Choices().Colours.BG, f.Chooser().Choices().Colours.SOG, f.Chooser().Choices().Colours.COG, f.Chooser().Choices().Colours.NORTH, f.Chooser().Choices().Colours.ROSE, f.Chooser().Choices().Colours.POS, f.Chooser().Choices().Colours.TOP, f.Chooser().Choices().Colours.TIME, f.Chooser().Choices().Colours.BELL};
     for (int i = 0; i < 9; ++i) EXPECT_EQ(after[i], before[i]) << i;
     EXPECT_EQ(Stored("INSTRUMENT", "COLORINDEX"), QStringLiteral("6"));
 }
@@ -137,7 +137,7 @@ TEST_F(OptionsTest, LocalDirectionsStoreTheNamesFirst)
     ASSERT_GE(choice, 0);
     EXPECT_LT(names, choice);
     EXPECT_EQ(f.Controls().LbLocal->text(), QStringLiteral("N,NØ,Ø,SØ,S,SV,V,NV"));
-    EXPECT_EQ(f.Choices().Directions[2], QStringLiteral("Ø"));
+    EXPECT_EQ(f.Chooser().Choices().Directions[2], QStringLiteral("Ø"));
     ClickItem(f.Controls().RGDirections, 0);
     EXPECT_EQ(f.Controls().LbLocal->text(), QStringLiteral("N,NE,E,SE,S,SW,W,NW"));
     EXPECT_EQ(Stored("INSTRUMENT", "DIRECTIONS"), QStringLiteral("ENGLISH"));
@@ -202,9 +202,9 @@ TEST_F(OptionsTest, FailingWriteIsShownAndLeavesTheFileWhole)
     EXPECT_EQ(QDir(Folder.Dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Kurslyn.ini")});
     EXPECT_EQ(f.Controls().MemoINI->Lines(), view) << "the view is not reloaded";
     // What the handlers changed before the write stays in force.
-    EXPECT_EQ(f.Choices().SpeedUnitFactor, 1.852);
+    EXPECT_EQ(f.Chooser().Choices().SpeedUnitFactor, 1.852);
     EXPECT_EQ(f.Controls().RGTopSpeedLimit->Items()[0], QStringLiteral("8 Kmh"));
-    EXPECT_EQ(f.Choices().TopSpeed, 32);
+    EXPECT_EQ(f.Chooser().Choices().TopSpeed, 32);
     EXPECT_EQ(f.Readings().Maximum(), 0.0);
     EXPECT_EQ(f.Controls().RGColors->ItemIndex(), 5);
 }
@@ -241,13 +241,13 @@ TEST_F(OptionsTest, EveryChoiceSurvivesARestart)
     EXPECT_EQ(f.Controls().RGNorthIndicator->ItemIndex(), 1);
     EXPECT_EQ(f.Controls().RGDirections->ItemIndex(), 1);
     EXPECT_EQ(f.Controls().LbLocal->text(), QStringLiteral("N,NØ,Ø,SØ,S,SV,V,NV"));
-    EXPECT_TRUE(f.Choices().LocalDanish);
+    EXPECT_TRUE(f.Chooser().Choices().LocalDanish);
     EXPECT_EQ(f.Controls().RGSpeedUnit->ItemIndex(), 1);
-    EXPECT_EQ(f.Choices().SpeedUnit, QStringLiteral("Km/t"));
-    EXPECT_EQ(f.Choices().SpeedUnitFactor, 1.852);
+    EXPECT_EQ(f.Chooser().Choices().SpeedUnit, QStringLiteral("Km/t"));
+    EXPECT_EQ(f.Chooser().Choices().SpeedUnitFactor, 1.852);
     EXPECT_EQ(f.Controls().RGTopSpeedLimit->ItemIndex(), 2);
     EXPECT_EQ(f.Controls().RGTopSpeedLimit->Items()[2], QStringLiteral("32 Km/t"));
-    EXPECT_EQ(f.Choices().TopSpeed, 32);
+    EXPECT_EQ(f.Chooser().Choices().TopSpeed, 32);
     EXPECT_TRUE(f.Controls().CBSkibsUrAktivt->isChecked());
     EXPECT_TRUE(f.Controls().BtnSoundTest->isEnabled());
     EXPECT_EQ(f.Controls().CBSkibsUrAktivt->text(), QStringLiteral("Skibsklokke &AKTIV"));

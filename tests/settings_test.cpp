@@ -73,27 +73,27 @@ void ExpectDefaults(const TForm1& f)
     EXPECT_FALSE(f.Controls().CBSkibsUrAktivt->isChecked());
     EXPECT_FALSE(f.Controls().BtnSoundTest->isEnabled());
     EXPECT_EQ(f.Bell().LastBell(), 0);
-    EXPECT_EQ(f.Choices().BellIcon, QStringLiteral("#"));
+    EXPECT_EQ(f.Chooser().Choices().BellIcon, QStringLiteral("#"));
     EXPECT_EQ(f.Controls().RGColors->ItemIndex(), 0);
     EXPECT_EQ(f.Controls().RGNorthIndicator->ItemIndex(), 0);
     EXPECT_EQ(f.Controls().RGCompassUp->ItemIndex(), 0);
     EXPECT_EQ(f.Controls().RGDirections->ItemIndex(), 0);
     EXPECT_EQ(f.Controls().RGSpeedUnit->ItemIndex(), 0);
-    EXPECT_EQ(f.Choices().SpeedUnit, QStringLiteral("Knots"));
-    EXPECT_EQ(f.Choices().SpeedUnitFactor, 1.0);
-    EXPECT_EQ(f.Choices().TopSpeeds, (std::array<int, 3>{8, 16, 32}));
+    EXPECT_EQ(f.Chooser().Choices().SpeedUnit, QStringLiteral("Knots"));
+    EXPECT_EQ(f.Chooser().Choices().SpeedUnitFactor, 1.0);
+    EXPECT_EQ(f.Chooser().Choices().TopSpeeds, (std::array<int, 3>{8, 16, 32}));
     EXPECT_EQ(Items(f.Controls().RGTopSpeedLimit), (QStringList{"8 Knots", "16 Knots", "32 Knots"}));
     EXPECT_EQ(f.Controls().RGTopSpeedLimit->ItemIndex(), 0);
-    EXPECT_EQ(f.Choices().TopSpeed, 8);
-    EXPECT_EQ(f.Choices().CustomColours.BG, Rgb(0, 40, 30));
-    EXPECT_EQ(f.Choices().CustomColours.SOG, Rgb(255, 200, 0));
-    EXPECT_EQ(f.Choices().CustomColours.COG, Rgb(0, 200, 255));
-    EXPECT_EQ(f.Choices().CustomColours.NORTH, Rgb(255, 0, 40));
-    EXPECT_EQ(f.Choices().CustomColours.ROSE, Rgb(120, 80, 0));
-    EXPECT_EQ(f.Choices().CustomColours.POS, Rgb(180, 120, 60));
-    EXPECT_EQ(f.Choices().CustomColours.TOP, Rgb(0, 80, 60));
-    EXPECT_EQ(f.Choices().CustomColours.TIME, Rgb(200, 140, 80));
-    EXPECT_EQ(f.Choices().CustomColours.BELL, Rgb(160, 0, 40));
+    EXPECT_EQ(f.Chooser().Choices().TopSpeed, 8);
+    EXPECT_EQ(f.Chooser().Choices().CustomColours.BG, Rgb(0, 40, 30));
+    EXPECT_EQ(f.Chooser().Choices().CustomColours.SOG, Rgb(255, 200, 0));
+    EXPECT_EQ(f.Chooser().Choices().CustomColours.COG, Rgb(0, 200, 255));
+    EXPECT_EQ(f.Chooser().Choices().CustomColours.NORTH, Rgb(255, 0, 40));
+    EXPECT_EQ(f.Chooser().Choices().CustomColours.ROSE, Rgb(120, 80, 0));
+    EXPECT_EQ(f.Chooser().Choices().CustomColours.POS, Rgb(180, 120, 60));
+    EXPECT_EQ(f.Chooser().Choices().CustomColours.TOP, Rgb(0, 80, 60));
+    EXPECT_EQ(f.Chooser().Choices().CustomColours.TIME, Rgb(200, 140, 80));
+    EXPECT_EQ(f.Chooser().Choices().CustomColours.BELL, Rgb(160, 0, 40));
 }
 
 TEST_F(SettingsTest, EmptyFileGivesEveryDefaultAndWritesNothing)
@@ -162,7 +162,7 @@ TEST_F(SettingsTest, UnreadableFileRunsOnTheDefaultsAndIsNotReplaced)
         // A choice cannot be stored: said as for any failing write.
         f.Controls().RGSpeedUnit->SetItemIndex(2);
         EXPECT_EQ(Errors.Messages, QStringList{QStringLiteral("Unable to write to %1").arg(SettingsFile())});
-        EXPECT_EQ(f.Choices().SpeedUnitFactor, 1.151);
+        EXPECT_EQ(f.Chooser().Choices().SpeedUnitFactor, 1.151);
         f.close();
     }
     SetMode(SettingsFile(), 0600);
@@ -185,41 +185,41 @@ TEST_F(SettingsTest, ValuesOfEveryForm)
         {"[INSTRUMENT]\nSPEEDUNIT=km/h\n",
          [](const TForm1& f) {
              EXPECT_EQ(f.Controls().RGSpeedUnit->ItemIndex(), 1);
-             EXPECT_EQ(f.Choices().SpeedUnitFactor, 1.852);
-             EXPECT_EQ(f.Choices().SpeedUnit, QStringLiteral("Kmh"));
+             EXPECT_EQ(f.Chooser().Choices().SpeedUnitFactor, 1.852);
+             EXPECT_EQ(f.Chooser().Choices().SpeedUnit, QStringLiteral("Kmh"));
              EXPECT_EQ(Items(f.Controls().RGTopSpeedLimit), (QStringList{"8 Kmh", "16 Kmh", "32 Kmh"}));
          },
          "INSTRUMENT", "SPEEDUNIT", "KMH"},
         {"[INSTRUMENT]\nSPEEDUNIT=KTS\n",
          [](const TForm1& f) {
              EXPECT_EQ(f.Controls().RGSpeedUnit->ItemIndex(), 0);
-             EXPECT_EQ(f.Choices().SpeedUnit, QStringLiteral("Knots"));
-             EXPECT_EQ(f.Choices().SpeedUnitFactor, 1.0);
+             EXPECT_EQ(f.Chooser().Choices().SpeedUnit, QStringLiteral("Knots"));
+             EXPECT_EQ(f.Chooser().Choices().SpeedUnitFactor, 1.0);
          },
          nullptr, nullptr, nullptr},
         {"[instrument]\nspeedunit=  mph  \n",
          [](const TForm1& f) {
              EXPECT_EQ(f.Controls().RGSpeedUnit->ItemIndex(), 2);
-             EXPECT_EQ(f.Choices().SpeedUnitFactor, 1.151);
-             EXPECT_EQ(f.Choices().SpeedUnit, QStringLiteral("Mph"));
+             EXPECT_EQ(f.Chooser().Choices().SpeedUnitFactor, 1.151);
+             EXPECT_EQ(f.Chooser().Choices().SpeedUnit, QStringLiteral("Mph"));
          },
          "INSTRUMENT", "SPEEDUNIT", "MPH"},
         {"[INSTRUMENT]\nSPEEDUNIT=furlongs\n",
          [](const TForm1& f) {
              EXPECT_EQ(f.Controls().RGSpeedUnit->ItemIndex(), 0);
-             EXPECT_EQ(f.Choices().SpeedUnitFactor, 1.0);
-             EXPECT_EQ(f.Choices().SpeedUnit, QStringLiteral("KNOTS"));
+             EXPECT_EQ(f.Chooser().Choices().SpeedUnitFactor, 1.0);
+             EXPECT_EQ(f.Chooser().Choices().SpeedUnit, QStringLiteral("KNOTS"));
              EXPECT_EQ(Items(f.Controls().RGTopSpeedLimit), (QStringList{"8 KNOTS", "16 KNOTS", "32 KNOTS"}));
          },
          nullptr, nullptr, nullptr},
         {"[INSTRUMENT]\nSPEEDUNIT=K M H\n",
-         [](const TForm1& f) { EXPECT_EQ(f.Choices().SpeedUnit, QStringLiteral("KNOTS")); }, nullptr, nullptr, nullptr},
+         [](const TForm1& f) { EXPECT_EQ(f.Chooser().Choices().SpeedUnit, QStringLiteral("KNOTS")); }, nullptr, nullptr, nullptr},
         // Speed limits and the top of the scale.
         {"[SPEEDLIMITS]\nSPEEDLIMIT1=3\nSPEEDLIMIT2=201\nSPEEDLIMIT3=-40\n",
-         [](const TForm1& f) { EXPECT_EQ(f.Choices().TopSpeeds, (std::array<int, 3>{8, 16, 32})); }, nullptr, nullptr, nullptr},
+         [](const TForm1& f) { EXPECT_EQ(f.Chooser().Choices().TopSpeeds, (std::array<int, 3>{8, 16, 32})); }, nullptr, nullptr, nullptr},
         {"[SPEEDLIMITS]\nSPEEDLIMIT1=4\nSPEEDLIMIT2=200\nSPEEDLIMIT3=fast\n",
          [](const TForm1& f) {
-             EXPECT_EQ(f.Choices().TopSpeeds, (std::array<int, 3>{4, 200, 32}));
+             EXPECT_EQ(f.Chooser().Choices().TopSpeeds, (std::array<int, 3>{4, 200, 32}));
              EXPECT_EQ(Items(f.Controls().RGTopSpeedLimit), (QStringList{"4 Knots", "200 Knots", "32 Knots"}));
          },
          nullptr, nullptr, nullptr},
@@ -228,38 +228,38 @@ TEST_F(SettingsTest, ValuesOfEveryForm)
         {"[SPEEDLIMITS]\nSPEEDLIMIT2=10\n[INSTRUMENT]\nTOPSPEEDLIMIT=10\n",
          [](const TForm1& f) {
              EXPECT_EQ(f.Controls().RGTopSpeedLimit->ItemIndex(), 1);
-             EXPECT_EQ(f.Choices().TopSpeed, 10);
+             EXPECT_EQ(f.Chooser().Choices().TopSpeed, 10);
          },
          "INSTRUMENT", "TOPSPEEDLIMIT", "10"},
         {"[INSTRUMENT]\nTOPSPEEDLIMIT=12\n",
          [](const TForm1& f) {
              EXPECT_EQ(f.Controls().RGTopSpeedLimit->ItemIndex(), 0);
-             EXPECT_EQ(f.Choices().TopSpeed, 8);
+             EXPECT_EQ(f.Chooser().Choices().TopSpeed, 8);
          },
          nullptr, nullptr, nullptr},
         {"[INSTRUMENT]\nTOPSPEEDLIMIT= 32 \n",
          [](const TForm1& f) {
              EXPECT_EQ(f.Controls().RGTopSpeedLimit->ItemIndex(), 2);
-             EXPECT_EQ(f.Choices().TopSpeed, 32);
+             EXPECT_EQ(f.Chooser().Choices().TopSpeed, 32);
          },
          "INSTRUMENT", "TOPSPEEDLIMIT", "32"},
         {"[SPEEDLIMITS]\nSPEEDLIMIT1=16\nSPEEDLIMIT2=16\n[INSTRUMENT]\nTOPSPEEDLIMIT=16\n",
          [](const TForm1& f) {
              EXPECT_EQ(f.Controls().RGTopSpeedLimit->ItemIndex(), 1); // the last equal limit stays selected
-             EXPECT_EQ(f.Choices().TopSpeed, 16);
+             EXPECT_EQ(f.Chooser().Choices().TopSpeed, 16);
          },
          "INSTRUMENT", "TOPSPEEDLIMIT", "16"},
         {"[SPEEDLIMITS]\nSPEEDLIMIT1=20\nSPEEDLIMIT2=20\nSPEEDLIMIT3=20\n[INSTRUMENT]\nTOPSPEEDLIMIT=20\n",
          [](const TForm1& f) {
              EXPECT_EQ(f.Controls().RGTopSpeedLimit->ItemIndex(), 2);
-             EXPECT_EQ(f.Choices().TopSpeed, 20);
+             EXPECT_EQ(f.Chooser().Choices().TopSpeed, 20);
          },
          "INSTRUMENT", "TOPSPEEDLIMIT", "20"},
         // A first limit other than 8 and a top that matches none: the scale is the first item's.
         {"[SPEEDLIMITS]\nSPEEDLIMIT1=10\n[INSTRUMENT]\nTOPSPEEDLIMIT=99\n",
          [](const TForm1& f) {
              EXPECT_EQ(f.Controls().RGTopSpeedLimit->ItemIndex(), 0);
-             EXPECT_EQ(f.Choices().TopSpeed, 10);
+             EXPECT_EQ(f.Chooser().Choices().TopSpeed, 10);
          },
          nullptr, nullptr, nullptr},
         // Colour scheme.
@@ -296,8 +296,8 @@ TEST_F(SettingsTest, ValuesOfEveryForm)
              EXPECT_FALSE(f.Controls().BtnSoundTest->isEnabled());
          },
          nullptr, nullptr, nullptr},
-        {"[BELLS]\nBELLICON= bell\n", [](const TForm1& f) { EXPECT_EQ(f.Choices().BellIcon, QStringLiteral("$")); }, nullptr, nullptr, nullptr},
-        {"[BELLS]\nBELLICON=BELLS\n", [](const TForm1& f) { EXPECT_EQ(f.Choices().BellIcon, QStringLiteral("#")); }, nullptr, nullptr, nullptr},
+        {"[BELLS]\nBELLICON= bell\n", [](const TForm1& f) { EXPECT_EQ(f.Chooser().Choices().BellIcon, QStringLiteral("$")); }, nullptr, nullptr, nullptr},
+        {"[BELLS]\nBELLICON=BELLS\n", [](const TForm1& f) { EXPECT_EQ(f.Chooser().Choices().BellIcon, QStringLiteral("#")); }, nullptr, nullptr, nullptr},
         // Sound files are used as stored.
         {"[BELLS]\n1BELLSOUNDFILE= /opt/sounds/one stroke.wav \n2BELLSOUNDFILE=BELL2.WAV\n",
          [](const TForm1& f) {
@@ -360,8 +360,8 @@ TEST_F(SettingsTest, AllNineCustomColoursComeFromTheirKeys)
 {
     TForm1& f = Start("[customcolors]\nbg=1,2,3\nSOG=4,5,6\nCOG=7,8,9\nNORTH=10,11,12\nROSE=13,14,15\n"
                       "POS=16,17,18\nTOP=19,20,21\nTIME=22,23,24\nBELL=25,26,27\n");
-    const TColor got[] = {f.Choices().CustomColours.BG, f.Choices().CustomColours.SOG, f.Choices().CustomColours.COG, f.Choices().CustomColours.NORTH, f.Choices().CustomColours.ROSE,
-                          f.Choices().CustomColours.POS, f.Choices().CustomColours.TOP, f.Choices().CustomColours.TIME, f.Choices().CustomColours.BELL};
+    const TColor got[] = {f.Chooser().Choices().CustomColours.BG, f.Chooser().Choices().CustomColours.SOG, f.Chooser().Choices().CustomColours.COG, f.Chooser().Choices().CustomColours.NORTH, f.Chooser().Choices().CustomColours.ROSE,
+                          f.Chooser().Choices().CustomColours.POS, f.Chooser().Choices().CustomColours.TOP, f.Chooser().Choices().CustomColours.TIME, f.Chooser().Choices().CustomColours.BELL};
     for (unsigned i = 0; i < 9; ++i) EXPECT_EQ(got[i], Rgb(3 * i + 1, 3 * i + 2, 3 * i + 3)) << i;
 }
 
@@ -414,8 +414,8 @@ TEST_F(SettingsTest, ListedPortThatCannotBeOpenedIsToldAndTheRestLoads)
     EXPECT_EQ(f.Controls().ComboBoxPorts->currentIndex(), -1) << "the entry is selected only after a successful open";
     // Without the later steps every fix would read 0.0 in an unset unit.
     EXPECT_EQ(f.Controls().RGSpeedUnit->ItemIndex(), 2);
-    EXPECT_EQ(f.Choices().SpeedUnitFactor, 1.151);
-    EXPECT_EQ(f.Choices().TopSpeed, 8);
+    EXPECT_EQ(f.Chooser().Choices().SpeedUnitFactor, 1.151);
+    EXPECT_EQ(f.Chooser().Choices().TopSpeed, 8);
 }
 
 // Shows a device under a name in /dev for this test process only: the process gets
@@ -503,8 +503,8 @@ TEST_F(SettingsTest, ReadOnlyFolderShowsEachFailingRewriteAndLoadsTheRest)
     EXPECT_TRUE(f.Controls().BtnSoundTest->isEnabled());
     EXPECT_EQ(f.Controls().RGColors->ItemIndex(), 3);
     EXPECT_EQ(f.Controls().RGSpeedUnit->ItemIndex(), 1);
-    EXPECT_EQ(f.Choices().SpeedUnitFactor, 1.852);
-    EXPECT_EQ(f.Choices().TopSpeeds, (std::array<int, 3>{8, 16, 32}));
+    EXPECT_EQ(f.Chooser().Choices().SpeedUnitFactor, 1.852);
+    EXPECT_EQ(f.Chooser().Choices().TopSpeeds, (std::array<int, 3>{8, 16, 32}));
     EXPECT_EQ(Ini(), ini);
     EXPECT_EQ(f.Controls().MemoINI->Lines(), ReadTextLines(SettingsFile()));
 }
@@ -657,7 +657,7 @@ TEST_F(SettingsTest, AFullDiskKeepsTheFileAndIsToldOnce)
     EXPECT_EQ(Errors.Messages, QStringList{QStringLiteral("Unable to write to %1").arg(SettingsFile())});
     EXPECT_EQ(f.Controls().MemoINI->Lines(), shown) << "the view shows the file as it is";
     EXPECT_EQ(f.Controls().RGColors->ItemIndex(), 5) << "the choice is in force for this run";
-    EXPECT_EQ(f.Choices().SpeedUnitFactor, 1.151);
+    EXPECT_EQ(f.Chooser().Choices().SpeedUnitFactor, 1.151);
 
     f.Controls().RGColors->SetItemIndex(6);
     EXPECT_EQ(Stored("INSTRUMENT", "COLORINDEX"), QStringLiteral("6"));
@@ -703,13 +703,13 @@ TEST_F(SettingsTest, AReadOnlyStickIsReadAndNeverWritten)
         ASSERT_TRUE(places.SettingsReadOnly);
         TForm1& f = MakeForm(places);
         EXPECT_EQ(f.Controls().RGSpeedUnit->ItemIndex(), 1);
-        EXPECT_EQ(f.Choices().SpeedUnit, QStringLiteral("Km/t"));
+        EXPECT_EQ(f.Chooser().Choices().SpeedUnit, QStringLiteral("Km/t"));
         EXPECT_EQ(f.Controls().RGColors->ItemIndex(), 3);
         EXPECT_TRUE(f.Controls().CBSkibsUrAktivt->isChecked());
         EXPECT_EQ(f.Controls().MemoINI->Lines(), ReadTextLines(SettingsFile()));
         EXPECT_EQ(StatusBarOf(f)->currentMessage(), QStringLiteral(" The settings file (Kurslyn.ini) is read-only: changes will not be kept "));
         f.Controls().RGSpeedUnit->SetItemIndex(2);
-        EXPECT_EQ(f.Choices().SpeedUnitFactor, 1.151);
+        EXPECT_EQ(f.Chooser().Choices().SpeedUnitFactor, 1.151);
         EXPECT_EQ(Errors.Messages.filter(QStringLiteral("Kurslyn.ini")), QStringList()) << "told once, on the status bar";
         Form.reset();
     }

@@ -266,7 +266,7 @@ TEST_F(StaleTest, InstrumentFramesOnceASecondWhileStaleAndTheFixRestoresAtOnce)
     ASSERT_TRUE(Form->Stale().NextChangeIn());
     EXPECT_LE(*Form->Stale().NextChangeIn(), 1000);
     // The next valid fix: the normal frame at once, with the course arrow's tip.
-    const QColor cog = ToQColor(Form->Choices().Colours.COG);
+    const QColor cog = ToQColor(Form->Chooser().Choices().Colours.COG);
     EXPECT_NE(Pixel(1812, 396), cog) << "no course arrow while stale";
     Fix();
     EXPECT_EQ(paints.Count(), 6);
@@ -282,8 +282,8 @@ TEST_F(StaleTest, PixelsOfTheMarkAndTheDimmedFiguresInDayAndNightSchemes)
         Clock = 1000;
         Enter(scheme);
         Fix();
-        const InstrumentColours k{Form->Choices().Colours.BG, Form->Choices().Colours.SOG, Form->Choices().Colours.COG, Form->Choices().Colours.NORTH, Form->Choices().Colours.ROSE,
-                                  Form->Choices().Colours.POS, Form->Choices().Colours.TOP, Form->Choices().Colours.TIME, Form->Choices().Colours.BELL};
+        const InstrumentColours k{Form->Chooser().Choices().Colours.BG, Form->Chooser().Choices().Colours.SOG, Form->Chooser().Choices().Colours.COG, Form->Chooser().Choices().Colours.NORTH, Form->Chooser().Choices().Colours.ROSE,
+                                  Form->Chooser().Choices().Colours.POS, Form->Chooser().Choices().Colours.TOP, Form->Chooser().Choices().Colours.TIME, Form->Chooser().Choices().Colours.BELL};
         // The mark's box: from the speed figures' left edge up to the compass, above the figures.
         const QRect markBox(Form->Instrument().Layout().SOGx, 0, Form->Instrument().Layout().COMPx - Form->Instrument().Layout().COMPr - Form->Instrument().Layout().SOGx, Form->Instrument().Layout().SOGy);
         const QRect figures(Form->Instrument().Layout().SOGx, Form->Instrument().Layout().SOGy, 500, 400);
@@ -322,7 +322,7 @@ TEST_F(StaleTest, ErrorsAppearOnTheInstrumentAndOnTheStatusBarWhenThePanelReturn
     EXPECT_TRUE(Errors.Messages.isEmpty()) << "no box over the instrument: " << Errors.Messages.join('\n').toStdString();
     ASSERT_TRUE(Form->Stale().Message().contains(QStringLiteral("closed"))) << Form->Stale().Message().toStdString();
     const QRect band(100, 500, 1000, 80); // left of the compass, whose north arrow reaches down here
-    EXPECT_TRUE(AnyPixel(band, ToQColor(Form->Choices().Colours.NORTH))) << "the message in the scheme's colour";
+    EXPECT_TRUE(AnyPixel(band, ToQColor(Form->Chooser().Choices().Colours.NORTH))) << "the message in the scheme's colour";
     EXPECT_FALSE(AnyPixel(band, QColor(255, 255, 255)));
     EXPECT_TRUE(Form->Stale().MessageTimed());
     // The port's loss also marks the data at once.
@@ -343,10 +343,10 @@ TEST_F(StaleTest, AMessageLeavesTheInstrumentAfterAFewSeconds)
     Fix();
     Errors.Report.Show(QStringLiteral("Cannot play bell.wav"));
     const QRect band(100, 500, 1000, 80); // left of the compass, whose north arrow reaches down here
-    ASSERT_TRUE(AnyPixel(band, ToQColor(Form->Choices().Colours.NORTH)));
+    ASSERT_TRUE(AnyPixel(band, ToQColor(Form->Chooser().Choices().Colours.NORTH)));
     Form->Stale().EndMessage(); // what the message timer runs
     EXPECT_TRUE(Form->Stale().Message().isEmpty());
-    EXPECT_FALSE(AnyPixel(band, ToQColor(Form->Choices().Colours.NORTH))) << "the frame without the message";
+    EXPECT_FALSE(AnyPixel(band, ToQColor(Form->Chooser().Choices().Colours.NORTH))) << "the frame without the message";
     EXPECT_TRUE(Errors.Messages.isEmpty());
 }
 

@@ -294,7 +294,7 @@ const QString SweepLon = QStringLiteral("12\u00B034.56789") + QChar(31) + QStrin
 TEST_F(ToolsTest, SweepShowsEveryFrameFromATenthOfAKnotToTheTopSpeedWithTheMaximumOfTheFrameBefore)
 {
     TForm1& f = MakeFormOnReceiver("[SPEEDLIMITS]\r\nSPEEDLIMIT1=20\r\n[INSTRUMENT]\r\nTOPSPEEDLIMIT=20\r\n");
-    ASSERT_EQ(f.Choices().TopSpeed, 20);
+    ASSERT_EQ(f.Chooser().Choices().TopSpeed, 20);
     f.show();
     Deliver(1);
     ASSERT_TRUE(f.Controls().BtnTest360->isEnabled());
@@ -371,7 +371,7 @@ TEST_F(ToolsTest, SweepWithTheInputStoppedOpensThePortAndASentenceSentMeanwhileI
     f.Controls().BtnStartStop->click(); // the input stopped
     ASSERT_FALSE(f.Ports().Port().Active());
     ASSERT_EQ(f.Controls().BtnStartStop->text(), f.Panel().Texts()[PanelText::OpenPort]);
-    ASSERT_EQ(f.Choices().TopSpeed, 8);
+    ASSERT_EQ(f.Chooser().Choices().TopSpeed, 8);
     const QByteArray during = RmcSentence(2, "A", "3.3", "33.0");
     int linesAtTheEnd = -1;
     {
@@ -485,7 +485,7 @@ TEST_F(ToolsTest, RandomValuesOnThePanelStayWithinTheirRangesAndOnlyValidFixesGe
         ASSERT_GE(course, 0);
         ASSERT_LE(course, 360);
         courses.insert(course);
-        EXPECT_EQ(f.Controls().Label1->text(), ShownSpeed(f) + QStringLiteral(" ") + f.Choices().SpeedUnit);
+        EXPECT_EQ(f.Controls().Label1->text(), ShownSpeed(f) + QStringLiteral(" ") + f.Chooser().Choices().SpeedUnit);
         EXPECT_EQ(f.Controls().Label2->text(), ShownCourse(f) + QStringLiteral("\u00B0"));
         highest = std::max(highest, TextToReal(ShownSpeed(f)));
     }
@@ -517,7 +517,7 @@ TEST_F(ToolsTest, RandomSpeedOnTheInstrumentStaysWithinNineTenthsOfTheTopRounded
     for (const Case& c : cases) {
         SCOPED_TRACE(c.top);
         f.Controls().RGTopSpeedLimit->SetItemIndex(c.item);
-        ASSERT_EQ(f.Choices().TopSpeed, c.top);
+        ASSERT_EQ(f.Chooser().Choices().TopSpeed, c.top);
         ASSERT_EQ(f.Readings().Maximum(), 0.0);
         std::set<int> wholes, tenths;
         double highest = 0;

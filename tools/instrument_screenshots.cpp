@@ -7,6 +7,7 @@
 //   xvfb-run -s "-screen 0 1920x1080x24" ./instrument_screenshots docs
 // With --aliased the instrument is drawn without smoothed edges.
 #include "ui/window/form1.h"
+#include "ui/settings/instrument_chooser.h"
 #include "ui/ports/port_control.h"
 #include "core/basis.h"
 #include "core/nmea.h"
@@ -94,10 +95,10 @@ int main(int argc, char** argv)
     form.show();
     Wait(200);
     form.Ports().Port().SetDeviceName(receiver.SlavePath());
-    InstrumentChoices chosen = form.Choices();
+    InstrumentChoices chosen = form.Chooser().Choices();
     chosen.TopSpeeds = {8, 16, 32};
     chosen.BellIcon = QStringLiteral("$");
-    form.Choose(chosen);
+    form.Chooser().Choose(chosen);
     form.Controls().RGTopSpeedLimit->SetItemIndex(0);
     form.Controls().CBSkibsUrAktivt->setChecked(true);
     // The pictures show the marks they ask for, not the age of the silent pseudo-terminal.
@@ -123,10 +124,10 @@ int main(int argc, char** argv)
             IniWriteString(form.Places().SettingsFile, QStringLiteral("INSTRUMENT"), QStringLiteral("DIRECTIONSLOCAL"),
                            QString::fromLatin1(s.localNames));
         form.Controls().RGDirections->SetItemIndex(s.localNames ? 1 : 0);
-        errors.RunGuarded([&] { form.SetDirectionNames(); });
+        errors.RunGuarded([&] { form.Chooser().SetDirectionNames(); });
         errors.RunGuarded([&] { form.SwitchMode(); });
         if (!form.Instrument().Showing()) return 1;
-        form.Instrument().Canvas(form.Choices().Colours.BG).SetAntialiasing(!aliased);
+        form.Instrument().Canvas(form.Chooser().Choices().Colours.BG).SetAntialiasing(!aliased);
         Wait(300);
         const TReadout shown{s.sog, s.cog, {}, QStringLiteral("55\u00B040.12345") + QChar(31) + QStringLiteral("N"),
                              QStringLiteral("012\u00B034.56789") + QChar(31) + QStringLiteral("E")};
@@ -143,7 +144,7 @@ int main(int argc, char** argv)
     {
         form.Controls().RGColors->SetItemIndex(0);
         form.Controls().RGDirections->SetItemIndex(0);
-        errors.RunGuarded([&] { form.SetDirectionNames(); });
+        errors.RunGuarded([&] { form.Chooser().SetDirectionNames(); });
         form.Controls().RGCompassUp->SetItemIndex(0);
         form.Controls().RGNorthIndicator->SetItemIndex(0);
         errors.RunGuarded([&] { form.SwitchMode(); });
@@ -151,7 +152,7 @@ int main(int argc, char** argv)
         const QRect part(1180, 20, 480, 320);
         QImage halves[2];
         for (int smooth = 0; smooth < 2; ++smooth) {
-            form.Instrument().Canvas(form.Choices().Colours.BG).SetAntialiasing(smooth == 1);
+            form.Instrument().Canvas(form.Chooser().Choices().Colours.BG).SetAntialiasing(smooth == 1);
             const TReadout shown{6.4, 127, {}, QStringLiteral("55°40.12345") + QChar(31) + QStringLiteral("N"),
                                  QStringLiteral("012°34.56789") + QChar(31) + QStringLiteral("E")};
             DrawInstrument(form, shown, QStringLiteral("16:35:00"));
@@ -177,7 +178,7 @@ int main(int argc, char** argv)
     form.Controls().RGTopSpeedLimit->SetItemIndex(0);
     IniWriteString(form.Places().SettingsFile, QStringLiteral("INSTRUMENT"), QStringLiteral("DIRECTIONSLOCAL"),
                    QStringLiteral("N,N#216,#216,S#216,S,SV,V,NV"));
-    errors.RunGuarded([&] { form.SetDirectionNames(); });
+    errors.RunGuarded([&] { form.Chooser().SetDirectionNames(); });
     form.Controls().MemoINI->LoadFromFile(form.Places().SettingsFile);
     Wait(200);
     const char* const fixes[][3] = {{"163456", "6.1", "125.0"}, {"163457", "6.3", "126.5"}, {"163458", "6.6", "127.2"},

@@ -113,7 +113,7 @@ bool ParseReal(QStringView s, double& value)
     if (i != n) return false;
     if (mantissaDigits == 0) { value = 0.0; return true; } // a lone "." reads as 0
     // strtod in the C locale: "." is the separator whatever the user's locale.
-    static locale_t cLocale = newlocale(LC_ALL_MASK, "C", nullptr);
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", nullptr);
     errno = 0;
     double v = strtod_l(ascii.c_str(), nullptr, cLocale);
     if (!std::isfinite(v)) return false;

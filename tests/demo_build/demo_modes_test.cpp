@@ -169,16 +169,16 @@ TEST_F(DemoBuild, AGreyFrameRunsAlongTheEdgeExactlyWhenTheBackgroundIsWhite)
         f.Controls().BtnTest360->click();
         ASSERT_TRUE(f.Instrument().Showing());
         const QImage& frame = f.Instrument().Image();
-        const QColor edge = c.grey ? QColor(128, 128, 128) : ToQColor(f.Choices().Colours.BG);
+        const QColor edge = c.grey ? QColor(128, 128, 128) : ToQColor(f.Chooser().Choices().Colours.BG);
         const QPoint points[] = {{frame.width() / 2, 1}, {frame.width() - 2, frame.height() / 2}, {frame.width() / 3, 2}};
         for (const QPoint& p : points) EXPECT_EQ(frame.pixelColor(p), edge) << p.x() << "," << p.y();
         // Inside the frame the background shows.
-        EXPECT_EQ(frame.pixelColor(frame.width() / 2, 12), ToQColor(f.Choices().Colours.BG));
+        EXPECT_EQ(frame.pixelColor(frame.width() / 2, 12), ToQColor(f.Chooser().Choices().Colours.BG));
 
         // A frame of the intake has a random background of at most half brightness: never white.
         Deliver();
-        EXPECT_NE(f.Choices().Colours.BG, clWhite);
-        EXPECT_EQ(f.Instrument().Image().pixelColor(f.Instrument().Image().width() / 2, 1), ToQColor(f.Choices().Colours.BG));
+        EXPECT_NE(f.Chooser().Choices().Colours.BG, clWhite);
+        EXPECT_EQ(f.Instrument().Image().pixelColor(f.Instrument().Image().width() / 2, 1), ToQColor(f.Chooser().Choices().Colours.BG));
         Leave();
     }
     EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
@@ -192,23 +192,23 @@ TEST_F(DemoBuild, EveryFrameOfTheIntakeGetsRandomColoursUntilTheSchemeIsAppliedA
     ASSERT_TRUE(f.Instrument().Showing());
     // Entering applies the scheme.
     const TColor scheme[] = {0x000000, 0x64FFFF, 0xFFFF64};
-    EXPECT_EQ(f.Choices().Colours.BG, scheme[0]);
-    EXPECT_EQ(f.Choices().Colours.SOG, scheme[1]);
-    EXPECT_EQ(f.Choices().Colours.COG, scheme[2]);
+    EXPECT_EQ(f.Chooser().Choices().Colours.BG, scheme[0]);
+    EXPECT_EQ(f.Chooser().Choices().Colours.SOG, scheme[1]);
+    EXPECT_EQ(f.Chooser().Choices().Colours.COG, scheme[2]);
 
     std::set<TColor> backgrounds, speeds;
     for (int i = 0; i < 40; ++i) {
         Deliver();
-        for (TColor c : {f.Choices().Colours.BG, f.Choices().Colours.SOG, f.Choices().Colours.COG, f.Choices().Colours.NORTH, f.Choices().Colours.ROSE, f.Choices().Colours.POS, f.Choices().Colours.TOP, f.Choices().Colours.TIME, f.Choices().Colours.BELL})
+        for (TColor c : {f.Chooser().Choices().Colours.BG, f.Chooser().Choices().Colours.SOG, f.Chooser().Choices().Colours.COG, f.Chooser().Choices().Colours.NORTH, f.Chooser().Choices().Colours.ROSE, f.Chooser().Choices().Colours.POS, f.Chooser().Choices().Colours.TOP, f.Chooser().Choices().Colours.TIME, f.Chooser().Choices().Colours.BELL})
             ASSERT_EQ(c >> 24, 0u);
         // The background stays within half brightness in each channel.
-        ASSERT_LE(f.Choices().Colours.BG & 0xFF, 128u);
-        ASSERT_LE((f.Choices().Colours.BG >> 8) & 0xFF, 128u);
-        ASSERT_LE((f.Choices().Colours.BG >> 16) & 0xFF, 128u);
-        backgrounds.insert(f.Choices().Colours.BG);
-        speeds.insert(f.Choices().Colours.SOG);
+        ASSERT_LE(f.Chooser().Choices().Colours.BG & 0xFF, 128u);
+        ASSERT_LE((f.Chooser().Choices().Colours.BG >> 8) & 0xFF, 128u);
+        ASSERT_LE((f.Chooser().Choices().Colours.BG >> 16) & 0xFF, 128u);
+        backgrounds.insert(f.Chooser().Choices().Colours.BG);
+        speeds.insert(f.Chooser().Choices().Colours.SOG);
         // The frame is painted in the colours just drawn.
-        ASSERT_EQ(f.Instrument().Image().pixelColor(f.Instrument().Image().width() / 2, 1), ToQColor(f.Choices().Colours.BG));
+        ASSERT_EQ(f.Instrument().Image().pixelColor(f.Instrument().Image().width() / 2, 1), ToQColor(f.Chooser().Choices().Colours.BG));
     }
     EXPECT_GT(backgrounds.size(), 30u);
     EXPECT_GT(speeds.size(), 30u);
@@ -216,9 +216,9 @@ TEST_F(DemoBuild, EveryFrameOfTheIntakeGetsRandomColoursUntilTheSchemeIsAppliedA
     // Leaving and entering again puts the scheme back until the next frame.
     Leave();
     f.Controls().BtnFullScreen->click();
-    EXPECT_EQ(f.Choices().Colours.BG, scheme[0]);
-    EXPECT_EQ(f.Choices().Colours.SOG, scheme[1]);
-    EXPECT_EQ(f.Choices().Colours.COG, scheme[2]);
+    EXPECT_EQ(f.Chooser().Choices().Colours.BG, scheme[0]);
+    EXPECT_EQ(f.Chooser().Choices().Colours.SOG, scheme[1]);
+    EXPECT_EQ(f.Chooser().Choices().Colours.COG, scheme[2]);
     EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
 }
 

@@ -2,7 +2,7 @@
 
 void ChangeChoices(TForm1& form, const std::function<void(InstrumentChoices&)>& change)
 {
-    InstrumentChoices chosen = form.Choices();
+    InstrumentChoices chosen = form.Chooser().Choices();
     change(chosen);
-    form.Choose(chosen);
+    form.Chooser().Choose(chosen);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ui/window/form1.h"
+#include "ui/settings/instrument_chooser.h"
 
 #include <functional>
 

@@ -3,6 +3,7 @@
 // valid fix counts for the maximum speed, and the newest becomes the shown speed,
 // course and position, on the panel or on the instrument.
 #include "ui/window/form1.h"
+#include "ui/settings/instrument_chooser.h"
 #include "ui/instrument/window_values.h"
 #include "sources/baud_searcher.h"
 
@@ -29,7 +30,7 @@ namespace {
 
 TReadoutOptions ReadoutOptions(const TForm1& f)
 {
-    return {f.Choices().SpeedUnitFactor, f.Choices().SpeedUnit, f.Panel().Texts()[PanelText::Max]};
+    return {f.Chooser().Choices().SpeedUnitFactor, f.Chooser().Choices().SpeedUnit, f.Panel().Texts()[PanelText::Max]};
 }
 
 // The first sentence since a port was chosen offers the instrument and the 0-360 test.
@@ -72,7 +73,7 @@ void TForm1::ShowOnPanel()
 // Random values on the instrument reach to 90 % of the top of the speed scale.
 void TForm1::RandomInstrumentValues()
 {
-    const int highest = RoundHalfEven(static_cast<long double>(Chosen.TopSpeed) * 0.9L);
+    const int highest = RoundHalfEven(static_cast<long double>(OptionBoxes->Choices().TopSpeed) * 0.9L);
     const int whole = RandomValues.Between(0, highest);
     const int tenths = RandomValues.Between(0, 9);
     const double speed = ShownTenth(whole + tenths / 10.0);
@@ -104,7 +105,7 @@ void TForm1::ComPortRxChar(const QString& received, const QList<TRmcFix>& taken)
     if (!taken.isEmpty()) OfferInstrument(*this);
     // The freshness first: a valid fix ends the stale state before its frame is drawn.
     OldData->ShowFreshness();
-    if (Values.Take(taken, Chosen.SpeedUnitFactor)) View->Showing() ? ShowOnInstrument() : ShowOnPanel();
+    if (Values.Take(taken, OptionBoxes->Choices().SpeedUnitFactor)) View->Showing() ? ShowOnInstrument() : ShowOnPanel();
     Baud->Hear(received);
 }
 

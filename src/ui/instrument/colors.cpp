@@ -1,6 +1,7 @@
 // The window's colour schemes: the scheme table and the tones are the core's; the
 // window applies the chosen scheme and stores the choice.
 #include "ui/window/form1.h"
+#include "ui/settings/instrument_chooser.h"
 #include "ui/settings/settings_store.h"
 #include "ui/instrument/window_values.h"
 
@@ -45,18 +46,7 @@ void SetOwnColour(QWidget* w, QPalette::ColorRole role, TColor colour)
 } // namespace
 
 
-void TForm1::ApplyColorScheme()
-{
-    const int index = Controls().RGColors->ItemIndex();
-    // No item chosen: the colours stay, and the index is stored all the same.
-    if (const auto colours = SchemeColours(index, Chosen.CustomColours)) Chosen.Colours = *colours;
-    Settings->Store([index](const QString& file) { WriteColorIndex(file, index); });
-}
-
-void TForm1::RandomizeColors()
-{
-    Chosen.Colours = RandomColours(RandomValues);
-}
+void TForm1::RandomizeColors() { OptionBoxes->RandomizeColors(RandomValues); }
 
 void TForm1::ShowPanelScheme()
 {

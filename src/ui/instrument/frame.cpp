@@ -1,6 +1,7 @@
 // The window's instrument frame: the window's state, read once, becomes a frame
 // value that the core draws; the frame is on the screen when drawing returns.
 #include "ui/window/form1.h"
+#include "ui/settings/instrument_chooser.h"
 #include "ui/instrument/instrument_view.h"
 #include "ui/instrument/stale_display.h"
 #include "ui/instrument/window_values.h"
@@ -21,14 +22,14 @@ FrameValue WindowFrame(const TForm1& f)
     frame.MaxSpeed = f.Readings().Maximum();
     frame.TopSpeed = ChosenTopSpeed(f);
     frame.Layout = f.Instrument().Layout();
-    frame.Colours = f.Choices().Colours;
-    frame.Directions = f.Choices().Directions;
-    frame.DirectionsInStrokeFont = f.Controls().RGDirections->ItemIndex() == 0 || f.Choices().LocalDanish;
+    frame.Colours = f.Chooser().Choices().Colours;
+    frame.Directions = f.Chooser().Choices().Directions;
+    frame.DirectionsInStrokeFont = f.Controls().RGDirections->ItemIndex() == 0 || f.Chooser().Choices().LocalDanish;
     frame.CourseUp = f.Controls().RGCompassUp->ItemIndex() == 1;
     frame.NorthNeedle = f.Controls().RGNorthIndicator->ItemIndex() == 1;
     frame.BellIconShown = f.Controls().CBSkibsUrAktivt->isChecked();
-    frame.BellIcon = f.Choices().BellIcon;
-    frame.SpeedUnit = f.Choices().SpeedUnit;
+    frame.BellIcon = f.Chooser().Choices().BellIcon;
+    frame.SpeedUnit = f.Chooser().Choices().SpeedUnit;
     frame.GlyphTestLines = GlyphTestMode;
     frame.ScreenshotBorder = ScreenshotMode;
     frame.StaleMark = f.Stale().Mark();
@@ -50,6 +51,6 @@ void DrawInstrument(TForm1& form, const std::optional<TReadout>& shown, const QS
 
 void TForm1::ClearInstrument()
 {
-    View->Clear(Chosen.Colours.BG, ScreenshotMode);
+    View->Clear(OptionBoxes->Choices().Colours.BG, ScreenshotMode);
 }
 

@@ -1,6 +1,7 @@
 // The two modes of the window: the control panel and the full-screen instrument,
 // and the instrument geometry (the core's layout) written to the window's fields.
 #include "ui/window/form1.h"
+#include "ui/settings/instrument_chooser.h"
 #include "ui/ports/port_control.h"
 #include "ui/instrument/instrument_view.h"
 #include "ui/instrument/stale_display.h"
@@ -91,8 +92,8 @@ void TForm1::ShowInstrument()
     activateWindow();
     setFocus(Qt::OtherFocusReason);
 
-    ApplyColorScheme();
-    View->LayOut(Chosen.TopSpeed);
+    OptionBoxes->ApplyColorScheme();
+    View->LayOut(OptionBoxes->Choices().TopSpeed);
     ClearInstrument();
     View->EndPaint();
     update();

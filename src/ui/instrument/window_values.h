@@ -28,9 +28,6 @@ struct InstrumentChoices {
     bool LocalDanish = false;          // the local names are the Danish ones
 };
 
-// The language's name of a speed unit (an index of the unit table).
-QString SpeedUnitText(const PanelTexts& texts, int unit);
-
 // The top of the speed scale a frame is drawn with: the limit of the chosen item of
 // RGTopSpeedLimit, or the top in use when no item is chosen.
 int ChosenTopSpeed(const TForm1& form);

@@ -15,6 +15,7 @@
 #include "ui/controls/memo.h"
 #include "ui/controls/radio_group.h"
 #include "ui/settings/settings_store.h"
+#include "ui/settings/instrument_chooser.h"
 #include "ui/ports/port_control.h"
 
 #include <QCheckBox>
@@ -50,7 +51,7 @@ void RestorePort(TForm1& f, ErrorReport& report, const Options& o)
 // Both steps run the control's handler when they change the selection, and the handler
 // stores its choice: so all choices are read before any control is touched.
 
-void LoadBell(TForm1& f, InstrumentChoices& chosen, const Options& o)
+void LoadBell(TForm1& f, const Options& o)
 {
     // Sounds named without a folder are the shipped ones of an installed program.
     const FilePlaces& places = f.Places();
@@ -65,60 +66,6 @@ void LoadBell(TForm1& f, InstrumentChoices& chosen, const Options& o)
         f.Controls().CBSkibsUrAktivt->setChecked(true);
         f.Controls().BtnSoundTest->setEnabled(true);
     }
-    // The loudspeaker unless the bell is asked for.
-    chosen.BellIcon = o.BellIcon ? QStringLiteral("$") : QStringLiteral("#");
-}
-
-// The options of two items: the second is chosen when its choice is stored.
-const struct {
-    TRadioGroup* PanelControls::*group;
-    bool Options::*second;
-} TwoWayChoices[] = {
-    {&PanelControls::RGNorthIndicator, &Options::NorthNeedle},
-    {&PanelControls::RGCompassUp, &Options::CourseUp},
-    {&PanelControls::RGDirections, &Options::LocalDirections},
-};
-
-void LoadInstrumentLook(TForm1& f, const Options& o)
-{
-    // The group limits the index: above 10 gives 10, a negative one selects none.
-    f.Controls().RGColors->SetItemIndex(0);
-    f.Controls().RGColors->SetItemIndex(o.ColorIndex);
-
-    for (const auto& c : TwoWayChoices) {
-        (f.Controls().*c.group)->SetItemIndex(0);
-        if (o.*c.second) (f.Controls().*c.group)->SetItemIndex(1);
-    }
-}
-
-void LoadSpeedUnit(TForm1& f, InstrumentChoices& chosen, const Options& o)
-{
-    // An unknown unit keeps knots under the plain text "KNOTS".
-    chosen.SpeedUnit = QStringLiteral("KNOTS");
-    chosen.SpeedUnitFactor = 1.0;
-    f.Controls().RGSpeedUnit->SetItem(0, f.Panel().Texts()[PanelText::Knots]);
-    f.Controls().RGSpeedUnit->SetItemIndex(0);
-    if (o.SpeedUnit == NoSpeedUnit) return;
-    chosen.SpeedUnit = SpeedUnitText(f.Panel().Texts(), o.SpeedUnit);
-    chosen.SpeedUnitFactor = SpeedUnits[static_cast<size_t>(o.SpeedUnit)].Factor;
-    f.Controls().RGSpeedUnit->SetItemIndex(o.SpeedUnit);
-}
-
-// The limits count in the unit in force; the scale follows the selected item.
-void LoadSpeedScale(TForm1& f, InstrumentChoices& chosen, const Options& o)
-{
-    chosen.TopSpeeds = o.SpeedLimits;
-    for (int k = 0; k < 3; ++k)
-        f.Controls().RGTopSpeedLimit->SetItem(k, IntToText(o.SpeedLimits[static_cast<size_t>(k)]) + QLatin1Char(' ') + chosen.SpeedUnit);
-    f.Controls().RGTopSpeedLimit->SetItemIndex(0);
-    chosen.TopSpeed = o.TopSpeedLimit();
-    f.Controls().RGTopSpeedLimit->SetItemIndex(o.TopSpeedItem);
-}
-
-void LoadCustomColors(InstrumentChoices& chosen, const Options& o)
-{
-    const auto& c = o.CustomColours; // in the order of the keys of the custom colours
-    chosen.CustomColours = {c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7], c[8]};
 }
 
 } // namespace
@@ -130,15 +77,8 @@ void TForm1::LoadSettings()
     Baud->Restore(stored.Baud, stored.FoundBaud);
     PortChoice->ShowBaudChoice();
     RestorePort(*this, Report, stored);
-    // The choices are the window's own: the handlers that the controls run meanwhile
-    // change them too.
-    LoadBell(*this, Chosen, stored);
-    LoadInstrumentLook(*this, stored);
-    // Set up whatever the choice: English names too are shown in their label.
-    SetDirectionNames();
-    LoadSpeedUnit(*this, Chosen, stored);
-    LoadSpeedScale(*this, Chosen, stored);
-    LoadCustomColors(Chosen, stored);
+    LoadBell(*this, stored);
+    OptionBoxes->Load(stored);
     // The handlers that ran above may have stored their choices again.
     Settings->ShowFile();
     // Said at the very end of loading: the port step, which also writes the status bar,

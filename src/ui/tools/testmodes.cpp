@@ -1,6 +1,7 @@
 // The 0-360 test: the instrument sweeps course and speed over their whole range,
 // so the display can be checked without a moving boat.
 #include "ui/window/form1.h"
+#include "ui/settings/instrument_chooser.h"
 #include "ui/instrument/window_values.h"
 #include "ui/ports/port_control.h"
 
@@ -71,7 +72,7 @@ void TForm1::RunCompassTest()
     Values.SetMaximum(0.0);
     for (int i = 1; i <= 360; ++i) {
         // The speed rises in equal steps from a 360th of the top speed to the top speed.
-        const double speed = ShownTenth(static_cast<double>(static_cast<long double>(Chosen.TopSpeed) / 360 * i));
+        const double speed = ShownTenth(static_cast<double>(static_cast<long double>(OptionBoxes->Choices().TopSpeed) / 360 * i));
         Values.ShowSpeedAndCourse(speed, i);
         // Each frame is put on the screen by the frame drawing itself, so the sweep is seen.
         DrawInstrument(*this, TReadout{speed, i, Values.Shown()->Mode, SweepLatitude, SweepLongitude}, SweepTime);

@@ -16,6 +16,7 @@
 #include "sources/baud_searcher.h"
 #include "ui/settings/settings_store.h"
 #include "ui/ports/port_control.h"
+#include "ui/settings/instrument_chooser.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -101,6 +102,7 @@ void TForm1::BuildControls()
     connect(Settings, &SettingsStore::FileShown, this, [this](const QString& text) { Controls().MemoINI->SetText(text); });
     connect(Settings, &SettingsStore::NotSaved, StatusBar1, [this](const QString& notice) { StatusBar1->showMessage(notice); });
     PortChoice = new PortControl(*ComPort, *Baud, *PanelWidget, *Settings, *OldData, Report, this);
+    OptionBoxes = new InstrumentChooser(*PanelWidget, *Settings, Report, this);
     connect(PortChoice, &PortControl::StatusShown, StatusBar1, [this](const QString& text) { StatusBar1->showMessage(text); });
     WireStaleDisplay();
     PortChoice->ShowBaudChoice();
@@ -132,14 +134,11 @@ void TForm1::WireEvents()
     // The bell box's handler runs on a click and whenever code changes its state.
     connect(Controls().CBSkibsUrAktivt, &QCheckBox::toggled, this, guarded(&TForm1::CBSkibsUrAktivtClick));
 
-    // The panel follows the chosen scheme at once: dark as soon as a night scheme is chosen.
-    const std::pair<TRadioGroup*, void (TForm1::*)()> groups[] = {
-        {Controls().RGColors, &TForm1::RGColorsClick},         {Controls().RGColors, &TForm1::ShowPanelScheme},
-        {Controls().RGCompassUp, &TForm1::RGCompassUpClick},   {Controls().RGNorthIndicator, &TForm1::RGNorthIndicatorClick},
-        {Controls().RGDirections, &TForm1::RGDirectionsClick}, {Controls().RGSpeedUnit, &TForm1::RGSpeedUnitClick},
-        {Controls().RGTopSpeedLimit, &TForm1::RGTopSpeedLimitClick},
-    };
-    for (const auto& [group, handler] : groups) connect(group, &TRadioGroup::Clicked, this, guarded(handler));
+    // The panel follows the chosen scheme at once: dark as soon as a night scheme is chosen
+    // (after the choice is stored: the chooser was wired first).
+    connect(Controls().RGColors, &TRadioGroup::Clicked, this, guarded(&TForm1::ShowPanelScheme));
+    // A speed scale chosen: the maximum starts again.
+    connect(OptionBoxes, &InstrumentChooser::ScaleChosen, this, [this] { Values.SetMaximum(0.0); });
 
     connect(Intake, &TReceiver::Received, this, [this](const QString& received, const QList<TRmcFix>& taken) {
         Report.RunGuarded([&] { ComPortRxChar(received, taken); });
@@ -278,7 +277,7 @@ void TForm1::paintEvent(QPaintEvent* event)
 {
     if (View->Showing()) {
         QPainter p(this);
-        View->Paint(p, event->region(), Chosen.Colours.BG);
+        View->Paint(p, event->region(), OptionBoxes->Choices().Colours.BG);
         return;
     }
     QWidget::paintEvent(event);

@@ -40,6 +40,7 @@ class BellPlayer;
 class ErrorReport;
 class SettingsStore;
 class PortControl;
+class InstrumentChooser;
 
 // Build-time constants.
 inline const QString TitleText = QStringLiteral("Kurslyn ver2.2 12.06.2022 \u00B7 Kurslyn crew");
@@ -97,10 +98,9 @@ public:
     // The received values as shown: the newest valid fix, the maximum, the time.
     ShownReadings& Readings() { return Values; }
     const ShownReadings& Readings() const { return Values; }
-    // The speed unit and scale, colours, bell icon and direction names in force, as
-    // the options and the settings file set them; the instrument draws with them.
-    const InstrumentChoices& Choices() const { return Chosen; }
-    void Choose(const InstrumentChoices& choices) { Chosen = choices; }
+    // The option controls and the speed unit and scale, colours, bell icon and direction
+    // names they choose, with the settings file; the instrument draws with them.
+    InstrumentChooser& Chooser() const { return *OptionBoxes; }
 
     // ---- What it does --------------------------------------------------------------
     // From the panel to the instrument and back, as the button, a click or a key does:
@@ -115,10 +115,6 @@ public:
     void SaveScreenshot();
     // The language and the stored choices read again from their files, as at start-up.
     void ReadFiles();
-    // The direction names of the chosen kind: English, or the local names of the settings file.
-    void SetDirectionNames();
-    // The chosen colour scheme in use (as when the instrument is entered), the choice stored.
-    void ApplyColorScheme();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -163,12 +159,6 @@ private:
     // The current frame again from the state, at the present time of day.
     void RedrawInstrument();
     void CBSkibsUrAktivtClick();
-    void RGColorsClick();
-    void RGCompassUpClick();
-    void RGNorthIndicatorClick();
-    void RGDirectionsClick();
-    void RGSpeedUnitClick();
-    void RGTopSpeedLimitClick();
     // ---- Tools ----------------------------------------------------------------------
     void BtnTest360Click();
     void BtnReadmeFileClick();
@@ -189,9 +179,9 @@ private:
     QStatusBar* StatusBar1 = nullptr;
     TComPort* ComPort = nullptr;
     ShownReadings Values;
-    InstrumentChoices Chosen;
     SettingsStore* Settings = nullptr;
     PortControl* PortChoice = nullptr;
+    InstrumentChooser* OptionBoxes = nullptr;
     BellPlayer* ShipBell = nullptr;
     TReceiver* Intake = nullptr;
     StaleDisplay* OldData = nullptr;
