@@ -12,6 +12,7 @@
 //   byte 1  bit 0 bell on, bit 1 bell icon, bits 2-3 window size, bits 4-5 top of the scale
 #include "fuzz_support.h"
 #include "ui/instrument/instrument_view.h"
+#include "ui/settings/instrument_chooser.h"
 
 #include "core/basis.h"
 #include "ui/controls/radio_group.h"

@@ -5,10 +5,16 @@
 
 #include <QFile>
 
+namespace {
+
+// Settings read this run but never written: a read-only place, or a file too large to
+// be read whole (rewriting it would cut it short).
 bool SettingsKeptAsTheyAre(const FilePlaces& places)
 {
     return places.SettingsReadOnly || FileTooLarge(places.SettingsFile);
 }
+
+} // namespace
 
 SettingsStore::SettingsStore(FilePlaces places, ErrorReport& report, QObject* parent)
     : QObject(parent), Places(std::move(places)), Report(report)
@@ -16,6 +22,10 @@ SettingsStore::SettingsStore(FilePlaces places, ErrorReport& report, QObject* pa
 }
 
 Options SettingsStore::Read() const { return ReadOptions(File()); }
+
+int SettingsStore::StaleSeconds() const { return ReadStaleSeconds(File()); }
+
+void SettingsStore::RemoveLeftovers() const { RemoveStaleSaveTemporaries(File()); }
 
 // A file that is missing or cannot be read shows as empty (never the view's design
 // text) and loading goes on with the defaults, the values the shipped file holds.

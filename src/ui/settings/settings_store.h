@@ -13,9 +13,6 @@
 
 class ErrorReport;
 
-// Settings read this run but never written: a read-only place, or a file too large to
-// be read whole (rewriting it would cut it short).
-bool SettingsKeptAsTheyAre(const FilePlaces& places);
 
 class SettingsStore : public QObject {
     Q_OBJECT
@@ -27,6 +24,10 @@ public:
     QString File() const { return Places.SettingsFile; }
     // Every stored choice; a missing or unreadable file gives each key's default.
     Options Read() const;
+    // The age at which the shown fix counts as stale, read before anything else.
+    int StaleSeconds() const;
+    // Removes what a write cut short by a kill left beside the file.
+    void RemoveLeftovers() const;
     // Tells the file's text (nothing when it cannot be read) and whether it was read.
     bool ShowFile();
     // What the settings of this run are not: read whole, or kept when changed. Empty

@@ -234,9 +234,9 @@ void TForm1::FormCreate()
     // The panel tells the port's state until loading opens the stored port.
     PortChoice->ShowState();
     // A write cut short by a kill leaves a temporary beside the settings file; it goes first.
-    RemoveStaleSaveTemporaries(SettingsFile());
+    Settings->RemoveLeftovers();
     // Before the stored port opens: the age at which its data counts as stale.
-    Intake->Watchdog().SetThreshold(ReadStaleSeconds(SettingsFile()));
+    Intake->Watchdog().SetThreshold(Settings->StaleSeconds());
     // A network source tells its silence, and leaves a silent connection, by the same time.
     ComPort->SetStaleSeconds(Intake->Watchdog().ThresholdSeconds());
     // Last, as it may change what was set above: the stored port, options and colours.

@@ -138,7 +138,6 @@ private:
     void RandomizeColors();
     void BtnSoundTestClick();
     void RunCompassTest();
-    QString SettingsFile() const { return FilePlacesOfRun.SettingsFile; }
     // What a read's fixes show: on the panel, or one frame on the instrument.
     void ShowOnPanel();
     void ShowOnInstrument();
