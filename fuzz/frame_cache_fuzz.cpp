@@ -115,8 +115,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) return 0;
     const bool smooth = data[0] & 4;
     FrameValue f = FirstFrame(Pick(WindowSizes, data[0] & 3));
+    // The glyph pictures live across inputs, as they do across the frames of a run.
+    static TPictureStore pictures;
     QImage image;
-    TCanvas canvas;
+    TCanvas canvas(nullptr, &pictures);
     canvas.SetAntialiasing(smooth);
     FrameCache cache;
     for (std::size_t at = 1, step = 0; step <= StepsBound && at <= size; at += 2, ++step) {
@@ -127,7 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         cache.Draw(canvas, f);
         canvas.EndPaint();
-        const QImage whole = FrameImage(f, smooth);
+        const QImage whole = FrameImage(f, smooth, &pictures);
         Require(image == whole, [&] {
             return QStringLiteral("after step %1 (change %2) the cached frame differs from the whole one in %3 pixels")
                 .arg(step).arg(at + 1 < size ? data[at] % std::size(Changes) : -1).arg(PixelsDiffering(image, whole));

@@ -149,10 +149,10 @@ void DrawFrame(TCanvas& canvas, const FrameValue& value)
     for (const FramePart part : FrameParts) DrawFramePart(canvas, frame, part);
 }
 
-QImage FrameImage(const FrameValue& frame, bool smooth)
+QImage FrameImage(const FrameValue& frame, bool smooth, TPictureStore* pictures)
 {
     QImage image(frame.Width, frame.Height, QImage::Format_RGB32);
-    TCanvas canvas(&image);
+    TCanvas canvas(&image, pictures);
     canvas.SetAntialiasing(smooth);
     DrawFrame(canvas, frame);
     canvas.EndPaint();

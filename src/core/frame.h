@@ -14,6 +14,7 @@
 #include <optional>
 
 class TCanvas;
+class TPictureStore;
 
 struct FrameValue {
     int Width = 0, Height = 0; // of the window drawn on
@@ -49,8 +50,9 @@ struct FrameValue {
 
 void DrawFrame(TCanvas& canvas, const FrameValue& frame);
 // The frame drawn whole on an image of the window's size, of 32-bit pixels: what a
-// frame drawn any other way (over a kept layer) must equal.
-QImage FrameImage(const FrameValue& frame, bool smooth);
+// frame drawn any other way (over a kept layer) must equal. The glyph pictures are
+// kept in the store given (one that lives across frames saves painting them anew).
+QImage FrameImage(const FrameValue& frame, bool smooth, TPictureStore* pictures = nullptr);
 
 // The elements of a frame in the order they are drawn, each over the ones before.
 enum class FramePart {

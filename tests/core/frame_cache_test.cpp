@@ -46,7 +46,8 @@ QString Difference(const QImage& a, const QImage& b)
 }
 
 // Draws the frames one after the other through one cache onto one image, as the
-// window does, and compares each with the frame drawn whole.
+// window does (its canvas sharing the cache's glyph pictures), and compares each with
+// the frame drawn whole.
 class CachedFrames {
 public:
     explicit CachedFrames(bool smooth = true) : Smooth(smooth) { Canvas.SetAntialiasing(smooth); }
@@ -58,11 +59,11 @@ public:
         }
         Cache.Draw(Canvas, f);
         Canvas.EndPaint();
-        return Difference(Image, FrameImage(f, Smooth)).toStdString();
+        return Difference(Image, FrameImage(f, Smooth, &Cache.GlyphPictures())).toStdString();
     }
     QImage Image;
-    TCanvas Canvas;
     FrameCache Cache;
+    TCanvas Canvas{nullptr, &Cache.GlyphPictures()};
     bool Smooth;
 };
 
