@@ -120,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QImage image;
     TCanvas canvas(nullptr, &pictures);
     canvas.SetAntialiasing(smooth);
-    FrameCache cache;
+    FrameCache cache(&pictures);
     for (std::size_t at = 1, step = 0; step <= StepsBound && at <= size; at += 2, ++step) {
         if (at + 1 < size) Pick(Changes, data[at])(f, data[at + 1]);
         if (image.size() != QSize(f.Width, f.Height)) {

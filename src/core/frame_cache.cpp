@@ -300,7 +300,7 @@ void FrameCache::Draw(TCanvas& canvas, const FrameValue& value)
     const bool sameImage = LastImage == image && LastImageKey == image->cacheKey();
     if (!sameLayer) {
         Key = key;
-        Layer = PaintLayer(key, Pictures);
+        Layer = PaintLayer(key, GlyphPictures());
     }
     const std::array<bool, PartCount> redraw =
         PartsToRedraw(now, sameLayer && sameImage ? Boxes() : Boxes{image->rect()}, image->rect());

@@ -65,6 +65,9 @@ private:
 
 class FrameCache {
 public:
+    // The glyph pictures are kept in the store given, or else in the cache's own.
+    explicit FrameCache(TPictureStore* pictures = nullptr) : SharedPictures(pictures) {}
+
     // Paints the frame on the canvas as DrawFrame does. A canvas that records, or whose
     // image is not of 32-bit pixels, gets DrawFrame itself.
     void Draw(TCanvas& canvas, const FrameValue& frame);
@@ -76,7 +79,7 @@ public:
     qsizetype LayerBytes() const { return Layer.Bytes(); }
     // The pictures of the glyphs of the frames, kept while the cache lives: the layer
     // is painted with them, and the canvas the frames are drawn on may share them.
-    TPictureStore& GlyphPictures() { return Pictures; }
+    TPictureStore& GlyphPictures() { return SharedPictures ? *SharedPictures : OwnPictures; }
 
     // What the layer is painted from, and nothing else.
     struct LayerKey {
@@ -102,7 +105,8 @@ private:
 
     LayerKey Key;
     TiledPicture Layer;
-    TPictureStore Pictures;
+    TPictureStore* SharedPictures;
+    TPictureStore OwnPictures;
     // The image of the last frame, its contents' key when that frame ended, and what
     // each of its parts drew.
     const QImage* LastImage = nullptr;
