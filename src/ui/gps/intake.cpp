@@ -50,8 +50,11 @@ void ShowLogs(TForm1& f)
 // The fixed picture of the documentation's screenshots.
 void ShowDemoValues(ShownReadings& values)
 {
-    values.Show({4.2, 240, QString(), LatitudeText(QStringLiteral("5525.00000"), QStringLiteral("N")),
-                 LongitudeText(QStringLiteral("01040.00000"), QStringLiteral("E"))});
+    TReadout demo = values.Shown().value_or(TReadout{}); // the fix's mode stays
+    demo.Speed = 4.2, demo.Course = 240;
+    demo.Latitude = LatitudeText(QStringLiteral("5525.00000"), QStringLiteral("N"));
+    demo.Longitude = LongitudeText(QStringLiteral("01040.00000"), QStringLiteral("E"));
+    values.Show(demo);
     values.SetMaximum(5.8);
     values.SetTime(QStringLiteral("16:35:00"));
 }
