@@ -61,26 +61,20 @@ void ShowDemoValues(ShownReadings& values)
 
 } // namespace
 
-void TForm1::ShowOnPanel()
+// Random values: whole knots up to the highest given, a tenth and a course, drawn in that order.
+void TForm1::ShowRandomValues(int highestWhole)
 {
-    if (Controls().CBRandom->isChecked()) {
-        const int whole = RandomValues.Between(0, 9);
-        const int tenths = RandomValues.Between(0, 9);
-        const double speed = ShownTenth(whole + tenths / 10.0);
-        Values.ShowSpeedAndCourse(speed, RandomValues.Between(0, 360));
-    }
-    Values.KeepMaximum();
-    Panel().ShowReadings(PanelCaptions(*Values.Shown(), Values.Maximum(), ReadoutOptions(*this)));
-}
-
-// Random values on the instrument reach to 90 % of the top of the speed scale.
-void TForm1::RandomInstrumentValues()
-{
-    const int highest = RoundHalfEven(static_cast<long double>(OptionBoxes->Choices().TopSpeed) * 0.9L);
-    const int whole = RandomValues.Between(0, highest);
+    const int whole = RandomValues.Between(0, highestWhole);
     const int tenths = RandomValues.Between(0, 9);
     const double speed = ShownTenth(whole + tenths / 10.0);
     Values.ShowSpeedAndCourse(speed, RandomValues.Between(0, 360));
+}
+
+void TForm1::ShowOnPanel()
+{
+    if (Controls().CBRandom->isChecked()) ShowRandomValues(9);
+    Values.KeepMaximum();
+    Panel().ShowReadings(PanelCaptions(*Values.Shown(), Values.Maximum(), ReadoutOptions(*this)));
 }
 
 // One whole frame, also when nothing changed: the clock on the instrument and the
@@ -89,7 +83,8 @@ void TForm1::ShowOnInstrument()
 {
     Values.SetTime(OldData->TimeOfDay().toString(QStringLiteral("HH:mm:ss")));
     if (Controls().CBRandom->isChecked()) {
-        RandomInstrumentValues();
+        // Random values on the instrument reach to 90 % of the top of the speed scale.
+        ShowRandomValues(RoundHalfEven(static_cast<long double>(OptionBoxes->Choices().TopSpeed) * 0.9L));
         if (ScreenshotMode) ShowDemoValues(Values);
     }
     Values.KeepMaximum();

@@ -2,7 +2,6 @@
 #pragma once
 
 #include "core/layout.h"
-#include "core/panel_texts.h"
 #include "core/readout.h"
 #include "core/schemes.h"
 

@@ -14,7 +14,6 @@
 #include "core/schemes.h"
 #include "core/sentence_log.h"
 #include "core/shown_readings.h"
-#include "ui/instrument/window_values.h"
 #include "ui/panel/control_panel.h"
 #include "ui/tools/screenshot_series.h"
 
@@ -141,7 +140,7 @@ private:
     // What a read's fixes show: on the panel, or one frame on the instrument.
     void ShowOnPanel();
     void ShowOnInstrument();
-    void RandomInstrumentValues();
+    void ShowRandomValues(int highestWhole);
     // ---- Sentence intake (gps) ---------------------------------------------------
     // What a read brought, shown: the logs, the freshness, the newest fix; the baud search hears it.
     void ComPortRxChar(const QString& received, const QList<TRmcFix>& taken);
