@@ -1,12 +1,13 @@
-// The sentence log and the RMC decoder on their own, without a window: the same
-// kind of received bytes as the intake's, many times faster. Whatever was
-// received, both logs stay within their bounds, every fix taken is plausible and
-// reads out sanely in every speed unit, each taken fix is the filtered log's newest
-// line, and a good sentence that follows is taken. Each line of the bytes also goes
-// straight to the decoder, which may give a fix only for a line that ends in an
-// RMC sentence of a satellite receiver's talker with a matching checksum; the
-// line's text as the fields of such a sentence with its right checksum decodes to
-// exactly those fields, the mode shown with the checksum.
+// The sentence log and the decoders on their own, without a window: the same kind
+// of received bytes as the intake's, many times faster. Whatever was received, both
+// logs stay within their bounds, every fix merged is plausible and reads out sanely
+// in every speed unit, each fix comes with a sentence newly taken into the filtered
+// log and every filtered line decodes, and a good RMC sentence that follows is taken
+// whole. Each line of the bytes also goes straight to the decoders, which may give a
+// fix or values only for a line that ends in a sentence of theirs with a matching
+// checksum, and then plausible ones; the line's text as the fields of an RMC sentence
+// with its right checksum decodes to exactly those fields, the mode shown with the
+// checksum.
 //
 // The log keeps bounds of 16 lines and 512 characters (the program's are 512 lines
 // and 64 KiB): the same clearing, reached by a few lines, so that inputs of at most
@@ -23,6 +24,7 @@
 #include "core/options.h"
 #include "core/readout.h"
 #include "core/sentence_log.h"
+#include "core/sentences.h"
 
 #include <QList>
 #include <QSet>
@@ -115,6 +117,9 @@ void RequirePlausible(const TRmcFix& fix)
     Require(std::isfinite(speed) && speed >= 0 && speed <= KnotsBound, [&] { return QStringLiteral("speed %1 taken").arg(speed); });
     Require(std::isfinite(course) && course >= 0 && course <= CourseBound,
             [&] { return QStringLiteral("course %1 taken").arg(course); });
+    const double heading = fix.Heading.value_or(0.0);
+    Require(std::isfinite(heading) && heading >= 0 && heading < CourseBound,
+            [&] { return QStringLiteral("heading %1 taken").arg(heading); });
     RequireSaneReadout(fix);
 }
 
@@ -128,7 +133,8 @@ void RequireBounded(const TSentenceLog& log)
             [&] { return QStringLiteral("raw log at %1 characters").arg(log.Raw.Length()); });
 }
 
-// One read: the fixes it takes are plausible and are the filtered log's newest lines,
+// One read: the fixes it takes are plausible, each came with a line newly taken into
+// the filtered log, and every new filtered line is a sentence the decoders take,
 // unless the read filled a log and both were cleared.
 void FeedChecked(TSentenceLog& log, QByteArrayView bytes)
 {
@@ -141,14 +147,13 @@ void FeedChecked(TSentenceLog& log, QByteArrayView bytes)
         Require(log.Filtered.LineCount() == 0 && log.Raw.Length() == 0, QStringLiteral("a log was cleared alone"));
         return;
     }
-    Require(log.Filtered.LineCount() == before + fixes.size(),
+    Require(log.Filtered.LineCount() >= before + fixes.size(),
             [&] { return QStringLiteral("%1 fixes taken, the filtered log grew from %2 to %3 lines")
                 .arg(fixes.size()).arg(before).arg(log.Filtered.LineCount()); });
-    for (qsizetype i = 0; i < fixes.size(); ++i) {
-        const QString line = log.Filtered.Line(before + static_cast<int>(i));
-        const std::optional<TRmcFix> again = DecodeRmc(line);
-        Require(again && SameFields(*again, fixes[i]),
-                [&] { return QStringLiteral("the filtered line %1 is not its fix").arg(Shown(line)); });
+    for (int i = before; i < log.Filtered.LineCount(); ++i) {
+        const QString line = log.Filtered.Line(i);
+        Require(DecodeSentence(line).has_value(),
+                [&] { return QStringLiteral("the filtered line %1 is no sentence of the fix").arg(Shown(line)); });
     }
 }
 
@@ -240,6 +245,24 @@ void RequireDecodedOnlyWhenSound(QByteArrayView line)
     Require(high >= 0 && low >= 0 && high * 16 + low == sum,
             [&] { return QStringLiteral("a line with a wrong checksum") + what(); });
     RequirePlausible(*fix);
+}
+
+// Values only from a line whose end is "*" with two hex digits; and plausible ones.
+void RequireValuesOnlyWhenSound(QByteArrayView line)
+{
+    const std::optional<TSentenceValues> v = DecodeSentence(QString::fromLatin1(line));
+    if (!v) return;
+    const auto what = [&] { return QStringLiteral(" gave values: ") + Hex(line.toByteArray()); };
+    const qsizetype star = line.size() - 3;
+    Require(star >= 0 && line[star] == '*' && HexDigit(line[star + 1]) >= 0 && HexDigit(line[star + 2]) >= 0,
+            [&] { return QStringLiteral("a line without a checksum at its end") + what(); });
+    const qsizetype dollar = line.first(star).lastIndexOf('$');
+    Require(dollar >= 0 && XorOf(line.sliced(dollar + 1, star - dollar - 1)) == HexDigit(line[star + 1]) * 16 + HexDigit(line[star + 2]),
+            [&] { return QStringLiteral("a line with a wrong checksum") + what(); });
+    const double speed = v->Speed.value_or(0.0), course = v->Course.value_or(0.0), heading = v->Heading.value_or(0.0);
+    Require(std::isfinite(speed) && speed >= 0 && speed <= KnotsBound && std::isfinite(course) && course >= 0 &&
+                course <= CourseBound && std::isfinite(heading) && heading >= 0 && heading < CourseBound,
+            [&] { return QStringLiteral("implausible values") + what(); });
 }
 
 // Blanks at both ends removed (other white space stays, as the decoder leaves it).
@@ -371,6 +394,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (checked.contains(line)) continue;
         checked.insert(line);
         RequireDecodedOnlyWhenSound(line);
+        RequireValuesOnlyWhenSound(line);
         RequireFieldsDecoded(line);
     }
     return 0;

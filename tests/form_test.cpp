@@ -57,7 +57,7 @@ TEST_F(FormWindow, CreationSetsCaptionSizePlaceAndStartValues)
     EXPECT_EQ(f.Controls().Memo1->LineCount(), 0);
     EXPECT_EQ(f.Controls().Memo2->LineCount(), 0);
     EXPECT_EQ(f.Controls().Memo1Lb->text(), QStringLiteral("0 lines:"));
-    EXPECT_EQ(f.Controls().Memo2Lb->text(), QStringLiteral("0 RMC filtered lines:"));
+    EXPECT_EQ(f.Controls().Memo2Lb->text(), QStringLiteral("0 filtered lines:"));
     EXPECT_EQ(f.findChildren<TMemo*>().size(), 3) << "the two logs and the settings view, no hidden reader";
     EXPECT_FALSE(f.Controls().BtnFullScreen->isEnabled());
     EXPECT_FALSE(f.Controls().BtnTest360->isEnabled());

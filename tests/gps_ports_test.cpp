@@ -156,7 +156,7 @@ TEST_F(PortsTest, ChoosingAPortOpensItShowsItAndStartsEmptyLogs)
     EXPECT_EQ(Form->Controls().Memo2->LineCount(), 0);
     EXPECT_EQ(Form->Controls().PBar1->value(), 0);
     EXPECT_EQ(Form->Controls().Memo1Lb->text(), QStringLiteral("0 lines:"));
-    EXPECT_EQ(Form->Controls().Memo2Lb->text(), QStringLiteral("0 RMC filtered lines:"));
+    EXPECT_EQ(Form->Controls().Memo2Lb->text(), QStringLiteral("0 filtered lines:"));
     EXPECT_FALSE(Form->Controls().BtnFullScreen->isEnabled());
     EXPECT_FALSE(Form->Controls().BtnTest360->isEnabled());
     EXPECT_TRUE(Form->Controls().GPSImg->isHidden());

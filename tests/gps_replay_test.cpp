@@ -46,16 +46,17 @@ bool FieldWithin(const QString& field, double low, double high)
     return ok && v >= low && v <= high;
 }
 
-// The recommended-minimum sentence a line ends in, when a display must take it: "$",
-// a known talker, "RMC,", the fields, "*" and the two hex digits of the XOR of what
-// stands between "$" and "*"; speed and course within 0 to 1000 knots and 0 to 360
-// degrees. Empty otherwise.
-QString GoodRmc(const QString& line)
+// The sentence of one of the types a line ends in, when a display must take it: "$", a
+// known talker, the type and ",", the fields, "*" and the two hex digits of the XOR of
+// what stands between "$" and "*"; speeds within 0 to 1000 knots and courses within 0
+// to 360 degrees. Empty otherwise.
+QString GoodSentence(const QString& line, const QStringList& types)
 {
     const int star = line.indexOf(QLatin1Char('*'));
     if (star < 0 || star != line.size() - 3) return {};
     const int start = line.lastIndexOf(QLatin1Char('$'), star);
-    if (start < 0 || !Talkers.contains(line.mid(start + 1, 2)) || line.mid(start + 3, 4) != QLatin1String("RMC,"))
+    const QString type = line.mid(start + 3, 3);
+    if (start < 0 || !Talkers.contains(line.mid(start + 1, 2)) || !types.contains(type) || line.mid(start + 6, 1) != QLatin1String(","))
         return {};
     int sum = 0;
     for (int i = start + 1; i < star; ++i) sum ^= line[i].unicode();
@@ -63,9 +64,17 @@ QString GoodRmc(const QString& line)
     if (line.mid(star + 1).toInt(&ok, 16) != sum || !ok) return {};
     const QString sentence = line.mid(start);
     const QStringList f = sentence.left(sentence.indexOf(QLatin1Char('*'))).split(QLatin1Char(','));
-    if (f.size() < 10 || !FieldWithin(f[7], 0, 1000) || !FieldWithin(f[8], 0, 360)) return {};
+    if (type == QLatin1String("RMC") && (f.size() < 10 || !FieldWithin(f[7], 0, 1000) || !FieldWithin(f[8], 0, 360)))
+        return {};
+    if (type == QLatin1String("VTG") && (f.size() < 6 || !FieldWithin(f[5], 0, 1000) || !FieldWithin(f[1], 0, 360)))
+        return {};
     return sentence;
 }
+
+QString GoodRmc(const QString& line) { return GoodSentence(line, {QStringLiteral("RMC")}); }
+
+// Every sentence the fix is made of goes to the filtered log (the logs hold no heading).
+const QStringList FixSentences{"RMC", "VTG", "GGA", "GNS", "GLL", "ZDA"};
 
 QString WithoutBlanks(QString line)
 {
@@ -76,7 +85,7 @@ QString WithoutBlanks(QString line)
 
 // What the log holds for a display: the lines it must take into its filtered log
 // (each good sentence line, not when it repeats the line taken before it), and the
-// last line with a valid fix (-1 when there is none).
+// last line with a valid RMC fix (-1 when there is none).
 struct Reading {
     QStringList taken;
     int lastValid = -1;
@@ -87,9 +96,9 @@ Reading ReadIndependently(const Log& log)
     Reading r;
     for (int i = 0; i < log.lines.size(); ++i) {
         const QString line = WithoutBlanks(log.lines[i]);
+        if (GoodSentence(line, FixSentences).isEmpty()) continue;
         const QString sentence = GoodRmc(line);
-        if (sentence.isEmpty()) continue;
-        if (sentence.split(QLatin1Char(','))[2].trimmed() == QLatin1String("A")) r.lastValid = i;
+        if (!sentence.isEmpty() && sentence.split(QLatin1Char(','))[2].trimmed() == QLatin1String("A")) r.lastValid = i;
         if (r.taken.isEmpty() || r.taken.last() != line) r.taken << line;
     }
     return r;
@@ -193,7 +202,7 @@ TEST_P(ReplayTest, FilteredLogAndLastValidFixAreTheLogs)
     // Every line reached the raw log, and exactly the good sentences the filtered one.
     EXPECT_EQ(Form->Controls().Memo1->LineCount(), log.lines.size());
     EXPECT_EQ(Form->Controls().Memo2->Lines(), reading.taken);
-    EXPECT_EQ(Form->Controls().Memo2Lb->text(), QString::number(reading.taken.size()) + QStringLiteral(" RMC filtered lines:"));
+    EXPECT_EQ(Form->Controls().Memo2Lb->text(), QString::number(reading.taken.size()) + QStringLiteral(" filtered lines:"));
     EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
 }
 

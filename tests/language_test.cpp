@@ -73,7 +73,7 @@ const std::vector<Getter>& KeyTargets()
 const QStringList& EnglishTexts()
 {
     static const QStringList texts = {
-        "Show &Instrument", "&Random SOG/COG", "max", "lines:", "RMC filtered lines:", "Close GPS-port", "Open GPS port",
+        "Show &Instrument", "&Random SOG/COG", "max", "lines:", "filtered lines:", "Close GPS-port", "Open GPS port",
         "Reset &MAX speed", "&Test (0-360)", "Select COM port", "Update COM port list", "ShipBell &ENABLED",
         "Test ShipBell (.wav)", "North indicator:", "Arrow", "Needle", "Compass:", "North UP", "Ship course UP",
         "Instrument colors BG/FG:", "Day White/Colors", "Day White/Greytones", "Day White/Black", "Day Black/Colors",
@@ -294,10 +294,10 @@ TEST_F(ShippedLanguagesTest, EveryTranslationIsCompleteWithDistinctAccessKeys)
             EXPECT_EQ(KeyTargets()[k - 1](f), stored) << "key " << k;
         }
         EXPECT_EQ(f.Panel().Texts()[PanelText::Knots], QString::fromUtf8(t.knots));
-        // The filtered log takes RMC from every talker, and its caption says so.
+        // The filtered log takes every sentence the fix is made of, from every talker:
+        // its caption names none.
         EXPECT_EQ(f.Controls().Memo2Lb->text(), QStringLiteral("0 ") + f.Panel().Texts()[PanelText::FilteredLines]);
-        EXPECT_TRUE(f.Controls().Memo2Lb->text().contains(QStringLiteral("RMC"))) << f.Controls().Memo2Lb->text().toStdString();
-        EXPECT_FALSE(f.Controls().Memo2Lb->text().contains(QStringLiteral("GPRMC"))) << f.Controls().Memo2Lb->text().toStdString();
+        EXPECT_FALSE(f.Controls().Memo2Lb->text().contains(QStringLiteral("RMC"))) << f.Controls().Memo2Lb->text().toStdString();
         EXPECT_EQ(f.Controls().RGTopSpeedLimit->Items()[0], QStringLiteral("8 ") + QString::fromUtf8(t.knots));
         // The access keys of the panel's buttons and boxes differ from each other.
         std::set<int> keys;

@@ -1,6 +1,7 @@
 #include "core/nmea.h"
 
 #include "core/basis.h"
+#include "core/nmea_fields.h"
 #include "core/tag_block.h"
 
 #include <QStringBuilder>
@@ -50,73 +51,46 @@ QByteArray NmeaSentence(QByteArrayView body)
 
 namespace {
 
-// Whether the sentence opens with the address of an RMC sentence of a known talker
+// Whether the sentence opens with the address of the type from a known talker
 // ("$GNRMC,"): a longer address such as "$GPRMCX" names another sentence.
-bool IsRmcAddress(QStringView sentence)
+bool IsAddress(QStringView sentence, QStringView type, std::span<const char* const> talkers)
 {
-    if (sentence.size() < 7 || sentence.sliced(3, 4) != QLatin1String("RMC,")) return false;
+    if (sentence.size() < 7 || sentence.sliced(3, 3) != type || sentence[6] != QLatin1Char(',')) return false;
     const QStringView talker = sentence.sliced(1, 2);
-    return std::any_of(std::begin(RmcTalkers), std::end(RmcTalkers),
-                       [&](const char* known) { return talker == QLatin1String(known); });
+    return std::any_of(talkers.begin(), talkers.end(), [&](const char* known) { return talker == QLatin1String(known); });
 }
 
-// The RMC sentence that the checksum behind the line's first "*" covers: it begins at
-// the last "$" before that "*" ("$" opens every sentence and occurs nowhere inside
-// one), and Star is where its "*" stands in it.
-struct Sentence {
-    QStringView Text;
-    qsizetype Star = -1;
-};
+} // namespace
 
-// Nothing when exactly two characters do not follow the "*", when the sentence is
-// not an RMC sentence of a known talker, or when the checksum does not match (hex
-// digits in either case).
-std::optional<Sentence> VerifiedSentence(QStringView line)
+std::optional<TVerifiedSentence> VerifiedSentence(QStringView line, QStringView type,
+                                                  std::span<const char* const> talkers)
 {
     // Most lines (an open one above all) fail the quick test of the end.
     if (line.size() < 3 || line[line.size() - 3] != QLatin1Char('*')) return std::nullopt;
     const qsizetype star = line.indexOf(QLatin1Char('*'));
     if (line.size() - 1 - star != 2) return std::nullopt;
     const qsizetype dollar = line.lastIndexOf(QLatin1Char('$'), star);
-    if (dollar < 0 || !IsRmcAddress(line.sliced(dollar))) return std::nullopt;
+    if (dollar < 0 || !IsAddress(line.sliced(dollar), type, talkers)) return std::nullopt;
     if (!NmeaChecksumMatches(line.sliced(dollar + 1, star - dollar - 1), line.sliced(star + 1)))
         return std::nullopt;
-    return Sentence{line.sliced(dollar), star - dollar};
+    return TVerifiedSentence{line.sliced(dollar), star - dollar};
 }
 
-// The fields of a sentence, counted from 1 as an NMEA field list counts them, blanks
-// at both ends removed. As the helper unit's split leaves it, the place just behind
-// the last field holds one blank, so a missing mode field reads " ".
-class Fields {
-public:
-    explicit Fields(QStringView sentence)
-    {
-        for (qsizetype comma = sentence.indexOf(u','); comma >= 0; comma = sentence.indexOf(u',')) {
-            Parts.append(sentence.first(comma));
-            sentence = sentence.sliced(comma + 1);
-        }
-        Parts.append(sentence);
+TNmeaFields::TNmeaFields(QStringView text)
+{
+    for (qsizetype comma = text.indexOf(u','); comma >= 0; comma = text.indexOf(u',')) {
+        Parts.append(text.first(comma));
+        text = text.sliced(comma + 1);
     }
-    int Count() const { return static_cast<int>(Parts.size()); }
-    QString operator[](int number) const { return View(number).toString(); }
-    QStringView View(int number) const
-    {
-        if (number > Parts.size()) return number == Parts.size() + 1 ? QStringView(u" ") : QStringView();
-        return WithoutSpaces(Parts[number - 1]);
-    }
+    Parts.append(text);
+}
 
-private:
-    QVarLengthArray<QStringView, 24> Parts; // an RMC sentence has 13 or 14
+QStringView TNmeaFields::View(int number) const
+{
+    if (number > Parts.size()) return number == Parts.size() + 1 ? QStringView(u" ") : QStringView();
+    return WithoutSpaces(Parts[number - 1]);
+}
 
-};
-
-// The 8-bit checksum lets some damaged lines through; a speed or course that no
-// vessel shows marks such a line. The speed bound is in knots, as received.
-constexpr double HighestPlausibleKnots = 1000.0;
-constexpr double FullCircleDegrees = 360.0;
-constexpr int ModeField = 13;
-
-// An empty field is a value not given, which is plausible.
 bool NumberWithin(QStringView text, double low, double high)
 {
     if (text.isEmpty()) return true;
@@ -125,17 +99,45 @@ bool NumberWithin(QStringView text, double low, double high)
     return v >= low && v <= high;
 }
 
-// The value of a plausible field; none for an empty one.
 std::optional<double> NumberGiven(QStringView text)
 {
     if (text.isEmpty()) return std::nullopt;
     return TextToReal(text);
 }
 
+// hhmmss or hhmmss.ss; not valid when the field is empty or not a time.
+QTime NmeaTime(QStringView field)
+{
+    if (field.size() < 6) return {};
+    const QTime whole = QTime::fromString(field.first(6).toString(), QStringLiteral("HHmmss"));
+    if (!whole.isValid() || field.size() == 6) return whole;
+    if (field[6] != QLatin1Char('.') || !IsRealText(field.sliced(6))) return {};
+    return whole.addMSecs(qRound(TextToReal(field.sliced(6)) * 1000.0) % 1000);
+}
+
+// ddmmyy as RMC gives it: years from 80 on are of the last century.
+QDate NmeaDate(QStringView ddmmyy)
+{
+    if (ddmmyy.size() != 6) return {};
+    const QDate date = QDate::fromString(ddmmyy.toString(), QStringLiteral("ddMMyy"));
+    if (!date.isValid()) return {};
+    return date.year() - 1900 >= 80 ? date : date.addYears(100);
+}
+
+namespace {
+
+constexpr int ModeField = 13;
+
+QDateTime UtcOf(QDate date, QTime time)
+{
+    if (!date.isValid() || !time.isValid()) return {};
+    return QDateTime(date, time, Qt::UTC);
+}
+
 // NMEA 2.3 ends the sentence with the mode field, so field 13 holds the mode and
 // the checksum as received; NMEA 4.1 puts the navigational status between them,
 // and the mode is shown with the checksum all the same.
-QString ModeWithChecksum(const Fields& field, const Sentence& sentence)
+QString ModeWithChecksum(const TNmeaFields& field, const TVerifiedSentence& sentence)
 {
     if (field.Count() <= ModeField) return field[ModeField];
     return field.View(ModeField) % QLatin1Char('*') % sentence.Text.sliced(sentence.Star + 1);
@@ -147,8 +149,8 @@ QString ModeWithChecksum(const Fields& field, const Sentence& sentence)
 // $GNRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W,A,V*63
 //  1      2     3 4        5 6         7 8     9     10     11    12 13 14
 //  1  "$" talker "RMC": GP, GN, ...  8  speed over ground, knots
-//  2  time of the fix, UTC (unused)  9  course over ground, degrees true
-//  3  status: A valid, V void        10 date ddmmyy (unused)
+//  2  time of the fix, UTC          9  course over ground, degrees true
+//  3  status: A valid, V void        10 date ddmmyy
 //  4  latitude ddmm.mmmm             11 magnetic variation (unused)
 //  5  N or S                         12 its direction, E or W (unused)
 //  6  longitude dddmm.mmmm           13 mode indicator (NMEA 2.3 on)
@@ -159,11 +161,19 @@ std::optional<TRmcFix> DecodeRmc(QStringView line)
 {
     const std::optional<QStringView> behindTags = BehindTagBlock(line);
     if (!behindTags) return std::nullopt;
-    const std::optional<Sentence> sentence = VerifiedSentence(*behindTags);
+    const std::optional<TVerifiedSentence> sentence = VerifiedSentence(*behindTags, u"RMC", RmcTalkers);
     if (!sentence) return std::nullopt;
-    const Fields field(sentence->Text);
+    const TNmeaFields field(sentence->Text);
     if (!NumberWithin(field.View(8), 0.0, HighestPlausibleKnots) || !NumberWithin(field.View(9), 0.0, FullCircleDegrees))
         return std::nullopt;
-    return TRmcFix{field[3],           field[4],           field[5], field[6], field[7],
-                   NumberGiven(field.View(8)), NumberGiven(field.View(9)), ModeWithChecksum(field, *sentence)};
+    return TRmcFix{field[3],
+                   field[4],
+                   field[5],
+                   field[6],
+                   field[7],
+                   NumberGiven(field.View(8)),
+                   NumberGiven(field.View(9)),
+                   ModeWithChecksum(field, *sentence),
+                   std::nullopt,
+                   UtcOf(NmeaDate(field.View(10)), NmeaTime(field.View(2)))};
 }

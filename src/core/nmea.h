@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QDateTime>
 #include <QString>
 #include <QStringView>
 
@@ -35,11 +36,17 @@ inline constexpr const char* RmcTalkers[] = {"GP", "GN", "GL", "GA", "GB", "BD",
 // not the same as 0. Mode is the mode field with the sentence's
 // checksum behind it ("A*07"), also where the navigational status of NMEA 4.1
 // stands between them; one blank when the sentence has no mode field.
+// The fix the receiver merges from all the sentences it reads has the same shape, with
+// the heading (degrees true; none when no heading is heard) and the time of the fix
+// (UTC; not valid when not known) beside.
 struct TRmcFix {
     QString Status, Latitude, NorthSouth, Longitude, EastWest;
     std::optional<double> Speed, Course;
     QString Mode;
+    std::optional<double> Heading = std::nullopt;
+    QDateTime Utc = QDateTime();
     bool Valid() const { return Status == QLatin1String("A"); }
+    bool operator==(const TRmcFix&) const = default;
 };
 
 // The fix of a line (blanks at both ends already removed), when the line ends in an

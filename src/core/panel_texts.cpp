@@ -8,7 +8,7 @@ namespace {
 // The built-in English text of each key 01 to 40: the design captions and the
 // defaults of the text fields, as the shipped file's ENGLISH section holds them.
 const char* const EnglishKeyTexts[PanelTexts::KeyCount] = {
-    "Show &Instrument", "&Random SOG/COG", "max", "lines:", "RMC filtered lines:",                      // 01 - 05
+    "Show &Instrument", "&Random SOG/COG", "max", "lines:", "filtered lines:",                      // 01 - 05
     "Close GPS-port", "Open GPS port", "Reset &MAX speed", "&Test (0-360)", "Select COM port",          // 06 - 10
     "Update COM port list", "ShipBell &ENABLED", "Test ShipBell (.wav)", "North indicator:", "Arrow",   // 11 - 15
     "Needle", "Compass:", "North UP", "Ship course UP", "Instrument colors BG/FG:",                      // 16 - 20

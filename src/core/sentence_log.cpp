@@ -4,7 +4,14 @@
 
 #include <QIODevice>
 
-TSentenceLog::TSentenceLog(Bounds bounds) : Limit{qMax(bounds.Lines, 1), qMax(bounds.RawCharacters, 1)} {}
+TSentenceLog::TSentenceLog() : TSentenceLog(Bounds{}) {}
+
+TSentenceLog::TSentenceLog(Bounds bounds) : Limit{qMax(bounds.Lines, 1), qMax(bounds.RawCharacters, 1)}
+{
+    OwnClock.start();
+}
+
+qint64 TSentenceLog::Now() const { return Clock ? Clock() : OwnClock.elapsed(); }
 
 QList<TRmcFix> TSentenceLog::Feed(QStringView received)
 {
@@ -34,14 +41,16 @@ QList<TRmcFix> TSentenceLog::TakeSentences(int firstLine)
     RepeatHeard = false;
     for (int i = firstLine; i < Raw.LineCount(); ++i) {
         const QStringView line = WithoutSpaces(Raw.LineView(i));
-        const std::optional<TRmcFix> fix = DecodeRmc(line);
-        if (!fix) continue;
+        const std::optional<TSentenceValues> values = DecodeSentence(line);
+        if (!values) continue;
+        const qint64 now = Now();
+        const bool moved = Merger.Take(*values, now);
         if (line == Filtered.LineView(Filtered.LineCount() - 1)) {
-            RepeatHeard = RepeatHeard || fix->Valid();
+            RepeatHeard = RepeatHeard || (moved && Merger.Fix(now).Valid());
             continue;
         }
         Filtered.AppendLine(line);
-        fixes << *fix;
+        if (moved) fixes << Merger.Fix(now);
     }
     return fixes;
 }

@@ -1,13 +1,18 @@
 // The sentence assembler and the two logs of received text: every character goes
-// to the raw log, and each RMC sentence that can be taken goes once to the
-// filtered log. Both logs are bounded.
+// to the raw log, and each sentence that can be taken (RMC, and the sentences the fix
+// is merged from: VTG, GGA, GNS, GLL, ZDA, HDT, HDG) goes once to the filtered log and
+// into the receiver's one fix. Both logs are bounded.
 #pragma once
 
+#include "core/fix_merge.h"
 #include "core/line_log.h"
 #include "core/nmea.h"
 
 #include <QByteArrayView>
+#include <QElapsedTimer>
 #include <QList>
+
+#include <functional>
 
 class QIODevice;
 
@@ -26,7 +31,7 @@ public:
         int RawCharacters = RawCharacterLimit;
     };
 
-    TSentenceLog() = default;
+    TSentenceLog();
     // Bounds below one line or one character are taken as one.
     explicit TSentenceLog(Bounds bounds);
     const Bounds& Limits() const { return Limit; }
@@ -34,10 +39,17 @@ public:
     TLineLog Raw;      // every character received, one per byte
     TLineLog Filtered; // each taken sentence line once
 
-    // Adds received text to the raw log and returns the fixes of the sentences it
-    // completes, oldest first, void ones included. A sentence is taken as soon as its
+    // The monotonic clock (milliseconds) by which the values of the fix age; without
+    // one the log keeps its own.
+    void SetClock(std::function<qint64()> clock) { Clock = std::move(clock); }
+    // How long a value stays in the fix after it last came (see TFixMerger).
+    void SetValueLifetime(qint64 milliseconds) { Merger.SetLifetime(milliseconds); }
+
+    // Adds received text to the raw log and returns the fix as each sentence it
+    // completes leaves it, oldest first, void ones included: one for each sentence
+    // that moved the fix on (an RMC always does). A sentence is taken as soon as its
     // checksum has arrived, before its line break; a line that repeats the filtered
-    // log's last line is not taken again. Then both logs are bounded.
+    // log's last line is not taken again (its values stay fresh). Then both logs are bounded.
     QList<TRmcFix> Feed(QStringView received);
     // The bytes as characters, one for each (Latin-1).
     QList<TRmcFix> Feed(QByteArrayView bytes);
@@ -52,7 +64,11 @@ public:
 
 private:
     QList<TRmcFix> TakeSentences(int firstLine);
+    qint64 Now() const;
     Bounds Limit;
+    TFixMerger Merger;
+    std::function<qint64()> Clock;
+    QElapsedTimer OwnClock;
     bool RepeatHeard = false;
     void Bound();
 };

@@ -7,7 +7,14 @@
 TReceiver::TReceiver(TComPort& port, std::function<qint64()> clock, QObject* parent)
     : QObject(parent), Port(port), Clock(std::move(clock))
 {
+    Logs.SetClock(Clock);
     connect(&Port, &TComPort::Received, this, &TReceiver::Read);
+}
+
+void TReceiver::SetStaleSeconds(int seconds)
+{
+    Dog.SetThreshold(seconds);
+    Logs.SetValueLifetime(qint64(seconds) * 1000);
 }
 
 void TReceiver::HearPortState()

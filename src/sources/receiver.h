@@ -1,5 +1,5 @@
-// What a port's characters become: the raw and filtered logs, the RMC fixes taken
-// into the filtered log, and the freshness of the data. The watchdog hears the port
+// What a port's characters become: the raw and filtered logs, the fix merged from the
+// sentences taken into the filtered log, and the freshness of the data. The watchdog hears the port
 // open and close, every byte, every readable sentence of any kind and every valid fix
 // (a repeated line too: it is as fresh as a new one). The window shows the logs and
 // the newest fix, and asks the watchdog how old the data is.
@@ -30,10 +30,14 @@ public:
     const TFixWatchdog& Watchdog() const { return Dog; }
     // The watchdog hears whether the port is open now, however it was opened or closed.
     void HearPortState();
+    // The stale time: the watchdog's, and how long a value of the fix lasts after it
+    // last came (with the watchdog off, the usual time).
+    void SetStaleSeconds(int seconds);
 
 signals:
-    // What one read brought: the characters, and the RMC fixes taken from them into
-    // the filtered log (valid or void). The logs and the watchdog have them already.
+    // What one read brought: the characters, and the fix as each sentence taken from
+    // them into the filtered log left it (valid or void). The logs and the watchdog
+    // have them already.
     void Received(const QString& text, const QList<TRmcFix>& taken);
 
 private:

@@ -113,11 +113,37 @@ TEST(SentenceLog, ClearedFilteredLogTakesTheNextSentence)
     EXPECT_EQ(log.Filtered.Lines(), QStringList{Line(Fast)});
 }
 
+TEST(SentenceLog, EverySentenceOfTheFixIsTakenAndMergedIntoOneFix)
+{
+    qint64 now = 0;
+    TSentenceLog log;
+    log.SetClock([&] { return now; });
+    log.SetValueLifetime(10000);
+    const QByteArray vtg = NmeaSentence("GPVTG,92.0,T,,M,5.3,N,9.8,K,A");
+    const QByteArray gga = NmeaSentence("GPGGA,120002,5526.000,N,01041.000,E,1,08,1.0,0.0,M,,M,,");
+    const QByteArray gsa = NmeaSentence("GPGSA,A,3,28,04,02,,,,,,,,,,1.9,1.0,1.6");
+    // A receiver without RMC: each of its sentences moves the fix on.
+    const QList<TRmcFix> fixes = log.Feed(QByteArrayView(vtg + gsa + gga));
+    ASSERT_EQ(fixes.size(), 2);
+    EXPECT_EQ(fixes[0].Speed, 5.3);
+    EXPECT_TRUE(fixes[0].Latitude.isEmpty());
+    EXPECT_EQ(fixes[1].Speed, 5.3);
+    EXPECT_EQ(fixes[1].Latitude, QStringLiteral("5526.000"));
+    EXPECT_EQ(log.Filtered.Lines(), (QStringList{Line(vtg), Line(gga)}));
+    // RMC comes in: VTG and GGA of the same second are logged but move nothing.
+    now = 500;
+    EXPECT_EQ(Speeds(log.Feed(QByteArrayView(Slow + vtg + gga))), QStringList{QStringLiteral("3.0")});
+    EXPECT_EQ(log.Filtered.LineCount(), 5);
+    // RMC stops; once its values are older than their lifetime VTG takes over.
+    now = 10501;
+    EXPECT_EQ(Speeds(log.Feed(QByteArrayView(vtg))), QStringList{QStringLiteral("5.3")});
+}
+
 TEST(SentenceLog, BothLogsAreClearedWhenTheRawLogReaches512Lines)
 {
     TSentenceLog log;
     log.Feed(QByteArrayView(Slow));
-    log.Feed(QByteArrayView(NmeaSentence("GPGGA,1").repeated(510)));
+    log.Feed(QByteArrayView(NmeaSentence("GPGSA,1").repeated(510)));
     EXPECT_EQ(log.Raw.LineCount(), 511);
     EXPECT_EQ(log.Filtered.LineCount(), 1);
     log.Feed(QByteArrayView(Fast.left(20))); // the open 512th line counts

@@ -236,7 +236,7 @@ void TForm1::FormCreate()
     // A write cut short by a kill leaves a temporary beside the settings file; it goes first.
     Settings->RemoveLeftovers();
     // Before the stored port opens: the age at which its data counts as stale.
-    Intake->Watchdog().SetThreshold(Settings->StaleSeconds());
+    Intake->SetStaleSeconds(Settings->StaleSeconds());
     // A network source tells its silence, and leaves a silent connection, by the same time.
     ComPort->SetStaleSeconds(Intake->Watchdog().ThresholdSeconds());
     // Last, as it may change what was set above: the stored port, options and colours.
