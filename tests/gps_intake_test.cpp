@@ -54,7 +54,7 @@ TEST_F(IntakeTest, SentenceSplitOverSeveralReadsIsTakenWhenComplete)
     EXPECT_TRUE(Form->Controls().BtnTest360->isEnabled());
     EXPECT_FALSE(Form->Controls().GPSImg->isHidden());
     EXPECT_EQ(Form->Controls().Memo1Lb->text(), QStringLiteral("1 lines:"));
-    EXPECT_EQ(Form->Controls().Memo2Lb->text(), QStringLiteral("1 RMC filtered lines:"));
+    EXPECT_EQ(Form->Controls().Memo2Lb->text(), QStringLiteral("1 filtered lines:"));
     EXPECT_EQ(Form->Controls().PBar1->value(), 1);
     EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join('\n').toStdString();
 }
@@ -420,6 +420,35 @@ TEST_F(IntakeTest, OnTheInstrumentABurstDrawsOneFrameOfTheNewestFix)
     EXPECT_EQ(ShownCourse(*Form), QStringLiteral("30"));
 }
 
+// A receiver without RMC, with a gyro on the same line: speed and course from VTG,
+// position from GGA, heading from HDT, on the panel and on the rose.
+TEST_F(IntakeTest, AReceiverWithoutRmcAndAGyroShowTheirFix)
+{
+    const QByteArray vtg = Nmea("GPVTG,92.0,T,,M,5.3,N,9.8,K,A");
+    const QByteArray gga = Nmea("GPGGA,120002,5526.000,N,01041.000,E,1,08,1.0,0.0,M,,M,,");
+    const QByteArray hdt = Nmea("HEHDT,101.4,T");
+    Send(hdt + vtg + gga);
+    EXPECT_EQ(Form->Controls().Memo2->Lines(), (QStringList{Line(hdt), Line(vtg), Line(gga)}));
+    EXPECT_EQ(Form->Controls().Label1->text(), QStringLiteral("5.3 Knots"));
+    EXPECT_EQ(Form->Controls().Label2->text(), QStringLiteral("92") + Deg + QStringLiteral("  HDG 101") + Deg);
+    EXPECT_EQ(Form->Controls().Label3->text(), QStringLiteral("A*") + QString::fromLatin1(vtg.trimmed().right(2)));
+    EXPECT_EQ(Form->Readings().Shown().value().Latitude, QStringLiteral("55") + Deg + "26.000" + Gap + "N");
+    EXPECT_TRUE(Form->Controls().BtnFullScreen->isEnabled());
+
+    Form->Instrument().SetShowing(true);
+    ChangeChoices(*Form, [&](InstrumentChoices& chosen) {
+        chosen.Colours.COG = 0x030303; // a course colour no other part uses
+    });
+    TRecordingCanvas& canvas = RecordOn(*Form);
+    Send(vtg);
+    Form->Instrument().SetShowing(false);
+    std::vector<TBrushStyle> marks;
+    for (const TCanvasOp& op : OpsOf(canvas.Ops, TCanvasOpKind::Polygon))
+        if (op.PenColor == 0x030303) marks.push_back(op.BrushStyle);
+    EXPECT_EQ(marks, (std::vector<TBrushStyle>{TBrushStyle::bsClear, TBrushStyle::bsSolid}))
+        << "the hollow heading pointer, then the solid course arrow";
+}
+
 TEST_F(IntakeTest, OnTheInstrumentACourseNotReceivedHasNoArrow)
 {
     Form->Instrument().SetShowing(true);
@@ -590,7 +619,7 @@ TEST_F(IntakeTest, BothLogsAreClearedAt512Lines)
     const QByteArray rmc = Rmc("120000", "A", "3.0", "10.0");
     Send(rmc);
     for (int i = 0; i < 5; ++i) Send(other);
-    Send(Nmea("GPGGA,1").repeated(10));
+    Send(Nmea("GPGSV,1").repeated(10));
     ASSERT_EQ(Form->Controls().Memo1->LineCount(), 511);
     EXPECT_EQ(Form->Controls().PBar1->value(), 511);
     EXPECT_EQ(Form->Controls().Memo1Lb->text(), QStringLiteral("511 lines:"));
@@ -602,7 +631,7 @@ TEST_F(IntakeTest, BothLogsAreClearedAt512Lines)
     EXPECT_EQ(Form->Controls().Memo2->LineCount(), 0);
     EXPECT_EQ(Form->Controls().PBar1->value(), 0);
     EXPECT_EQ(Form->Controls().Memo1Lb->text(), QStringLiteral("0 lines:"));
-    EXPECT_EQ(Form->Controls().Memo2Lb->text(), QStringLiteral("0 RMC filtered lines:"));
+    EXPECT_EQ(Form->Controls().Memo2Lb->text(), QStringLiteral("0 filtered lines:"));
     EXPECT_EQ(Form->Controls().Label1->text(), QStringLiteral("3.0 Knots"));
     // The rest of the cut sentence is not a sentence; the next one is taken.
     Send(last.mid(20));

@@ -31,6 +31,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -65,6 +66,7 @@ struct Shot {
     int cog;
     double max;
     const char* staleMark = nullptr; // the data is old: dimmed figures and this mark
+    std::optional<int> heading = std::nullopt;
 };
 
 } // namespace
@@ -115,6 +117,7 @@ int main(int argc, char** argv)
         {"instrument-night-green-local-names.png", 7, 0, 0, "N,NO,O,SO,S,SW,W,NW", 4.8, 152, 5.3},
         {"instrument-stale-day.png", 0, 0, 0, nullptr, 6.4, 127, 7.9, "NO FIX 0:42"},
         {"instrument-stale-night.png", 6, 0, 1, nullptr, 5.2, 48, 6.1, "NO DATA 1:15"},
+        {"instrument-heading-day.png", 0, 0, 0, nullptr, 6.4, 127, 7.9, nullptr, 112},
     };
     for (const Shot& s : shots) {
         form.Controls().RGColors->SetItemIndex(s.scheme);
@@ -130,7 +133,7 @@ int main(int argc, char** argv)
         form.Instrument().Canvas(form.Chooser().Choices().Colours.BG).SetAntialiasing(!aliased);
         Wait(300);
         const TReadout shown{s.sog, s.cog, {}, QStringLiteral("55\u00B040.12345") + QChar(31) + QStringLiteral("N"),
-                             QStringLiteral("012\u00B034.56789") + QChar(31) + QStringLiteral("E")};
+                             QStringLiteral("012\u00B034.56789") + QChar(31) + QStringLiteral("E"), s.heading};
         form.Readings().SetMaximum(s.max);
         form.Stale().ShowMark(s.staleMark ? QString::fromLatin1(s.staleMark) : QString());
         DrawInstrument(form, shown, QStringLiteral("16:35:00"));

@@ -176,6 +176,10 @@ void DrawRose(TCanvas& canvas, const CompassValue& compass)
 
 void DrawCompassCentre(TCanvas& canvas, const CompassValue& compass)
 {
+    // Course up, the rose is turned by the course, and the heading with it.
+    if (compass.Heading)
+        DrawHeadingPointer(canvas, compass.Centre, compass.Radius, compass.PenWidth,
+                           compass.CourseUp ? *compass.Heading - compass.Course : *compass.Heading, compass.CourseColour);
     if (compass.CourseArrow)
         DrawCourseArrow(canvas, compass.Centre, compass.Radius, compass.PenWidth, compass.CourseUp ? 0 : compass.Course,
                         compass.CourseColour);
@@ -189,6 +193,19 @@ int RoseReach(const CompassValue& c)
                                 RoundHalfEven(R * 0.85L) + RoundHalfEven(R * 0.2L)});
     // The widest pen (the cardinal ticks, 3P) reaches half its width beyond a point.
     return reach + 2 * c.PenWidth + 2;
+}
+
+void DrawHeadingPointer(TCanvas& canvas, QPoint centre, int size, int penWidth, int angle, TColor colour)
+{
+    const int k = RoundHalfEven(size / 27.0L);
+    static const QPoint outline[] = {{0, -25}, {-4, -8}, {4, -8}, {0, -25}};
+    std::vector<QPoint> points;
+    points.reserve(std::size(outline));
+    for (const QPoint& u : outline) points.push_back(RotatePoint(u * k, angle) + centre);
+    canvas.Pen().Color = colour;
+    canvas.Pen().Width = qMax(1, penWidth);
+    canvas.Brush().Style = TBrushStyle::bsClear;
+    canvas.Polygon(points);
 }
 
 void DrawCourseArrow(TCanvas& canvas, QPoint centre, int size, int penWidth, int angle, TColor colour)

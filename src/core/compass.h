@@ -7,6 +7,8 @@
 
 #include <QPoint>
 
+#include <optional>
+
 class TCanvas;
 
 struct CompassValue {
@@ -19,6 +21,8 @@ struct CompassValue {
     bool Needle = false;      // the north needle; otherwise the north arrow
     bool CourseArrow = true;  // there is a course to point to
     TColor Rose = 0, North = 0, CourseColour = 0, Background = 0;
+    // The heading in whole degrees, where it is known: a hollow pointer under the course arrow.
+    std::optional<int> Heading = std::nullopt;
 };
 
 // An offset turned by angle degrees (clockwise on the screen), rounded to whole pixels.
@@ -31,5 +35,9 @@ void DrawRose(TCanvas& canvas, const CompassValue& compass);
 void DrawCompassCentre(TCanvas& canvas, const CompassValue& compass);
 // How far from the centre the rose's pixels reach, pens included, in any turn.
 int RoseReach(const CompassValue& compass);
+// The heading pointer: a narrow hollow triangle from near the hub out to the rim, scaled
+// as the course arrow and pointing to `angle`, so that heading and course over ground
+// read apart at a glance (the course arrow is solid and drawn over it).
+void DrawHeadingPointer(TCanvas& canvas, QPoint centre, int size, int penWidth, int angle, TColor colour);
 // The course arrow, scaled to a compass of radius `size` and pointing to `angle`.
 void DrawCourseArrow(TCanvas& canvas, QPoint centre, int size, int penWidth, int angle, TColor colour);

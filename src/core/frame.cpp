@@ -37,9 +37,10 @@ CompassValue CompassOf(const FrameValue& f)
 {
     const InstrumentLayout& l = f.Layout;
     // While stale there is no current course to point to.
-    const bool arrow = f.Cog && f.StaleMark.isEmpty();
+    const bool fresh = f.StaleMark.isEmpty();
     return {QPoint(l.COMPx, l.COMPy), l.COMPa, l.COMPr, l.COMPpw, f.Cog.value_or(0), f.CourseUp, f.NorthNeedle,
-            arrow, f.Colours.ROSE, f.Colours.NORTH, f.Colours.COG, f.Colours.BG};
+            f.Cog && fresh, f.Colours.ROSE, f.Colours.NORTH, f.Colours.COG, f.Colours.BG,
+            fresh ? f.Heading : std::nullopt};
 }
 
 // The course figures, and beside them the direction name and the reciprocal course.

@@ -22,6 +22,8 @@ struct FrameValue {
     // "---" where not known, and no course arrow, direction or reciprocal without a course.
     std::optional<double> Sog;
     std::optional<int> Cog;
+    // The heading in whole degrees, where one is heard: a hollow pointer on the rose.
+    std::optional<int> Heading;
     // Before the first valid fix the speed figures are left blank (the course shows "---").
     bool NoFixYet = false;
     // The texts shown: the two position lines and the time of day.

@@ -52,6 +52,7 @@ TReadout ReadoutOf(const TRmcFix& fix, double speedFactor)
     // A course is only shown while the boat is known to move: at rest it is noise.
     // Whole degrees round as the figures do, so 359.6 is 360.
     if (r.Speed.value_or(0.0) > 0 && fix.Course) r.Course = TextToInt(RealToText(0, *fix.Course));
+    if (fix.Heading) r.Heading = TextToInt(RealToText(0, *fix.Heading));
     r.Mode = fix.Mode;
     r.Latitude = LatitudeText(fix.Latitude, fix.NorthSouth);
     r.Longitude = LongitudeText(fix.Longitude, fix.EastWest);
@@ -68,8 +69,10 @@ QString MaxCaption(double maximum, const QString& maxWord) { return RealToText(1
 
 TPanelCaptions PanelCaptions(const TReadout& shown, double maximum, const TReadoutOptions& options)
 {
-    return {SpeedText(shown.Speed) + QLatin1Char(' ') + options.SpeedUnit, CourseText(shown.Course) + DegreeSign,
-            shown.Mode, MaxCaption(maximum, options.MaxWord)};
+    QString course = CourseText(shown.Course) + DegreeSign;
+    if (shown.Heading) course += QStringLiteral("  HDG ") + IntToText(*shown.Heading) + DegreeSign;
+    return {SpeedText(shown.Speed) + QLatin1Char(' ') + options.SpeedUnit, course, shown.Mode,
+            MaxCaption(maximum, options.MaxWord)};
 }
 
 std::optional<TNewestFix> NewestFix(const QList<TRmcFix>& taken, double speedFactor, double maximum)

@@ -19,11 +19,12 @@ struct TReadoutOptions {
 // The speed in the chosen unit as its one decimal shows it (none when the fix has
 // no speed), whole degrees of course as shown (none when the fix has no course or
 // the shown speed is not above 0.0), the mode and checksum field as received, and
-// the position with degree signs.
+// the position with degree signs, and the heading in whole degrees.
 struct TReadout {
     std::optional<double> Speed;
     std::optional<int> Course;
     QString Mode, Latitude, Longitude;
+    std::optional<int> Heading = std::nullopt; // whole degrees true, where a heading is heard
 };
 
 TReadout ReadoutOf(const TRmcFix& fix, double speedFactor);

@@ -127,6 +127,34 @@ TEST_F(CompassTest, CourseUpTurnsTheRoseAndPointsTheArrowUp)
     EXPECT_NEAR(northTick.From.y() - 396, -(309 / std::sqrt(2.0)), 1.0);
 }
 
+TEST_F(CompassTest, HeadingIsAHollowPointerUnderTheCourseArrow)
+{
+    CompassValue compass{QPoint(1524, 396), 323, 309, 7, 90, false, false, true, Rose, North, Course, Background, 120};
+    const auto polygonsOf = [&] {
+        TRecordingCanvas rec;
+        DrawCompassCentre(rec, compass);
+        return OpsOf(rec.Ops, TCanvasOpKind::Polygon);
+    };
+    auto polygons = polygonsOf();
+    ASSERT_EQ(polygons.size(), 2u) << "the pointer, then the arrow over it";
+    const TCanvasOp& pointer = polygons[0];
+    EXPECT_EQ(pointer.BrushStyle, TBrushStyle::bsClear);
+    EXPECT_EQ(pointer.PenColor, Course);
+    EXPECT_EQ(polygons[1].BrushStyle, TBrushStyle::bsSolid);
+    // k = 309 / 27 rounds to 11: the tip 25k out at 120 degrees, clockwise from north.
+    const QPoint tip = pointer.Points[0] - QPoint(1524, 396);
+    EXPECT_NEAR(std::atan2(tip.x(), -tip.y()) * 180 / M_PI, 120.0, 0.5);
+    EXPECT_NEAR(std::hypot(tip.x(), tip.y()), 25 * 11, 1.0);
+    // Course up the rose is turned by the course: the heading stands 30 degrees right of the top.
+    compass.CourseUp = true;
+    polygons = polygonsOf();
+    const QPoint turned = polygons[0].Points[0] - QPoint(1524, 396);
+    EXPECT_NEAR(std::atan2(turned.x(), -turned.y()) * 180 / M_PI, 30.0, 0.5);
+    // Without a heading the centre is as it was.
+    compass.Heading.reset();
+    EXPECT_EQ(polygonsOf().size(), 1u);
+}
+
 TEST_F(CompassTest, NeedleForm)
 {
     const auto ops = Draw(0, 1, 90);

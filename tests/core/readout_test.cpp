@@ -143,6 +143,25 @@ TEST(Readout, PanelCaptions)
     EXPECT_EQ(PanelCaptions(TReadout{0.0, None, {}, {}, {}}, 0.0, options).Course, QStringLiteral("---") + Deg);
     EXPECT_EQ(PanelCaptions(TReadout{}, 0.0, options).Speed, QStringLiteral("--- Kmh"));
     EXPECT_EQ(MaxCaption(0.0, QStringLiteral("maks")), QStringLiteral("0.0 maks"));
+    // A heading stands behind the course, also when the course is not known.
+    EXPECT_EQ(PanelCaptions(TReadout{4.2, 240, {}, {}, {}, 7}, 0.0, options).Course,
+              QStringLiteral("240") + Deg + QStringLiteral("  HDG 7") + Deg);
+    EXPECT_EQ(PanelCaptions(TReadout{0.0, None, {}, {}, {}, 359}, 0.0, options).Course,
+              QStringLiteral("---") + Deg + QStringLiteral("  HDG 359") + Deg);
+}
+
+TEST(Readout, HeadingInWholeDegreesAsTheCourse)
+{
+    TRmcFix fix{QStringLiteral("A"), {}, {}, {}, {}, 0.0, std::nullopt, QStringLiteral("A")};
+    const struct { double heading; int shown; } cases[] = {{0.0, 0}, {101.4, 101}, {359.6, 360}, {12.5, 13}, {12.49, 12}};
+    for (const auto& c : cases) {
+        fix.Heading = c.heading;
+        EXPECT_EQ(ReadoutOf(fix, 1.0).Heading, c.shown) << c.heading;
+    }
+    fix.Heading.reset();
+    EXPECT_FALSE(ReadoutOf(fix, 1.0).Heading) << "no heading heard";
+    fix.Heading = 90.0;
+    EXPECT_EQ(ReadoutOf(fix, 1.0).Heading, 90) << "at rest the heading stays: the bow still points";
 }
 
 // Of one read's fixes the newest valid one is shown; every valid one before it counts

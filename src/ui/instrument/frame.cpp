@@ -42,7 +42,7 @@ void DrawInstrument(TForm1& form, const std::optional<TReadout>& shown, const QS
     FrameValue frame = WindowFrame(form);
     frame.NoFixYet = !shown;
     if (shown) {
-        frame.Sog = shown->Speed, frame.Cog = shown->Course;
+        frame.Sog = shown->Speed, frame.Cog = shown->Course, frame.Heading = shown->Heading;
         frame.Latitude = shown->Latitude, frame.Longitude = shown->Longitude;
     }
     frame.Time = timeText;
