@@ -14,9 +14,10 @@ cd "$(dirname "$0")"
 action=${1:-build}
 shift || true
 
-# Building and running the program: compiler, CMake, Qt, ALSA and libsndfile, and the
+# Building and running the program: compiler, CMake, Qt (with its serial port and WebSocket
+# modules), ALSA and libsndfile, and the
 # fonts of the panel, the instrument and the user guide. dpkg-dev makes the Debian package.
-run_packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-serialport-dev
+run_packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-serialport-dev qt6-websockets-dev
               libasound2-dev libsndfile1-dev fonts-crosextra-carlito fonts-comfortaa
               fonts-dejavu-core dpkg-dev)
 # What the tests, benchmarks and fuzz targets add: the test and benchmark libraries, an X
