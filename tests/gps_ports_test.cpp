@@ -38,7 +38,8 @@ QStringList SystemPorts()
 // The box lists the system's ports, then the usual network sources.
 QStringList ListedEntries()
 {
-    return SystemPorts() << QStringLiteral("gpsd on this computer") << QStringLiteral("UDP port 10110");
+    return SystemPorts() << QStringLiteral("gpsd on this computer") << QStringLiteral("UDP port 10110")
+                         << QStringLiteral("Signal K on this computer");
 }
 
 QStringList Items(const QComboBox* box)

@@ -102,6 +102,7 @@ TEST_F(DebianPackage, DependsOnTheLibrariesTheProgramLinks)
     // Read from the binary's symbols, not written by hand: each carries the version it needs.
     // (Libraries without symbol files, such as the GL stubs a sanitizer build pulls in, carry none.)
     for (const char* library : {"libqt6core6", "libqt6gui6", "libqt6widgets6", "libqt6serialport6", "libqt6network6",
+                                "libqt6websockets6",
                                 "libasound2", "libsndfile1", "libc6"})
         EXPECT_TRUE(entries.value(QLatin1String(library)).startsWith(QStringLiteral("(>= ")))
             << library << " in: " << depends.toStdString();

@@ -26,7 +26,7 @@ const char* const TestOnly[] = {"clang", "libclang-rt-14-dev", "libgtest-dev", "
                                 "appstream", "poppler-utils", "time"};
 // Packages without which the program cannot be built.
 const char* const ForBuilding[] = {"build-essential", "cmake", "ninja-build", "pkg-config", "qt6-base-dev",
-                                   "qt6-serialport-dev", "libasound2-dev", "libsndfile1-dev"};
+                                   "qt6-serialport-dev", "qt6-websockets-dev", "libasound2-dev", "libsndfile1-dev"};
 
 TEST(SetupScript, RunAndBuildInstallWhatTheProgramNeedsAndNoTestTool)
 {

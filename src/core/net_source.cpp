@@ -14,6 +14,7 @@ const struct {
     {"udp", NetKind::Udp},
     {"tcp", NetKind::Tcp},
     {"gpsd", NetKind::Gpsd},
+    {"signalk", NetKind::SignalK},
 };
 
 const char* SchemeOf(NetKind kind)
@@ -27,8 +28,9 @@ TNetAddress Refused(const QString& text, const QString& reason)
 {
     TNetAddress a;
     a.Error = QStringLiteral("The address \"%1\" cannot be used: %2.\n"
-                             "Write a network source as udp://[ADDRESS]:PORT, tcp://HOST:PORT or gpsd://HOST[:PORT],\n"
-                             "for example udp://:10110, tcp://192.168.1.10:10110 or gpsd://localhost.")
+                             "Write a network source as udp://[ADDRESS]:PORT, tcp://HOST:PORT, gpsd://HOST[:PORT]\n"
+                             "or signalk://HOST[:PORT], for example udp://:10110, tcp://192.168.1.10:10110,\n"
+                             "gpsd://localhost or signalk://localhost.")
                   .arg(text, reason);
     return a;
 }
@@ -86,6 +88,7 @@ const struct {
 } NetworkEntries[] = {
     {"gpsd on this computer", "gpsd://localhost:2947"},
     {"UDP port 10110", "udp://:10110"},
+    {"Signal K on this computer", "signalk://localhost:3000"},
 };
 
 } // namespace
@@ -125,12 +128,14 @@ TNetAddress ParseNetAddress(const QString& given)
 
     if (portText.isNull() && a.Kind == NetKind::Gpsd)
         a.Port = GpsdDefaultPort;
+    else if (portText.isNull() && a.Kind == NetKind::SignalK)
+        a.Port = SignalKDefaultPort;
     else if (portText.isEmpty())
         return Refused(text, QStringLiteral("the port is missing"));
     else if (!ReadPort(portText, a.Port))
         return Refused(text, QStringLiteral("the port \"%1\" is not a number from 1 to 65535").arg(portText));
 
-    if (a.Host.isEmpty() && a.Kind == NetKind::Gpsd) a.Host = QStringLiteral("localhost");
+    if (a.Host.isEmpty() && (a.Kind == NetKind::Gpsd || a.Kind == NetKind::SignalK)) a.Host = QStringLiteral("localhost");
     if (a.Host.isEmpty() && a.Kind == NetKind::Tcp) return Refused(text, QStringLiteral("the host to connect to is missing"));
     return a;
 }

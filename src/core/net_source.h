@@ -1,6 +1,7 @@
 // Network sources of sentences, as rules without sockets: the address texts that name
 // them (udp://[address]:port, tcp://host:port, gpsd://host[:port]), the waits between
 // attempts to reconnect, and what a datagram, a stream or gpsd's replies may carry.
+// A Signal K server (signalk://host[:port]) has rules of its own in core/signalk.h.
 #pragma once
 
 #include <QByteArray>
@@ -9,7 +10,7 @@
 #include <QString>
 #include <QStringList>
 
-enum class NetKind { Udp, Tcp, Gpsd };
+enum class NetKind { Udp, Tcp, Gpsd, SignalK };
 
 // A parsed address. An empty host of a UDP source listens on every interface.
 struct TNetAddress {
@@ -26,6 +27,7 @@ struct TNetAddress {
 };
 
 constexpr quint16 GpsdDefaultPort = 2947;
+constexpr quint16 SignalKDefaultPort = 3000;
 
 // Anything containing "://" names a network source; everything else a serial port.
 bool IsNetworkAddress(const QString& text);

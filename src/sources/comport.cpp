@@ -208,6 +208,7 @@ void TComPort::OpenLink()
     link->SetSecondLength(SecondMs);
     link->SetStaleSeconds(StaleSeconds);
     link->SetHostLookup(HostLookup);
+    link->SetSettingsFolder(SettingsFolder);
     connect(link.get(), &TNetLink::DataArrived, this, &TComPort::HandleReadyRead);
     connect(link.get(), &TNetLink::StateChanged, this, [this] { Report.RunGuarded([this] { emit StateChanged(); }); });
     connect(link.get(), &TNetLink::Failure, this, &TComPort::Tell);

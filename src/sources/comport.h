@@ -1,6 +1,7 @@
 // The serial port component: opening by name (see serial_names.h for the names),
 // all waiting bytes read at once, and the received-characters event on the main thread.
-// A name with "://" stands for a network source (udp://, tcp://, gpsd://), read the same way.
+// A name with "://" stands for a network source (udp://, tcp://, gpsd://, signalk://), read
+// the same way.
 #pragma once
 
 #include <QByteArray>
@@ -51,6 +52,9 @@ public:
     // Where a network source looks up its host's name (see TNetLink::SetHostLookup); from
     // the next opening.
     void SetHostLookup(std::function<QString(const QString& host)> lookup) { HostLookup = std::move(lookup); }
+    // The folder of the user's settings, where a Signal K source finds its access token
+    // (see TNetLink::SetSettingsFolder); from the next opening.
+    void SetSettingsFolder(const QString& folder) { SettingsFolder = folder; }
 
     // Every byte waiting in the input buffer, one character per byte (Latin-1).
     QString ReadAnsiString();
@@ -107,6 +111,7 @@ private:
     int SecondMs = 1000;
     int StaleSeconds;
     std::function<QString(const QString& host)> HostLookup;
+    QString SettingsFolder;
     QByteArray Injected;
     qint64 BytesRead = 0;
     bool Closing = false;

@@ -2,12 +2,14 @@
 
 #include "core/fix_watchdog.h"
 #include "platform/error_report.h"
+#include "sources/signalk_link.h"
 
 #include <QHostAddress>
 #include <QNetworkDatagram>
 #include <QUdpSocket>
 
-TNetLink::TNetLink(const TNetAddress& address) : Addr(address), SilenceLimit(SilenceLimitSeconds(DefaultStaleSeconds))
+TNetLink::TNetLink(const TNetAddress& address)
+    : Addr(address), SilenceLimit(SilenceLimitSeconds(DefaultStaleSeconds)), StaleSeconds(DefaultStaleSeconds)
 {
     Clock.start();
     SilenceTimer.setSingleShot(true);
@@ -23,6 +25,7 @@ std::unique_ptr<TNetLink> TNetLink::Make(const TNetAddress& address)
     case NetKind::Udp: return std::make_unique<TUdpLink>(address);
     case NetKind::Tcp: return std::make_unique<TTcpLink>(address);
     case NetKind::Gpsd: return std::make_unique<TGpsdLink>(address);
+    case NetKind::SignalK: return std::make_unique<TSignalKLink>(address);
     }
     return nullptr;
 }
@@ -50,6 +53,7 @@ void TNetLink::Deliver(const QByteArray& bytes)
 void TNetLink::SetStaleSeconds(int seconds)
 {
     SilenceLimit = SilenceLimitSeconds(seconds);
+    StaleSeconds = seconds;
     WatchSilence();
 }
 

@@ -54,6 +54,9 @@ public:
     // to. Without it the socket asks the system; tests stand in for a name server that
     // knows a name only later.
     void SetHostLookup(std::function<QString(const QString& host)> lookup) { Lookup = std::move(lookup); }
+    // The folder of the user's settings, where a source finds files of its own (a
+    // Signal K server's access token). Set before Open.
+    void SetSettingsFolder(const QString& folder) { SettingsFolder = folder; }
 
 signals:
     void DataArrived();
@@ -91,7 +94,9 @@ protected:
     TNetAddress Addr;
     int SecondMs = 1000;
     int SilenceLimit;
+    int StaleSeconds;
     std::function<QString(const QString& host)> Lookup;
+    QString SettingsFolder;
 
 private:
     QByteArray Received;

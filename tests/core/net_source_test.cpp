@@ -26,6 +26,10 @@ TEST(NetSource, AddressesParseToKindHostAndPort)
         {"gpsd://:3000", NetKind::Gpsd, "localhost", 3000, "gpsd://localhost:3000"},
         {" gpsd://[fe80::1] ", NetKind::Gpsd, "fe80::1", 2947, "gpsd://[fe80::1]:2947"},
         {"udp://:65535", NetKind::Udp, "", 65535, "udp://:65535"},
+        {"signalk://", NetKind::SignalK, "localhost", 3000, "signalk://localhost:3000"},       // both defaults
+        {"SignalK://openplotter.local", NetKind::SignalK, "openplotter.local", 3000, "signalk://openplotter.local:3000"},
+        {"signalk://10.10.10.1:80/", NetKind::SignalK, "10.10.10.1", 80, "signalk://10.10.10.1:80"},
+        {"signalk://[::1]:3443", NetKind::SignalK, "::1", 3443, "signalk://[::1]:3443"},
     };
     for (const auto& c : cases) {
         const TNetAddress a = ParseNetAddress(QString::fromLatin1(c.text));
@@ -58,6 +62,9 @@ TEST(NetSource, BadAddressesSayWhatIsWrong)
         {"http://host:80", "\"http://\" is no kind of source Kurslyn knows"},
         {"tcp://host:80/nmea", "only a host and a port may follow the \"://\""},
         {"ttyUSB0", "it names no network source"},
+        {"signalk://boat:0", "the port \"0\" is not a number from 1 to 65535"},
+        {"signalk://boat/signalk/v1/stream", "only a host and a port may follow the \"://\""},
+        {"ws://boat:3000", "\"ws://\" is no kind of source Kurslyn knows"},
     };
     for (const auto& c : cases) {
         const TNetAddress a = ParseNetAddress(QString::fromLatin1(c.text));
@@ -65,7 +72,7 @@ TEST(NetSource, BadAddressesSayWhatIsWrong)
         EXPECT_TRUE(a.Error.startsWith(QStringLiteral("The address \"%1\" cannot be used: %2.\n").arg(QString::fromLatin1(c.text), QString::fromLatin1(c.reason))))
             << c.text << ": " << a.Error.toStdString();
         // How to write one that works.
-        EXPECT_TRUE(a.Error.contains(QStringLiteral("udp://[ADDRESS]:PORT, tcp://HOST:PORT or gpsd://HOST[:PORT]"))) << c.text;
+        EXPECT_TRUE(a.Error.contains(QStringLiteral("udp://[ADDRESS]:PORT, tcp://HOST:PORT, gpsd://HOST[:PORT]\nor signalk://HOST[:PORT]"))) << c.text;
     }
 }
 
@@ -86,15 +93,18 @@ TEST(NetSource, PortBoxEntriesNameTheirSources)
     } cases[] = {
         {"gpsd on this computer", "gpsd://localhost:2947"}, // the fixed entries
         {"UDP port 10110", "udp://:10110"},
+        {"Signal K on this computer", "signalk://localhost:3000"},
         {"udp port 10110", "udp port 10110"},               // an entry matches only as listed
         {" GPSD://boat ", "gpsd://boat:2947"},              // an address as it is stored
+        {"signalk://boat", "signalk://boat:3000"},
         {"udp://:99999", "udp://:99999"},                   // no address: trimmed, to be refused on opening
         {"ttyUSB0", "ttyUSB0"},                             // a serial port as it is
         {"/dev/serial/by-id/x", "/dev/serial/by-id/x"},
         {"", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(SourceOfEntry(QString::fromUtf8(c.text)), QString::fromUtf8(c.source)) << c.text;
-    EXPECT_EQ(NetworkEntryNames(), (QStringList{QStringLiteral("gpsd on this computer"), QStringLiteral("UDP port 10110")}));
+    EXPECT_EQ(NetworkEntryNames(), (QStringList{QStringLiteral("gpsd on this computer"), QStringLiteral("UDP port 10110"),
+                                                QStringLiteral("Signal K on this computer")}));
 }
 
 TEST(NetSource, ReconnectWaitsDoubleUpToHalfAMinute)

@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -69,6 +70,7 @@ TForm1::~TForm1() { Report.RemoveRoute(this); }
 void TForm1::BuildControls()
 {
     ComPort = new TComPort(Report, this);
+    ComPort->SetSettingsFolder(QFileInfo(FilePlacesOfRun.SettingsFile).path());
     ComPort->SetDeviceName(QStringLiteral("COM2"));
     Intake = new TReceiver(*ComPort, [this] { return OldData->Now(); }, this);
     OldData = new StaleDisplay(*ComPort, *Intake, Report, this);
