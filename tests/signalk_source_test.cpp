@@ -1,10 +1,12 @@
 // A real Signal K server, fed NMEA 0183 by the test, read through signalk:// by the
 // program's port and receiver: speed, course, position and heading arrive as the
 // server passes them on; when the server stops the watchdog marks the data stale, and
-// when it is back the values come again on a new connection.
+// when it is back the values come again on a new connection. The server's own NMEA 0183
+// stream on TCP (VTG and GLL, no RMC) gives the same fix through tcp://.
 #include "support/net_peers.h"
 #include "support/signalk_server.h"
 
+#include "core/basis.h"
 #include "core/nmea.h"
 #include "platform/error_report.h"
 #include "sources/comport.h"
@@ -30,6 +32,11 @@ const QByteArrayList Boat{
     NmeaSentence("GPRMC,123519,A,4807.038,N,01131.000,E,6.4,084.4,230394,003.1,W,A"),
     NmeaSentence("HEHDT,81.5,T"),
 };
+// The same boat from a receiver that sends no RMC.
+const QByteArrayList BoatWithoutRmc{
+    NmeaSentence("GPVTG,084.4,T,,M,6.4,N,11.853,K,A"), // the server reads the speed in km/h
+    NmeaSentence("GPGLL,4807.038,N,01131.000,E,123519,A,A"),
+};
 
 class SignalKSourceTest : public ::testing::Test {
 protected:
@@ -39,7 +46,7 @@ protected:
         Clock.start();
         Port.SetSecondLength(ShortSecond);
         Port.SetStaleSeconds(StaleSeconds);
-        Receiver.Watchdog().SetThreshold(StaleSeconds);
+        Receiver.SetStaleSeconds(StaleSeconds);
         QObject::connect(&Receiver, &TReceiver::Received, [this](const QString& text, const QList<TRmcFix>& taken) {
             Raw += text;
             for (const TRmcFix& fix : taken)
@@ -47,7 +54,7 @@ protected:
         });
         // The feeder sends the boat's sentences four times a second while the server runs.
         QObject::connect(&Feeder, &QTimer::timeout, [this] {
-            if (Server.Running()) Server.Feed(Boat);
+            if (Server.Running()) Server.Feed(Sentences);
         });
         Feeder.start(250);
     }
@@ -68,6 +75,7 @@ protected:
     TReceiver Receiver{Port, [this] { return Now(); }};
     SignalKServer Server;
     QTimer Feeder;
+    QByteArrayList Sentences = Boat;
     QString Raw;
     QList<TRmcFix> Fixes;
     QStringList Errors;
@@ -96,6 +104,10 @@ TEST_F(SignalKSourceTest, TheServersValuesArriveAsSentencesAndGoStaleWhenItStops
     EXPECT_TRUE(WaitFor([this] { return Raw.contains(QString::fromLatin1(NmeaSentence("INHDT,81.50,T"))); }, ServerWait))
         << Raw.right(400).toStdString();
     EXPECT_TRUE(Raw.contains(QStringLiteral("$INRMC,123519.00,A,")));
+    // The heading is merged into the fix.
+    Fixes.clear();
+    ASSERT_TRUE(WaitFor([this] { return !Fixes.isEmpty() && Fixes.last().Heading; }, ServerWait)) << Raw.right(400).toStdString();
+    EXPECT_NEAR(*Fixes.last().Heading, 81.5, 0.005);
     EXPECT_FALSE(Receiver.Watchdog().Stale(Now()));
     EXPECT_EQ(Port.SourceState(), QStringLiteral("connected")) << Told();
 
@@ -114,6 +126,51 @@ TEST_F(SignalKSourceTest, TheServersValuesArriveAsSentencesAndGoStaleWhenItStops
     EXPECT_TRUE(WaitFor([this] { return Port.SourceState() == QStringLiteral("connected"); })) << Told();
     // Told once, in a box, only when a first attempt fails; this one did not.
     EXPECT_TRUE(Errors.isEmpty()) << Errors.join(QLatin1Char('\n')).toStdString();
+}
+
+// Speed, course and position of the boat, whichever way they came.
+void ExpectTheBoat(const TRmcFix& fix)
+{
+    ASSERT_TRUE(fix.Speed.has_value());
+    EXPECT_NEAR(*fix.Speed, 6.4, 0.0005);
+    ASSERT_TRUE(fix.Course.has_value());
+    EXPECT_NEAR(*fix.Course, 84.4, 0.005);
+    EXPECT_NEAR(TextToReal(fix.Latitude), 4807.038, 0.0005);
+    EXPECT_EQ(fix.NorthSouth, QStringLiteral("N"));
+    EXPECT_NEAR(TextToReal(fix.Longitude), 1131.0, 0.0005);
+    EXPECT_EQ(fix.EastWest, QStringLiteral("E"));
+}
+
+// A receiver that sends VTG and GLL: the server's NMEA 0183 stream on TCP passes them
+// on (no RMC), and its WebSocket stream gives the values it made of them.
+TEST_F(SignalKSourceTest, AReceiverWithoutRmcShowsTheSameFixBothWays)
+{
+    Sentences = BoatWithoutRmc;
+    const quint16 nmeaPort = FreeTcpPort();
+    Server.ServeNmeaOnTcp(nmeaPort);
+    ASSERT_TRUE(Server.Start(ServerWait)) << Server.Error().toStdString();
+    const auto boatArrives = [this] {
+        Fixes.clear();
+        return WaitFor([this] { return !Fixes.isEmpty() && Fixes.last().Speed && !Fixes.last().Latitude.isEmpty(); }, ServerWait);
+    };
+
+    Port.SetDeviceName(QStringLiteral("tcp://127.0.0.1:%1").arg(nmeaPort));
+    Port.SetActive(true);
+    Receiver.HearPortState();
+    ASSERT_TRUE(boatArrives()) << Told() << Raw.right(600).toStdString();
+    ExpectTheBoat(Fixes.last());
+    EXPECT_TRUE(Raw.contains(QStringLiteral("$GPVTG,"))) << Raw.right(600).toStdString();
+    EXPECT_TRUE(Raw.contains(QStringLiteral("$GPGLL,"))) << Raw.right(600).toStdString();
+    EXPECT_FALSE(Raw.contains(QStringLiteral("RMC,"))) << Raw.right(600).toStdString();
+
+    Port.SetActive(false);
+    Raw.clear();
+    Port.SetDeviceName(Server.Address());
+    Port.SetActive(true);
+    Receiver.HearPortState();
+    ASSERT_TRUE(boatArrives()) << Told() << Raw.right(600).toStdString();
+    ExpectTheBoat(Fixes.last());
+    EXPECT_FALSE(Receiver.Watchdog().Stale(Now()));
 }
 
 TEST_F(SignalKSourceTest, AServerNotThereYetIsFoundWhenItStarts)

@@ -125,16 +125,58 @@ private:
     QString ForeignFrom, ForeignSample;
 };
 
-// Connects to a TCP server and reconnects after a refusal, a drop, a name not (yet)
-// known, or a silence longer than the limit, waiting longer after each failed attempt.
-// A line without end is told (the log bounds it).
-class TTcpLink : public TNetLink {
+// A link that connects to a server and connects again after a refusal, a drop, a name
+// not (yet) known, or a silence longer than the limit, waiting longer after each failed
+// attempt; the first failure is told once, the rest in the state. Its kinds say how to
+// dial, how to drop a connection, and what a failure is.
+class TReconnectingLink : public TNetLink {
 public:
-    explicit TTcpLink(const TNetAddress& address);
+    explicit TReconnectingLink(const TNetAddress& address);
     void Open() override;
     void Close() override;
     bool Running() const override { return Phase != Stopped; }
     QString State() const override;
+
+protected:
+    // Starts a connection (a new one: nothing heard on it yet).
+    virtual void Dial() = 0;
+    // Drops the connection at once; its disconnection then counts as no failure.
+    virtual void Hang() = 0;
+    // Said behind the state ("connected; a line of ... arrived"); empty when nothing.
+    virtual QString Notice() const { return {}; }
+    // The connection is up.
+    void ConnectionUp();
+    // The connection failed or dropped, for the short reason the state gives; the
+    // message is told when it was the first attempt since opening.
+    void ConnectionLost(const QString& reason, const QString& message);
+    // A connection is being made or is up: a failure now counts.
+    bool Live() const { return Phase == Connecting || Phase == Up; }
+    bool IsUp() const { return Phase == Up; }
+    // Sentences have come: the next failure starts the waits from the shortest again.
+    void DataCame();
+
+private:
+    enum TPhase { Stopped, Connecting, Up, Waiting };
+    void Connect();
+    void WaitToReconnect();
+    bool WatchesSilence() const override { return Phase == Up; }
+    void SilenceTick() override;
+    QString WaitReason() const;
+    void Tick();
+    TPhase Phase = Stopped;
+    bool FirstAttempt = true;
+    int Failures = 0;
+    int SecondsLeft = 0;
+    qint64 ConnectedAt = 0;
+    bool LeftSilent = false; // the last connection was left for its silence
+    QString Reason;
+    QTimer Countdown;
+};
+
+// Connects to a TCP server, reconnecting as above. A line without end is told (the log bounds it).
+class TTcpLink : public TReconnectingLink {
+public:
+    explicit TTcpLink(const TNetAddress& address);
 
 protected:
     // The connection is up.
@@ -149,22 +191,11 @@ protected:
     QTcpSocket* Socket = nullptr;
 
 private:
-    enum TPhase { Stopped, Connecting, Up, Waiting };
-    void Connect();
+    void Dial() override;
+    void Hang() override;
+    QString Notice() const override { return Told; }
     void HandleError(QAbstractSocket::SocketError error);
-    void WaitToReconnect();
-    bool WatchesSilence() const override { return Phase == Up; }
-    void SilenceTick() override;
-    QString WaitReason() const;
-    void Tick();
-    TPhase Phase = Stopped;
-    bool FirstAttempt = true;
-    int Failures = 0;
-    int SecondsLeft = 0;
-    qint64 ConnectedAt = 0;
-    bool LeftSilent = false; // the last connection was left for its silence
-    QString Reason, Notice;
-    QTimer Countdown;
+    QString Told;
     TLineRunWatch Endless;
 };
 

@@ -9,29 +9,13 @@
 
 #include <algorithm>
 
-TTcpLink::TTcpLink(const TNetAddress& address) : TNetLink(address), Endless(TSentenceLog::RawCharacterLimit)
+TReconnectingLink::TReconnectingLink(const TNetAddress& address) : TNetLink(address)
 {
-    Socket = new QTcpSocket(this);
-    connect(Socket, &QTcpSocket::connected, this, [this] {
-        Phase = Up;
-        FirstAttempt = false;
-        ConnectedAt = Now();
-        Connected();
-        WatchSilence();
-        Changed();
-    });
-    connect(Socket, &QTcpSocket::readyRead, this, [this] {
-        Arrived(Socket->readAll());
-        // Sentences have come: the next failure starts the waits from the shortest again.
-        if (HasData()) Failures = 0;
-    });
-    connect(Socket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError e) { HandleError(e); });
-    connect(Socket, &QTcpSocket::disconnected, this, [this] { HandleError(QAbstractSocket::RemoteHostClosedError); });
     // The countdown runs only while waiting to reconnect.
     connect(&Countdown, &QTimer::timeout, this, [this] { Tick(); });
 }
 
-void TTcpLink::Open()
+void TReconnectingLink::Open()
 {
     FirstAttempt = true;
     Failures = 0;
@@ -40,28 +24,38 @@ void TTcpLink::Open()
     Connect();
 }
 
-void TTcpLink::Close()
+void TReconnectingLink::Close()
 {
     Phase = Stopped;
     Countdown.stop();
     WatchSilence();
-    Socket->abort();
+    Hang();
 }
 
-void TTcpLink::Connect()
+void TReconnectingLink::Connect()
 {
-    // Aborted before the phase changes, so that its own disconnection is not taken for a drop.
-    Socket->abort();
+    // Dropped before the phase changes, so that its own disconnection is not taken for a drop.
+    Hang();
     Phase = Connecting;
-    Notice.clear();
-    Endless.Reset();
     Restart();
     WatchSilence();
-    Socket->connectToHost(Lookup ? Lookup(Addr.Host) : Addr.Host, Addr.Port);
+    Dial();
     Changed();
 }
 
-QString TTcpLink::State() const
+void TReconnectingLink::ConnectionUp()
+{
+    Phase = Up;
+    FirstAttempt = false;
+    ConnectedAt = Now();
+}
+
+void TReconnectingLink::DataCame()
+{
+    if (HasData()) Failures = 0;
+}
+
+QString TReconnectingLink::State() const
 {
     QString state;
     switch (Phase) {
@@ -76,25 +70,22 @@ QString TTcpLink::State() const
     }
     case Waiting: state = QStringLiteral("%1, reconnecting in %2 s").arg(WaitReason()).arg(SecondsLeft); break;
     }
-    if (!Notice.isEmpty()) state += QStringLiteral("; ") + Notice;
+    if (!Notice().isEmpty()) state += QStringLiteral("; ") + Notice();
     return state;
 }
 
-void TTcpLink::HandleError(QAbstractSocket::SocketError error)
+void TReconnectingLink::ConnectionLost(const QString& reason, const QString& message)
 {
-    // A failed connection may report itself twice (error, then disconnected).
-    if (Phase == Stopped || Phase == Waiting) return;
     const bool first = FirstAttempt;
     FirstAttempt = false;
-    Reason = ShortReason(error);
+    Reason = reason;
     LeftSilent = false;
-    const QString message = FailureMessage(error);
     WaitToReconnect();
     // Told once in a box when the first attempt fails; after that in the status bar only.
     if (first) Failed(message);
 }
 
-void TTcpLink::WaitToReconnect()
+void TReconnectingLink::WaitToReconnect()
 {
     Phase = Waiting;
     WatchSilence();
@@ -105,7 +96,7 @@ void TTcpLink::WaitToReconnect()
 
 // A peer that keeps the connection open but sends nothing would hold it forever: past
 // the limit it is left and made again, so that a server started anew is found.
-void TTcpLink::SilenceTick()
+void TReconnectingLink::SilenceTick()
 {
     const qint64 silent = Now() - std::max(QuietSinceTime(), ConnectedAt);
     if (!SilenceEndsConnection(silent, SilenceLimit)) {
@@ -113,24 +104,57 @@ void TTcpLink::SilenceTick()
         if (!SilenceState().isEmpty()) Changed();
         return;
     }
-    // Waiting before the abort, so that its disconnection is not taken for a drop.
+    // Waiting before the drop, so that its disconnection is not taken for a failure.
     Phase = Waiting;
-    Socket->abort();
+    Hang();
     LeftSilent = true;
     WaitToReconnect();
 }
 
-QString TTcpLink::WaitReason() const
+QString TReconnectingLink::WaitReason() const
 {
     if (!LeftSilent) return Reason;
     return HeardSinceOpen() ? SilenceText(SilentFor()) : QStringLiteral("no data yet");
 }
 
-void TTcpLink::Tick()
+void TReconnectingLink::Tick()
 {
     if (--SecondsLeft > 0) return Changed();
     Countdown.stop();
     Connect();
+}
+
+TTcpLink::TTcpLink(const TNetAddress& address) : TReconnectingLink(address), Endless(TSentenceLog::RawCharacterLimit)
+{
+    Socket = new QTcpSocket(this);
+    connect(Socket, &QTcpSocket::connected, this, [this] {
+        ConnectionUp();
+        Connected();
+        WatchSilence();
+        Changed();
+    });
+    connect(Socket, &QTcpSocket::readyRead, this, [this] {
+        Arrived(Socket->readAll());
+        DataCame();
+    });
+    connect(Socket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError e) { HandleError(e); });
+    connect(Socket, &QTcpSocket::disconnected, this, [this] { HandleError(QAbstractSocket::RemoteHostClosedError); });
+}
+
+void TTcpLink::Dial()
+{
+    Told.clear();
+    Endless.Reset();
+    Socket->connectToHost(Lookup ? Lookup(Addr.Host) : Addr.Host, Addr.Port);
+}
+
+void TTcpLink::Hang() { Socket->abort(); }
+
+void TTcpLink::HandleError(QAbstractSocket::SocketError error)
+{
+    // A failed connection may report itself twice (error, then disconnected).
+    if (!Live()) return;
+    ConnectionLost(ShortReason(error), FailureMessage(error));
 }
 
 void TTcpLink::Arrived(const QByteArray& bytes)
@@ -144,7 +168,7 @@ void TTcpLink::Arrived(const QByteArray& bytes)
 
 void TTcpLink::Tell(const QString& notice)
 {
-    Notice = notice;
+    Told = notice;
     Changed();
 }
 
