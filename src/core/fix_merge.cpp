@@ -10,7 +10,8 @@ namespace {
 const SentenceType MotionRank[] = {SentenceType::RMC, SentenceType::VTG};
 const SentenceType PositionRank[] = {SentenceType::RMC, SentenceType::GNS, SentenceType::GGA, SentenceType::GLL};
 const SentenceType HeadingRank[] = {SentenceType::HDT, SentenceType::HDG};
-const SentenceType TimeRank[] = {SentenceType::RMC, SentenceType::ZDA};
+// The sentences that tell the date with the time.
+const SentenceType DatedSentences[] = {SentenceType::RMC, SentenceType::ZDA};
 
 template <std::size_t N> int RankIn(const SentenceType (&rank)[N], SentenceType type)
 {
@@ -39,7 +40,7 @@ bool TFixMerger::Take(const TSentenceValues& values, qint64 now)
     take(MotionRank, Motion);
     take(PositionRank, Position);
     take(HeadingRank, Heading);
-    if (RankIn(TimeRank, values.Type) >= 0) Time = Kept{values, now};
+    if (RankIn(DatedSentences, values.Type) >= 0) Time = Kept{values, now};
     return moved;
 }
 

@@ -73,12 +73,17 @@ std::optional<TSentenceValues> DecodeVtg(const TNmeaFields& field, const TVerifi
     return v;
 }
 
-void TakePosition(TSentenceValues& v, const TNmeaFields& field, int latitude)
+// A position sentence's values: the position from its latitude field on, and the time of the fix.
+TSentenceValues PositionSentence(SentenceType type, const TNmeaFields& field, int latitude, int time)
 {
+    TSentenceValues v;
+    v.Type = type;
+    v.Time = NmeaTime(field.View(time));
     v.Latitude = field[latitude];
     v.NorthSouth = field[latitude + 1];
     v.Longitude = field[latitude + 2];
     v.EastWest = field[latitude + 3];
+    return v;
 }
 
 // $GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47
@@ -87,12 +92,9 @@ void TakePosition(TSentenceValues& v, const TNmeaFields& field, int latitude)
 //  8 satellites used, 9 HDOP, 10-13 altitude and geoid separation, 14-15 DGPS age and station (unused)
 std::optional<TSentenceValues> DecodeGga(const TNmeaFields& field, const TVerifiedSentence&)
 {
-    TSentenceValues v;
-    v.Type = SentenceType::GGA;
-    TakePosition(v, field, 3);
+    TSentenceValues v = PositionSentence(SentenceType::GGA, field, 3, 2);
     const QStringView quality = field.View(7);
     v.Valid = !quality.isEmpty() && quality != QLatin1String("0") && !v.Latitude.isEmpty();
-    v.Time = NmeaTime(field.View(2));
     return v;
 }
 
@@ -104,14 +106,11 @@ std::optional<TSentenceValues> DecodeGga(const TNmeaFields& field, const TVerifi
 //  14 navigational status (NMEA 4.1; unused)
 std::optional<TSentenceValues> DecodeGns(const TNmeaFields& field, const TVerifiedSentence& sentence)
 {
-    TSentenceValues v;
-    v.Type = SentenceType::GNS;
-    TakePosition(v, field, 3);
+    TSentenceValues v = PositionSentence(SentenceType::GNS, field, 3, 2);
     const QStringView mode = field.View(7);
     const bool someFix = std::any_of(mode.begin(), mode.end(), [](QChar c) { return c != QLatin1Char('N'); });
     v.Valid = someFix && mode != QLatin1String(" ") && !v.Latitude.isEmpty();
     v.Mode = ModeOf(field, 7, sentence);
-    v.Time = NmeaTime(field.View(2));
     return v;
 }
 
@@ -121,15 +120,12 @@ std::optional<TSentenceValues> DecodeGns(const TNmeaFields& field, const TVerifi
 //  8 mode (NMEA 2.3 on): N not valid
 std::optional<TSentenceValues> DecodeGll(const TNmeaFields& field, const TVerifiedSentence& sentence)
 {
-    TSentenceValues v;
-    v.Type = SentenceType::GLL;
-    TakePosition(v, field, 2);
+    TSentenceValues v = PositionSentence(SentenceType::GLL, field, 2, 6);
     const bool statusGiven = field.Count() >= 7;
     const bool statusValid = !statusGiven || field.View(7) == QLatin1String("A");
     const bool modeValid = field.Count() < 8 || ModeValid(field.View(8));
     v.Valid = statusValid && modeValid && !v.Latitude.isEmpty();
     v.Mode = ModeOf(field, 8, sentence);
-    v.Time = NmeaTime(field.View(6));
     return v;
 }
 
