@@ -49,31 +49,33 @@ QByteArray NmeaSentence(QByteArrayView body)
     return '$' + body.toByteArray() + '*' + NmeaChecksum(body) + "\r\n";
 }
 
-namespace {
-
-// Whether the sentence opens with the address of the type from a known talker
-// ("$GNRMC,"): a longer address such as "$GPRMCX" names another sentence.
-bool IsAddress(QStringView sentence, QStringView type, std::span<const char* const> talkers)
-{
-    if (sentence.size() < 7 || sentence.sliced(3, 3) != type || sentence[6] != QLatin1Char(',')) return false;
-    const QStringView talker = sentence.sliced(1, 2);
-    return std::any_of(talkers.begin(), talkers.end(), [&](const char* known) { return talker == QLatin1String(known); });
-}
-
-} // namespace
-
-std::optional<TVerifiedSentence> VerifiedSentence(QStringView line, QStringView type,
-                                                  std::span<const char* const> talkers)
+std::optional<TVerifiedSentence> SentenceAtEnd(QStringView line)
 {
     // Most lines (an open one above all) fail the quick test of the end.
     if (line.size() < 3 || line[line.size() - 3] != QLatin1Char('*')) return std::nullopt;
     const qsizetype star = line.indexOf(QLatin1Char('*'));
     if (line.size() - 1 - star != 2) return std::nullopt;
     const qsizetype dollar = line.lastIndexOf(QLatin1Char('$'), star);
-    if (dollar < 0 || !IsAddress(line.sliced(dollar), type, talkers)) return std::nullopt;
-    if (!NmeaChecksumMatches(line.sliced(dollar + 1, star - dollar - 1), line.sliced(star + 1)))
-        return std::nullopt;
+    if (dollar < 0) return std::nullopt;
     return TVerifiedSentence{line.sliced(dollar), star - dollar};
+}
+
+bool HasAddress(const TVerifiedSentence& sentence, QStringView type, std::span<const char* const> talkers)
+{
+    const QStringView text = sentence.Text;
+    if (text.size() < 7 || text.sliced(3, 3) != type || text[6] != QLatin1Char(',')) return false;
+    const QStringView talker = text.sliced(1, 2);
+    return std::any_of(talkers.begin(), talkers.end(), [&](const char* known) { return talker == QLatin1String(known); });
+}
+
+bool ChecksumMatches(const TVerifiedSentence& sentence) { return NmeaChecksumMatches(sentence.Body(), sentence.Digits()); }
+
+std::optional<TVerifiedSentence> VerifiedSentence(QStringView line, QStringView type,
+                                                  std::span<const char* const> talkers)
+{
+    const std::optional<TVerifiedSentence> sentence = SentenceAtEnd(line);
+    if (!sentence || !HasAddress(*sentence, type, talkers) || !ChecksumMatches(*sentence)) return std::nullopt;
+    return sentence;
 }
 
 TNmeaFields::TNmeaFields(QStringView text)
@@ -106,22 +108,37 @@ std::optional<double> NumberGiven(QStringView text)
 }
 
 // hhmmss or hhmmss.ss; not valid when the field is empty or not a time.
+namespace {
+
+// The number of two decimal digits from the given place; -1 when they are not digits.
+int TwoDigits(QStringView text, qsizetype at)
+{
+    const QChar high = text[at], low = text[at + 1];
+    if (!high.isDigit() || !low.isDigit() || high.unicode() > '9' || low.unicode() > '9') return -1;
+    return (high.unicode() - '0') * 10 + (low.unicode() - '0');
+}
+
+} // namespace
+
+// Read by hand: a receiver sends these every second, and format strings cost far more.
 QTime NmeaTime(QStringView field)
 {
     if (field.size() < 6) return {};
-    const QTime whole = QTime::fromString(field.first(6).toString(), QStringLiteral("HHmmss"));
-    if (!whole.isValid() || field.size() == 6) return whole;
+    const int h = TwoDigits(field, 0), m = TwoDigits(field, 2), s = TwoDigits(field, 4);
+    if (!QTime::isValid(h, m, s)) return {};
+    const QTime whole(h, m, s);
+    if (field.size() == 6) return whole;
     if (field[6] != QLatin1Char('.') || !IsRealText(field.sliced(6))) return {};
     return whole.addMSecs(qRound(TextToReal(field.sliced(6)) * 1000.0) % 1000);
 }
 
-// ddmmyy as RMC gives it: years from 80 on are of the last century.
 QDate NmeaDate(QStringView ddmmyy)
 {
     if (ddmmyy.size() != 6) return {};
-    const QDate date = QDate::fromString(ddmmyy.toString(), QStringLiteral("ddMMyy"));
-    if (!date.isValid()) return {};
-    return date.year() - 1900 >= 80 ? date : date.addYears(100);
+    const int d = TwoDigits(ddmmyy, 0), m = TwoDigits(ddmmyy, 2), y = TwoDigits(ddmmyy, 4);
+    if (y < 0) return {};
+    const int year = y >= 80 ? 1900 + y : 2000 + y;
+    return QDate::isValid(year, m, d) ? QDate(year, m, d) : QDate();
 }
 
 namespace {
@@ -157,13 +174,9 @@ QString ModeWithChecksum(const TNmeaFields& field, const TVerifiedSentence& sent
 //  7  E or W                         14 navigational status (NMEA 4.1 on; unused):
 //                                       S safe, C caution, U unsafe, V not given
 // "*" and the checksum follow the last field.
-std::optional<TRmcFix> DecodeRmc(QStringView line)
+std::optional<TRmcFix> RmcOf(const TVerifiedSentence& sentence)
 {
-    const std::optional<QStringView> behindTags = BehindTagBlock(line);
-    if (!behindTags) return std::nullopt;
-    const std::optional<TVerifiedSentence> sentence = VerifiedSentence(*behindTags, u"RMC", RmcTalkers);
-    if (!sentence) return std::nullopt;
-    const TNmeaFields field(sentence->Text);
+    const TNmeaFields field(sentence.Text);
     if (!NumberWithin(field.View(8), 0.0, HighestPlausibleKnots) || !NumberWithin(field.View(9), 0.0, FullCircleDegrees))
         return std::nullopt;
     return TRmcFix{field[3],
@@ -173,7 +186,15 @@ std::optional<TRmcFix> DecodeRmc(QStringView line)
                    field[7],
                    NumberGiven(field.View(8)),
                    NumberGiven(field.View(9)),
-                   ModeWithChecksum(field, *sentence),
+                   ModeWithChecksum(field, sentence),
                    std::nullopt,
                    UtcOf(NmeaDate(field.View(10)), NmeaTime(field.View(2)))};
+}
+
+std::optional<TRmcFix> DecodeRmc(QStringView line)
+{
+    const std::optional<QStringView> behindTags = BehindTagBlock(line);
+    if (!behindTags) return std::nullopt;
+    const std::optional<TVerifiedSentence> sentence = VerifiedSentence(*behindTags, u"RMC", RmcTalkers);
+    return sentence ? RmcOf(*sentence) : std::nullopt;
 }

@@ -8,6 +8,8 @@
 #include <QStringView>
 #include <QVarLengthArray>
 
+#include "core/nmea.h"
+
 #include <optional>
 #include <span>
 
@@ -22,14 +24,24 @@ struct TVerifiedSentence {
     QStringView Digits() const { return Text.sliced(Star + 1); }
 };
 
-// The sentence of the given three-letter type ("RMC") from one of the talkers that the
-// checksum behind the line's first "*" covers: it begins at the last "$" before that
-// "*" ("$" opens every sentence and occurs nowhere inside one). Nothing when exactly
-// two characters do not follow the "*", when the address is another one (a longer
-// address such as "$GPRMCX" names another sentence) or when the checksum does not
-// match (hex digits in either case). Tag blocks must be removed before.
+// The sentence that the checksum behind the line's first "*" covers, not yet checked: it
+// begins at the last "$" before that "*" ("$" opens every sentence and occurs nowhere
+// inside one). Nothing when exactly two characters do not follow the "*" or no "$"
+// stands before it. Tag blocks must be removed before.
+std::optional<TVerifiedSentence> SentenceAtEnd(QStringView line);
+// Whether it opens with the address of the three-letter type ("RMC") from one of the
+// talkers: a longer address such as "$GPRMCX" names another sentence.
+bool HasAddress(const TVerifiedSentence& sentence, QStringView type, std::span<const char* const> talkers);
+// Whether its checksum matches (hex digits in either case).
+bool ChecksumMatches(const TVerifiedSentence& sentence);
+// The sentence of the type from one of the talkers at the line's end, its checksum
+// matching; nothing otherwise.
 std::optional<TVerifiedSentence> VerifiedSentence(QStringView line, QStringView type,
                                                   std::span<const char* const> talkers);
+
+// The fix of an RMC sentence whose address and checksum are checked, when its speed and
+// course are plausible (or not given).
+std::optional<TRmcFix> RmcOf(const TVerifiedSentence& sentence);
 
 // The fields of a text, counted from 1 as an NMEA field list counts them (the address
 // is field 1), blanks at both ends removed. As the helper unit's split leaves it, the

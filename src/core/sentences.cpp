@@ -41,15 +41,16 @@ double WithinCircle(double degrees)
     return d < 0 ? d + FullCircleDegrees : d;
 }
 
-using Decoder = std::optional<TSentenceValues> (*)(const TNmeaFields& field, const TVerifiedSentence& sentence);
+using Decoder = std::optional<TSentenceValues> (*)(const TVerifiedSentence& sentence);
 
 // $GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W,A*07
-// Decoded by DecodeRmc, which the filtered log and the fuzz oracle share.
-std::optional<TSentenceValues> FromRmc(const TRmcFix& fix)
+// Read as DecodeRmc reads it (see nmea.cpp).
+std::optional<TSentenceValues> DecodeRmcValues(const TVerifiedSentence& sentence)
 {
-    TSentenceValues v{SentenceType::RMC, fix.Valid(), fix.Speed, fix.Course, fix.Latitude, fix.NorthSouth,
-                      fix.Longitude,     fix.EastWest, std::nullopt, fix.Mode, fix.Utc.time(), fix.Utc.date()};
-    return v;
+    const std::optional<TRmcFix> fix = RmcOf(sentence);
+    if (!fix) return std::nullopt;
+    return TSentenceValues{SentenceType::RMC, fix->Valid(), fix->Speed,    fix->Course,      fix->Latitude, fix->NorthSouth,
+                           fix->Longitude,    fix->EastWest, std::nullopt, fix->Mode, fix->Utc.time(), fix->Utc.date()};
 }
 
 // $GPVTG,054.7,T,034.4,M,005.5,N,010.2,K,A*25
@@ -58,8 +59,9 @@ std::optional<TSentenceValues> FromRmc(const TRmcFix& fix)
 //  4 course, degrees magnetic (unused)   8 speed, km/h (unused)
 //  5 M                                   9 K
 // Receivers older than NMEA 2.0 leave out the letters: $GPVTG,054.7,034.4,005.5,010.2*hh.
-std::optional<TSentenceValues> DecodeVtg(const TNmeaFields& field, const TVerifiedSentence& sentence)
+std::optional<TSentenceValues> DecodeVtg(const TVerifiedSentence& sentence)
 {
+    const TNmeaFields field(sentence.Body());
     const bool lettered = field.View(3) == QLatin1String("T") || field.Count() > 5;
     const QStringView course = field.View(2), speed = field.View(lettered ? 6 : 4);
     if (!NumberWithin(speed, 0.0, HighestPlausibleKnots) || !NumberWithin(course, 0.0, FullCircleDegrees))
@@ -90,8 +92,9 @@ TSentenceValues PositionSentence(SentenceType type, const TNmeaFields& field, in
 //  2 time of the fix, UTC   3-6 latitude, N/S, longitude, E/W
 //  7 fix quality: 0 none, 1 GPS, 2 differential, 4 and 5 RTK, 6 estimated, 7 manual, 8 simulated
 //  8 satellites used, 9 HDOP, 10-13 altitude and geoid separation, 14-15 DGPS age and station (unused)
-std::optional<TSentenceValues> DecodeGga(const TNmeaFields& field, const TVerifiedSentence&)
+std::optional<TSentenceValues> DecodeGga(const TVerifiedSentence& sentence)
 {
+    const TNmeaFields field(sentence.Body());
     TSentenceValues v = PositionSentence(SentenceType::GGA, field, 3, 2);
     const QStringView quality = field.View(7);
     v.Valid = !quality.isEmpty() && quality != QLatin1String("0") && !v.Latitude.isEmpty();
@@ -104,8 +107,9 @@ std::optional<TSentenceValues> DecodeGga(const TNmeaFields& field, const TVerifi
 //    A autonomous, D differential, P precise, R RTK, F float RTK, E estimated, M manual, S simulated
 //  8 satellites, 9 HDOP, 10-11 altitude and geoid separation, 12-13 DGPS age and station,
 //  14 navigational status (NMEA 4.1; unused)
-std::optional<TSentenceValues> DecodeGns(const TNmeaFields& field, const TVerifiedSentence& sentence)
+std::optional<TSentenceValues> DecodeGns(const TVerifiedSentence& sentence)
 {
+    const TNmeaFields field(sentence.Body());
     TSentenceValues v = PositionSentence(SentenceType::GNS, field, 3, 2);
     const QStringView mode = field.View(7);
     const bool someFix = std::any_of(mode.begin(), mode.end(), [](QChar c) { return c != QLatin1Char('N'); });
@@ -118,8 +122,9 @@ std::optional<TSentenceValues> DecodeGns(const TNmeaFields& field, const TVerifi
 //  2-5 latitude, N/S, longitude, E/W    6 time of the fix, UTC
 //  7 status: A valid, V void (NMEA 2.0 on; older receivers end at the position)
 //  8 mode (NMEA 2.3 on): N not valid
-std::optional<TSentenceValues> DecodeGll(const TNmeaFields& field, const TVerifiedSentence& sentence)
+std::optional<TSentenceValues> DecodeGll(const TVerifiedSentence& sentence)
 {
+    const TNmeaFields field(sentence.Body());
     TSentenceValues v = PositionSentence(SentenceType::GLL, field, 2, 6);
     const bool statusGiven = field.Count() >= 7;
     const bool statusValid = !statusGiven || field.View(7) == QLatin1String("A");
@@ -131,8 +136,9 @@ std::optional<TSentenceValues> DecodeGll(const TNmeaFields& field, const TVerifi
 
 // $GPZDA,201530.00,04,07,2002,00,00*60
 //  2 time, UTC   3 day   4 month   5 year (four digits)   6-7 local zone hours and minutes (unused)
-std::optional<TSentenceValues> DecodeZda(const TNmeaFields& field, const TVerifiedSentence&)
+std::optional<TSentenceValues> DecodeZda(const TVerifiedSentence& sentence)
 {
+    const TNmeaFields field(sentence.Body());
     TSentenceValues v;
     v.Type = SentenceType::ZDA;
     v.Time = NmeaTime(field.View(2));
@@ -145,8 +151,9 @@ std::optional<TSentenceValues> DecodeZda(const TNmeaFields& field, const TVerifi
 
 // $HEHDT,274.07,T*03
 //  2 heading, degrees true   3 T
-std::optional<TSentenceValues> DecodeHdt(const TNmeaFields& field, const TVerifiedSentence&)
+std::optional<TSentenceValues> DecodeHdt(const TVerifiedSentence& sentence)
 {
+    const TNmeaFields field(sentence.Body());
     if (!HeadingPlausible(field.View(2))) return std::nullopt;
     TSentenceValues v;
     v.Type = SentenceType::HDT;
@@ -171,8 +178,9 @@ std::optional<double> Easterly(QStringView degrees, QStringView eastWest)
 //  2 magnetic sensor heading, degrees   3-4 deviation, E or W   5-6 variation, E or W
 // True heading = sensor heading + deviation + variation, east counted up; where the
 // compass gives neither, its heading is taken as it stands.
-std::optional<TSentenceValues> DecodeHdg(const TNmeaFields& field, const TVerifiedSentence&)
+std::optional<TSentenceValues> DecodeHdg(const TVerifiedSentence& sentence)
 {
+    const TNmeaFields field(sentence.Body());
     const std::optional<double> deviation = Easterly(field.View(3), field.View(4));
     const std::optional<double> variation = Easterly(field.View(5), field.View(6));
     if (!HeadingPlausible(field.View(2)) || !deviation || !variation) return std::nullopt;
@@ -192,6 +200,7 @@ struct DecoderEntry {
 };
 
 const DecoderEntry Decoders[] = {
+    {SentenceType::RMC, u"RMC", RmcTalkers, DecodeRmcValues},
     {SentenceType::VTG, u"VTG", RmcTalkers, DecodeVtg},    {SentenceType::GGA, u"GGA", RmcTalkers, DecodeGga},
     {SentenceType::GNS, u"GNS", RmcTalkers, DecodeGns},    {SentenceType::GLL, u"GLL", RmcTalkers, DecodeGll},
     {SentenceType::ZDA, u"ZDA", RmcTalkers, DecodeZda},    {SentenceType::HDT, u"HDT", HeadingTalkers, DecodeHdt},
@@ -202,12 +211,13 @@ const DecoderEntry Decoders[] = {
 
 std::optional<TSentenceValues> DecodeSentence(QStringView line)
 {
-    if (const std::optional<TRmcFix> fix = DecodeRmc(line)) return FromRmc(*fix);
     const std::optional<QStringView> behindTags = BehindTagBlock(line);
     if (!behindTags) return std::nullopt;
-    for (const DecoderEntry& entry : Decoders) {
-        const std::optional<TVerifiedSentence> sentence = VerifiedSentence(*behindTags, entry.Address, entry.Talkers);
-        if (sentence) return entry.Decode(TNmeaFields(sentence->Body()), *sentence);
-    }
+    // Found once; most lines of a receiver (GSA, GSV) then fail at the address.
+    const std::optional<TVerifiedSentence> sentence = SentenceAtEnd(*behindTags);
+    if (!sentence) return std::nullopt;
+    for (const DecoderEntry& entry : Decoders)
+        if (HasAddress(*sentence, entry.Address, entry.Talkers))
+            return ChecksumMatches(*sentence) ? entry.Decode(*sentence) : std::nullopt;
     return std::nullopt;
 }
