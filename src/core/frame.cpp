@@ -240,7 +240,8 @@ MarkGeometry StaleMarkGeometry(const FrameValue& f)
     return m;
 }
 
-NoteGeometry NoteLineGeometry(const FrameValue& f)
+namespace {
+NoteGeometry MeasuredNoteLine(const FrameValue& f)
 {
     const InstrumentLayout& l = f.Layout;
     const int latitudeTop = l.POSy1 + StrokeTextBox(QStringLiteral("0"), l.POShsize, l.POSvsize, false).top();
@@ -266,6 +267,22 @@ NoteGeometry NoteLineGeometry(const FrameValue& f)
         if (n.HSize == 1 || (n.Y + box.top() > figuresBottom + gap && n.X + box.right() < rimLeft(n.Y + box.top())))
             return n;
     }
+}
+} // namespace
+
+// Measured once for each window size and layout: the size depends on nothing else, and
+// measuring strokes thirty glyphs.
+NoteGeometry NoteLineGeometry(const FrameValue& f)
+{
+    struct Measured {
+        InstrumentLayout Layout;
+        int Width = -1, Height = -1;
+        NoteGeometry Note;
+    };
+    thread_local Measured last;
+    if (last.Width != f.Width || last.Height != f.Height || !(last.Layout == f.Layout))
+        last = {f.Layout, f.Width, f.Height, MeasuredNoteLine(f)};
+    return last.Note;
 }
 
 void ClearBackground(TCanvas& c, int width, int height, TColor background, bool screenshotBorder)
