@@ -14,6 +14,7 @@
 #include "sources/comport.h"
 #include "ui/controls/radio_group.h"
 
+#include <QBackingStore>
 #include <QCheckBox>
 #include <QElapsedTimer>
 
@@ -396,6 +397,36 @@ TEST_F(RenderedFrameTest, TheFrameIsOnTheScreenWhenDrawingReturns)
     // A frame that changes no pixel has nothing to put on the screen.
     draw(3);
     EXPECT_EQ(counter.Count(), 3);
+}
+
+// The frames are drawn into the window's backing store, not into an image of their
+// own: the picture is the one a whole frame is, after each change, after leaving the
+// instrument and coming back, and painted onto another device (a grab).
+TEST_F(RenderedFrameTest, FramesAreDrawnIntoTheWindowsOwnPicture)
+{
+    const auto draw = [this](double speed, int course, const QString& time) {
+        DrawInstrument(*Form, TReadout{speed, course, {}, QStringLiteral("55\u00B025.00000") + QChar(31) + QStringLiteral("N"),
+                                      QStringLiteral("010\u00B040.00000") + QChar(31) + QStringLiteral("E")}, time);
+        FrameValue whole = WindowFrame(*Form);
+        whole.NoFixYet = false, whole.Sog = speed, whole.Cog = course, whole.Time = time;
+        whole.Latitude = QStringLiteral("55\u00B025.00000") + QChar(31) + QStringLiteral("N");
+        whole.Longitude = QStringLiteral("010\u00B040.00000") + QChar(31) + QStringLiteral("E");
+        return FrameImage(whole, true);
+    };
+    const auto screenImage = [this] { return static_cast<const QImage*>(Form->backingStore()->paintDevice()); };
+    for (int visit = 0; visit < 2; ++visit) {
+        Enter(visit ? 6 : 0, visit);
+        const struct { double speed; int course; const char* time; } frames[] = {
+            {8.0, 90, "12:00:00"}, {8.1, 92, "12:00:01"}, {12.5, 271, "12:00:02"}, {12.5, 271, "12:00:02"}};
+        for (const auto& f : frames) {
+            const QImage expected = draw(f.speed, f.course, QString::fromLatin1(f.time));
+            ASSERT_EQ(Form->Instrument().Image().constBits(), screenImage()->constBits()) << "visit " << visit;
+            EXPECT_EQ(Form->Instrument().Image(), expected) << "visit " << visit << " at " << f.time;
+        }
+        EXPECT_EQ(Form->grab().toImage().convertToFormat(QImage::Format_RGB32), Form->Instrument().Image()) << "visit " << visit;
+        Form->ShowPanel();
+        ProcessEvents();
+    }
 }
 
 TEST_F(RenderedFrameTest, EveryAcceptedFixDrawsAWholeFrame)

@@ -3,26 +3,77 @@
 #include "core/frame.h"
 #include "platform/canvas.h"
 
+#include <QBackingStore>
 #include <QPainter>
 #include <QRegion>
 #include <QWidget>
 
 #include <algorithm>
 
+namespace {
+// The serial number of an image's pixels: the upper half of its cache key, which
+// painting into the image leaves as it is.
+qint64 SerialOf(const QImage& image) { return image.cacheKey() >> 32; }
+} // namespace
+
 InstrumentView::InstrumentView(QWidget* window) : QObject(window), Window(window) {}
 
 InstrumentView::~InstrumentView() = default;
 
+QImage* InstrumentView::ScreenImage() const
+{
+    QBackingStore* store = Window->backingStore();
+    QPaintDevice* device = store ? store->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image) return nullptr;
+    auto* image = static_cast<QImage*>(device);
+    const bool usable = image->size() == Window->size() && image->depth() == 32 && image->devicePixelRatio() == 1.0;
+    return usable ? image : nullptr;
+}
+
+bool InstrumentView::Resizing() const
+{
+    QBackingStore* store = Window->backingStore();
+    QPaintDevice* device = store ? store->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image || !Window->isVisible()) return false;
+    const auto* image = static_cast<const QImage*>(device);
+    return image->size() != Window->size() && image->depth() == 32 && image->devicePixelRatio() == 1.0;
+}
+
+bool InstrumentView::Holds(const QImage* image) const
+{
+    return image && image == DrawnInto && SerialOf(*image) == DrawnSerial;
+}
+
+void InstrumentView::Drew(const QImage* image)
+{
+    DrawnInto = image;
+    DrawnSerial = image ? SerialOf(*image) : 0;
+}
+
 TCanvas& InstrumentView::Canvas(TColor background)
 {
     if (!Painter) Painter = std::make_unique<TCanvas>(nullptr, &Frames.GlyphPictures());
-    const QSize size(std::max(1, Window->width()), std::max(1, Window->height()));
-    if (Frame.size() != size) {
-        Painter->EndPaint();
-        Frame = QImage(size, QImage::Format_RGB32);
-        Frame.fill(ToQColor(background));
+    QImage* target = ScreenImage();
+    if (target) {
+        // The picture is on the screen's image now: the view's own is not kept.
+        if (!Frame.isNull()) {
+            Painter->EndPaint();
+            Frame = QImage();
+        }
+    } else {
+        const QSize size(std::max(1, Window->width()), std::max(1, Window->height()));
+        if (Frame.size() != size) {
+            Painter->EndPaint();
+            Frame = QImage(size, QImage::Format_RGB32);
+            Frame.fill(ToQColor(background));
+        }
+        target = &Frame;
     }
-    if (Painter->Target() != &Frame) Painter->SetTarget(&Frame);
+    if (Painter->Target() != target) {
+        Painter->EndPaint();
+        Painter->SetTarget(target);
+    }
+    Drew(target);
     return *Painter;
 }
 
@@ -35,6 +86,13 @@ void InstrumentView::UseCanvas(std::unique_ptr<TCanvas> canvas) { Painter = std:
 
 void InstrumentView::Show(const FrameValue& frame)
 {
+    Last = frame;
+    if (Resizing()) {
+        // The window's new size reaches its backing store as it is painted, whole.
+        Drew(nullptr);
+        Window->repaint();
+        return;
+    }
     TCanvas& c = Canvas(frame.Colours.BG);
     Frames.Draw(c, frame);
     c.EndPaint();
@@ -43,6 +101,13 @@ void InstrumentView::Show(const FrameValue& frame)
 
 void InstrumentView::Clear(TColor background, bool screenshotBorder)
 {
+    Last.reset();
+    Background = background, ScreenshotBorder = screenshotBorder;
+    if (Resizing()) {
+        Drew(nullptr);
+        Window->update();
+        return;
+    }
     ClearBackground(Canvas(background), Window->width(), Window->height(), background, screenshotBorder);
 }
 
@@ -55,17 +120,49 @@ void InstrumentView::Forget()
 {
     EndPaint();
     Frames.Clear();
+    Frame = QImage();
+    Last.reset();
+    Drew(nullptr);
 }
 
-void InstrumentView::Paint(QPainter& painter, const QRegion& region, TColor background) const
+const QImage& InstrumentView::Image() const
 {
+    static const QImage none;
+    if (const QImage* screen = ScreenImage(); screen && Holds(screen)) return *screen;
+    return Frame.isNull() ? none : Frame;
+}
+
+void InstrumentView::DrawWhole(QImage& image)
+{
+    TCanvas& c = Canvas(Last ? Last->Colours.BG : Background);
+    if (c.Target() != &image) return;
+    if (Last)
+        Frames.Draw(c, *Last);
+    else
+        ClearBackground(c, image.width(), image.height(), Background, ScreenshotBorder);
+    c.EndPaint();
+}
+
+void InstrumentView::Paint(QPaintDevice* device, const QRegion& region, TColor background)
+{
+    QImage* screen = ScreenImage();
+    if (screen && device == screen) {
+        if (Holds(screen)) return;
+        // A backing store image of a new size: the picture is drawn anew, and all of it
+        // goes to the screen once this paint is done.
+        DrawWhole(*screen);
+        if (region != QRegion(screen->rect())) Window->update();
+        return;
+    }
+    QPainter painter(Window);
+    const QImage& picture = Image();
     const QColor fill = ToQColor(background);
     const int width = Window->width(), height = Window->height();
-    if (Frame.isNull()) {
+    if (picture.isNull()) {
         painter.fillRect(0, 0, width, height, fill);
         return;
     }
-    for (const QRect& r : region) DrawImageOnThisThread(painter, r.topLeft(), Frame, r);
-    if (Frame.width() < width) painter.fillRect(Frame.width(), 0, width - Frame.width(), height, fill);
-    if (Frame.height() < height) painter.fillRect(0, Frame.height(), width, height - Frame.height(), fill);
+    for (const QRect& r : region) DrawImageOnThisThread(painter, r.topLeft(), picture, r);
+    if (picture.width() < width) painter.fillRect(picture.width(), 0, width - picture.width(), height, fill);
+    if (picture.height() < height) painter.fillRect(0, picture.height(), width, height - picture.height(), fill);
 }

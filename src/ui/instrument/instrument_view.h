@@ -1,7 +1,12 @@
-// The full-screen instrument's picture on the window: the frame image at the
-// window's size, the canvas that paints into it, and the cache of what stays the
-// same from one frame to the next. Frames come in as values; only what changed
-// goes to the screen.
+// The full-screen instrument's picture on the window, the canvas that paints into it,
+// and the cache of what stays the same from one frame to the next. Frames come in as
+// values; only what changed goes to the screen.
+//
+// The picture is the window's own backing store image where that is an image of 32-bit
+// pixels at the window's size: the frames are drawn into it and the changed region put
+// to the screen from it, so no second screen-sized image is kept. Elsewhere (a
+// scaled screen, a 16-bit display, before the window has a backing store of its size)
+// the view keeps an image of its own and paints the window from it.
 #pragma once
 
 #include "core/frame_cache.h"
@@ -12,7 +17,9 @@
 #include <QObject>
 
 #include <memory>
+#include <optional>
 
+class QPaintDevice;
 class QPainter;
 class QRegion;
 class QWidget;
@@ -34,14 +41,17 @@ public:
     void EndPaint();
     // Forgets the kept layer and frees its memory (the instrument is left).
     void Forget();
-    // Paints the region of the window from the image; a strip the image does not
-    // reach (the window grew since the last frame) in the background colour.
-    void Paint(QPainter& painter, const QRegion& region, TColor background) const;
+    // Paints the region of the window on the device the window is painted on. The
+    // picture itself needs nothing; a backing store image of a new size gets the last
+    // frame drawn whole (or the background before any frame); any other device is
+    // painted from the picture, a strip it does not reach in the background colour.
+    void Paint(QPaintDevice* device, const QRegion& region, TColor background);
 
     // The picture last drawn, of the window's size once a frame has been drawn.
-    const QImage& Image() const { return Frame; }
-    // The canvas painting into the image, made at the window's size; an image made
-    // anew starts in the background colour.
+    const QImage& Image() const;
+    // The canvas painting into the picture: the window's backing store image where it
+    // can be, else an image of the view's own made at the window's size (starting in
+    // the background colour).
     TCanvas& Canvas(TColor background);
     // Draws the next frames on this canvas instead (tests record what is drawn).
     void UseCanvas(std::unique_ptr<TCanvas> canvas);
@@ -55,10 +65,28 @@ public:
     const InstrumentLayout& Layout() const { return Places; }
 
 private:
+    // The window's backing store image when frames can be drawn into it, else null.
+    QImage* ScreenImage() const;
+    // Whether the backing store could hold the picture once it has the window's new size.
+    bool Resizing() const;
+    // Whether the image is the one the view last drew its picture into.
+    bool Holds(const QImage* image) const;
+    void Drew(const QImage* image);
+    // The last frame, or the background before any, drawn whole into the image.
+    void DrawWhole(QImage& image);
+
     QWidget* Window;
     bool OnScreen = false;
     InstrumentLayout Places;
-    QImage Frame;
+    QImage Frame; // the view's own picture, where the backing store cannot hold it
     std::unique_ptr<TCanvas> Painter;
     FrameCache Frames;
+    // The frame last shown and the colours before any, for a picture drawn anew.
+    std::optional<FrameValue> Last;
+    TColor Background = 0;
+    bool ScreenshotBorder = false;
+    // The image last drawn into: its place and the serial number of its pixels, which
+    // a new image has anew while drawing into one keeps it.
+    const QImage* DrawnInto = nullptr;
+    qint64 DrawnSerial = 0;
 };

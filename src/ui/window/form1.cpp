@@ -291,8 +291,8 @@ void TForm1::AlignPanel()
 void TForm1::paintEvent(QPaintEvent* event)
 {
     if (View->Showing()) {
-        QPainter p(this);
-        View->Paint(p, event->region(), ShownColours().BG);
+        QPoint offset;
+        View->Paint(redirected(&offset), event->region(), ShownColours().BG);
         return;
     }
     QWidget::paintEvent(event);
