@@ -27,6 +27,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include <chrono>
@@ -50,32 +52,53 @@ void Size(int w, int h)
 const QString Latitude = QStringLiteral("55\u00B040.12345") + QChar(31) + QStringLiteral("N");
 const QString Longitude = QStringLiteral("012\u00B034.56789") + QChar(31) + QStringLiteral("E");
 
+// The least a frame can cost: an image of the screen's size filled, and shown whole in a
+// window of its own as any program shows a picture it keeps (its own image painted onto
+// the window's backing store).
+class ImageWindow : public QWidget {
+public:
+    QImage Picture;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QPainter p(this);
+        for (const QRect& r : event->region()) DrawImageOnThisThread(p, r.topLeft(), Picture, r);
+    }
+};
+
+ImageWindow& Reference(QSize size)
+{
+    static ImageWindow window;
+    if (window.size() != size) {
+        window.setGeometry(QRect(QPoint(0, 0), size));
+        window.show();
+        window.Picture = QImage(size, QImage::Format_RGB32);
+        QCoreApplication::processEvents();
+    }
+    return window;
+}
+
 void BM_PlainFill(benchmark::State& state)
 {
-    Size(int(state.range(0)), int(state.range(1)));
-    Form->Instrument().EndPaint();
-    int colour = 0;
+    ImageWindow& window = Reference(QSize(int(state.range(0)), int(state.range(1))));
+    uint colour = 0;
     for (auto _ : state) {
-        Form->Instrument().Clear(static_cast<TColor>(colour & 0xFF), false);
-        Form->Instrument().EndPaint();
-        ++colour;
-        Form->repaint();
+        window.Picture.fill(colour++ & 0xFF);
+        window.repaint();
     }
-    state.SetLabel(QStringLiteral("%1x%2 cleared and shown").arg(Form->Instrument().Image().width()).arg(Form->Instrument().Image().height()).toStdString());
+    state.SetLabel(QStringLiteral("%1x%2 image filled and shown").arg(window.Picture.width()).arg(window.Picture.height()).toStdString());
 }
 
 void BM_FillOnly(benchmark::State& state)
 {
-    Size(int(state.range(0)), int(state.range(1)));
-    Form->Instrument().EndPaint();
-    int colour = 0;
+    QImage image(int(state.range(0)), int(state.range(1)), QImage::Format_RGB32);
+    uint colour = 0;
     for (auto _ : state) {
-        Form->Instrument().Clear(static_cast<TColor>(colour & 0xFF), false);
-        Form->Instrument().EndPaint();
-        ++colour;
-        benchmark::DoNotOptimize(Form->Instrument().Image().constBits());
+        image.fill(colour++ & 0xFF);
+        benchmark::DoNotOptimize(image.constBits());
     }
-    state.SetLabel(QStringLiteral("%1x%2 cleared, the image alone").arg(Form->Instrument().Image().width()).arg(Form->Instrument().Image().height()).toStdString());
+    state.SetLabel(QStringLiteral("%1x%2 image filled, not shown").arg(image.width()).arg(image.height()).toStdString());
 }
 
 void BM_DrawInstrument(benchmark::State& state)

@@ -7,12 +7,13 @@ xgpsspeed (Debian package gpsd-clients) both take their fixes from that gpsd, ea
 on an X server of its own (Xvfb), so neither draws for the other. Over each case the
 script reads from /proc the share of one core each program took (utime + stime, and
 the scheduler's nanoseconds), its resident memory, and the machine's load. It also
-times Kurslyn's first paint under X, from exec to the painted window.
+times Kurslyn's first paint under X, from exec to the painted window, beside that
+of an empty Qt window (bench/bare_window.cpp), the floor of any Qt program there.
 
 Prints figures; fails nothing but a missing tool.
 
-  bench/peer_bench.py [--program build/kurslyn] [--seconds 30] [--starts 7]
-                      [--size 1920x1080] [--large 3840x2160]
+  bench/peer_bench.py [--program build/kurslyn] [--bare build/bare_window] [--seconds 30]
+                      [--starts 7] [--size 1920x1080] [--large 3840x2160]
 """
 
 import argparse
@@ -273,28 +274,40 @@ def side_by_side(folder, size, seconds, rates):
         os.close(receiver.slave)
 
 
-def first_paints(folder, size, starts):
+def first_paints(folder, bare, size, starts):
+    """Kurslyn's first paints beside those of an empty Qt window, starts taken in turn."""
     server = XServer(size)
-    times = []
+    env = dict(os.environ, DISPLAY=server.display, QT_QPA_PLATFORM="xcb")
+    programs = [("kurslyn", lambda: start_kurslyn(folder, server.display, []))]
+    if bare:
+        def start_bare():
+            started = time.monotonic()
+            process = Process([bare], env=env, stdout=subprocess.PIPE)
+            return process, wait_for_first_paint(process, started)
+        programs.append(("an empty Qt window (bare_window)", start_bare))
     try:
+        times = {name: [] for name, _ in programs}
         for _ in range(starts):
-            process, ms = start_kurslyn(folder, server.display, [])
-            process.stop()
-            if ms is not None:
-                times.append(ms)
+            for name, start in programs:
+                process, ms = start()
+                process.stop()
+                if ms is not None:
+                    times[name].append(ms)
     finally:
         server.stop()
-    if not times:
-        print("first paint under X: the window was never painted")
-        return
-    times.sort()
-    print("exec to the first painted window under X (%s): median %.0f ms, fastest %.0f ms, slowest %.0f ms (%d starts)"
-          % (size, statistics.median(times), times[0], times[-1], len(times)))
+    for name, ms in times.items():
+        if not ms:
+            print("first paint under X, %s: never painted" % name)
+            continue
+        ms.sort()
+        print("exec to the first painted window under X (%s), %s: median %.0f ms, fastest %.0f ms, slowest %.0f ms "
+              "(%d starts)" % (size, name, statistics.median(ms), ms[0], ms[-1], len(ms)))
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--program", default=os.path.join(SOURCE, "build", "kurslyn"))
+    parser.add_argument("--bare", help="the empty window to time beside it (default: bare_window beside the program)")
     parser.add_argument("--seconds", type=float, default=30)
     parser.add_argument("--starts", type=int, default=7)
     parser.add_argument("--size", default="1920x1080")
@@ -308,7 +321,8 @@ def main():
     try:
         print("CPU as a share of one core, from utime+stime ticks and from the scheduler; resident memory "
               "at the end and at its peak. %d cores." % os.cpu_count())
-        first_paints(folder, args.size, args.starts)
+        bare = args.bare or os.path.join(os.path.dirname(os.path.abspath(args.program)), "bare_window")
+        first_paints(folder, bare if os.access(bare, os.X_OK) else None, args.size, args.starts)
         side_by_side(folder, args.size, args.seconds, [1, 10])
         if args.large:
             side_by_side(folder, args.large, args.seconds, [1])
