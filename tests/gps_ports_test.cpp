@@ -3,6 +3,7 @@
 #include "support/gps_feed.h"
 
 #include "app/startup.h"
+#include "core/net_source.h"
 #include "sources/comport.h"
 #include "sources/serial_names.h"
 #include "ui/controls/memo.h"
@@ -134,6 +135,22 @@ TEST_F(PortsTest, WindowListsTheSystemsPortsAndPromptsForOne)
     EXPECT_EQ(Items(Form->Controls().ComboBoxPorts), ListedEntries());
     EXPECT_EQ(Form->Controls().ComboBoxPorts->currentText(), Form->Panel().Texts()[PanelText::SelectPort]);
     ExpectShownWithoutPort();
+}
+
+// The system's ports are read on a thread of their own while the window starts: the
+// box holds the network entries at once, and every entry once the ports are read.
+TEST_F(PortsTest, TheSystemsPortsJoinTheListOnceRead)
+{
+    Form.reset();
+    Form = std::make_unique<TForm1>(Folder.Places(), Errors.Report);
+    EXPECT_FALSE(Form->Ports().PortsListed());
+    EXPECT_EQ(Items(Form->Controls().ComboBoxPorts), NetworkEntryNames());
+    QStatusBar* status = Form->findChild<QStatusBar*>();
+    status->showMessage(QStringLiteral("a notice of the start"));
+    ASSERT_TRUE(Until([this] { return Form->Ports().PortsListed(); }));
+    EXPECT_EQ(Items(Form->Controls().ComboBoxPorts), ListedEntries());
+    EXPECT_EQ(Form->Controls().ComboBoxPorts->currentText(), Form->Panel().Texts()[PanelText::SelectPort]);
+    EXPECT_EQ(status->currentMessage(), QStringLiteral("a notice of the start")) << "the late list leaves the status bar";
 }
 
 TEST_F(PortsTest, ChoosingAPortOpensItShowsItAndStartsEmptyLogs)

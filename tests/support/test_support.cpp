@@ -46,6 +46,11 @@ TForm1& FormTest::MakeForm() { return MakeForm(Folder.Places()); }
 TForm1& FormTest::MakeForm(const FilePlaces& places)
 {
     Form = std::make_unique<TForm1>(places, Errors.Report);
+    // The system's serial ports are read on a thread of their own at start-up: the tests
+    // begin with them listed, as a user meets the window.
+    QElapsedTimer t;
+    t.start();
+    while (!Form->Ports().PortsListed() && t.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     return *Form;
 }
 

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QThread>
 
 namespace {
 
@@ -95,11 +96,39 @@ PortControl::PortControl(TComPort& port, BaudSearcher& baud, ControlPanel& panel
 
 QString PortControl::Text(PanelText key) const { return Panel.Texts()[key]; }
 
+PortControl::~PortControl()
+{
+    if (Lister) Lister->wait();
+}
+
 void PortControl::ListPorts()
 {
+    Listed = true;
     Panel.ListPorts(SerialPortNames());
     // The chosen port stays selected, and listed even where the system does not list it.
     ShowState();
+}
+
+void PortControl::ListPortsSoon()
+{
+    Panel.ListPorts({});
+    ShowState();
+    Lister.reset(QThread::create([this] {
+        const QStringList names = SerialPortNames();
+        // Delivered on the window's thread; dropped when a listing came first.
+        QMetaObject::invokeMethod(this, [this, names] { ShowListedLate(names); }, Qt::QueuedConnection);
+    }));
+    Lister->start();
+}
+
+// Only the box: what the status bar says at start-up (a settings file's notice, the
+// port's state) stays.
+void PortControl::ShowListedLate(const QStringList& serialPorts)
+{
+    if (Listed) return;
+    Listed = true;
+    Panel.ListPorts(serialPorts);
+    Panel.ShowChosenPort(SourcePort.DeviceName(), Text(PanelText::SelectPort));
 }
 
 void PortControl::OpenChosen()

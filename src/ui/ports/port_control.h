@@ -8,11 +8,15 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
+
+#include <memory>
 
 class BaudSearcher;
 class ControlPanel;
 class ErrorReport;
 class SettingsStore;
+class QThread;
 class StaleDisplay;
 class TComPort;
 
@@ -23,6 +27,7 @@ public:
     // port's own signals, to this.
     PortControl(TComPort& port, BaudSearcher& baud, ControlPanel& panel, SettingsStore& settings, StaleDisplay& stale,
                 ErrorReport& report, QObject* parent = nullptr);
+    ~PortControl() override;
 
     // Opens the named port at the chosen rate (automatic: the rate found last) in place of
     // the current one. A name that cannot be opened raises its error and leaves the current
@@ -30,6 +35,12 @@ public:
     void Open(const QString& name);
     // The port box lists the system's ports anew; the chosen port stays selected.
     void ListPorts();
+    // The same at start-up: the network entries at once, the system's ports when a
+    // thread of their own has read them (tens of milliseconds the window's first paint
+    // need not wait for). A listing asked for meanwhile stands.
+    void ListPortsSoon();
+    // Whether the system's ports have been listed since the start.
+    bool PortsListed() const { return Listed; }
     // The button, the status bar and the port box tell the port's true state: open or
     // closed, which port, gone. Runs after every opening, closing, failure, refresh and loss.
     void ShowState();
@@ -53,6 +64,7 @@ private:
     void ChooseBaud();
     void ShowPortInfo();
     void PortLost(const QString& message);
+    void ShowListedLate(const QStringList& serialPorts);
     QString Text(PanelText key) const;
 
     TComPort& SourcePort;
@@ -61,4 +73,6 @@ private:
     SettingsStore& Settings;
     StaleDisplay& Stale;
     ErrorReport& Report;
+    std::unique_ptr<QThread> Lister; // reading the system's ports at start-up
+    bool Listed = false;
 };

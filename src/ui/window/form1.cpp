@@ -232,7 +232,7 @@ void TForm1::FormCreate()
     // The system's ports and the fixed network entries. None is chosen until one is picked, typed, restored or given on
     // the command line: the component's default name "COM2" names no device here.
     ComPort->SetDeviceName(QString());
-    PortChoice->ListPorts();
+    PortChoice->ListPortsSoon();
     AlignPanel();
     Values.Clear();
     Panel().ClearReadings();
