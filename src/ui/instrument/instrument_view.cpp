@@ -14,6 +14,17 @@ namespace {
 // The serial number of an image's pixels: the upper half of its cache key, which
 // painting into the image leaves as it is.
 qint64 SerialOf(const QImage& image) { return image.cacheKey() >> 32; }
+
+// The window's backing store as an image of 32-bit pixels, one to a screen pixel, of
+// any size; none where it is something else or not made yet.
+QImage* BackingImage(const QWidget& window)
+{
+    QBackingStore* store = window.backingStore();
+    QPaintDevice* device = store ? store->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image) return nullptr;
+    auto* image = static_cast<QImage*>(device);
+    return image->depth() == 32 && image->devicePixelRatio() == 1.0 ? image : nullptr;
+}
 } // namespace
 
 InstrumentView::InstrumentView(QWidget* window) : QObject(window), Window(window) {}
@@ -22,21 +33,14 @@ InstrumentView::~InstrumentView() = default;
 
 QImage* InstrumentView::ScreenImage() const
 {
-    QBackingStore* store = Window->backingStore();
-    QPaintDevice* device = store ? store->paintDevice() : nullptr;
-    if (!device || device->devType() != QInternal::Image) return nullptr;
-    auto* image = static_cast<QImage*>(device);
-    const bool usable = image->size() == Window->size() && image->depth() == 32 && image->devicePixelRatio() == 1.0;
-    return usable ? image : nullptr;
+    QImage* image = BackingImage(*Window);
+    return image && image->size() == Window->size() ? image : nullptr;
 }
 
 bool InstrumentView::Resizing() const
 {
-    QBackingStore* store = Window->backingStore();
-    QPaintDevice* device = store ? store->paintDevice() : nullptr;
-    if (!device || device->devType() != QInternal::Image || !Window->isVisible()) return false;
-    const auto* image = static_cast<const QImage*>(device);
-    return image->size() != Window->size() && image->depth() == 32 && image->devicePixelRatio() == 1.0;
+    const QImage* image = BackingImage(*Window);
+    return image && Window->isVisible() && image->size() != Window->size();
 }
 
 bool InstrumentView::Holds(const QImage* image) const
