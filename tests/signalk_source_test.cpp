@@ -103,7 +103,9 @@ TEST_F(SignalKSourceTest, TheServersValuesArriveAsSentencesAndGoStaleWhenItStops
     // The heading is in the raw log as the link made it.
     EXPECT_TRUE(WaitFor([this] { return Raw.contains(QString::fromLatin1(NmeaSentence("INHDT,81.50,T"))); }, ServerWait))
         << Raw.right(400).toStdString();
-    EXPECT_TRUE(Raw.contains(QStringLiteral("$INRMC,123519.00,A,")));
+    // The time may come in a later delta than the position and the speed.
+    EXPECT_TRUE(WaitFor([this] { return Raw.contains(QStringLiteral("$INRMC,123519.00,A,")); }, ServerWait))
+        << Raw.right(400).toStdString();
     // The heading is merged into the fix.
     Fixes.clear();
     ASSERT_TRUE(WaitFor([this] { return !Fixes.isEmpty() && Fixes.last().Heading; }, ServerWait)) << Raw.right(400).toStdString();
