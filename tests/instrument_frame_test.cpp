@@ -3,6 +3,7 @@
 // frames on a 1920 x 1080 screen, drawn directly and from a sentence on the port.
 #include "support/gps_receiver.h"
 #include "support/instrument_support.h"
+#include "support/net_peers.h"
 #include "support/paint_counter.h"
 #include "support/test_support.h"
 
@@ -451,6 +452,27 @@ TEST_F(RenderedFrameTest, EveryAcceptedFixDrawsAWholeFrame)
         EXPECT_EQ(At(70, fix.barTop - 1), ToQColor(Form->Chooser().Choices().Colours.TOP)) << fix.speed.toStdString();
     }
     EXPECT_TRUE(Errors.Messages.isEmpty()) << Errors.Messages.join(QLatin1Char('\n')).toStdString();
+}
+
+// The panel under the instrument shows its log counts when it comes back, not for
+// every read while nobody sees them.
+TEST_F(RenderedFrameTest, TheLogCountsOfAVisitAreShownWhenThePanelReturns)
+{
+    Enter(0, 0);
+    const auto& ui = Form->Controls();
+    ASSERT_EQ(ui.Memo1Lb->text(), QStringLiteral("0 lines:"));
+    for (int second = 0; second < 3; ++second)
+        Receiver.Write(NmeaSentence("GPRMC,12000" + QByteArray::number(second) + ",A,5525.0000,N,01040.0000,E,5.0,90.0,151226,,,A"));
+    ASSERT_TRUE(WaitFor([&] { return ui.Memo2->LineCount() == 3; }, 5000));
+    Form->ShowPanel();
+    ProcessEvents();
+    EXPECT_EQ(ui.Memo1Lb->text(), QStringLiteral("3 lines:"));
+    EXPECT_EQ(ui.Memo2Lb->text(), QStringLiteral("3 filtered lines:"));
+    EXPECT_EQ(ui.PBar1->value(), 3);
+    // On the panel each read shows them at once.
+    Receiver.Write(NmeaSentence("GPRMC,120003,A,5525.0000,N,01040.0000,E,5.0,90.0,151226,,,A"));
+    ASSERT_TRUE(WaitFor([&] { return ui.Memo2->LineCount() == 4; }, 5000));
+    EXPECT_EQ(ui.Memo2Lb->text(), QStringLiteral("4 filtered lines:"));
 }
 
 } // namespace

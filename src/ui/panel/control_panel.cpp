@@ -286,6 +286,12 @@ bool ControlPanel::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+void ControlPanel::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (CountsBehind) ShowLogCounts();
+}
+
 void ControlPanel::UseTexts(const PanelTexts& texts)
 {
     Words = texts;
@@ -373,6 +379,13 @@ void ControlPanel::OfferInstrument(bool offered)
 
 void ControlPanel::ShowLogCounts()
 {
+    // A label's new text lays out again even where nobody sees it: ten fixes a second
+    // under the instrument would cost as much as a part of its frame.
+    if (window()->isVisible() && !isVisible()) {
+        CountsBehind = true;
+        return;
+    }
+    CountsBehind = false;
     const int raw = Ui.Memo1->LineCount();
     Ui.PBar1->setValue(raw);
     Ui.Memo1Lb->setText(IntToText(raw) + QLatin1Char(' ') + Words[PanelText::Lines]);

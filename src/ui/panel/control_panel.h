@@ -91,7 +91,8 @@ public:
     // case); when several do, the last one; -1 when none does.
     void FindPortIndex(const QString& portName, int& position) const;
     // The line counts above the logs and the raw log's fill on the progress bar, as
-    // the logs are now.
+    // the logs are now. Hidden under the instrument, the panel shows them when it is
+    // shown again.
     void ShowLogCounts();
     // Both logs emptied (a port chosen, reception started).
     void ClearLogs();
@@ -106,6 +107,7 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void ShowTexts(const PanelTexts& texts);
@@ -117,4 +119,5 @@ private:
     void AddKeys();
     PanelControls Ui;
     PanelTexts Words = EnglishPanelTexts();
+    bool CountsBehind = false; // the logs changed while the panel was hidden in a shown window
 };
