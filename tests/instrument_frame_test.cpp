@@ -13,10 +13,13 @@
 #include "core/stroke_font.h"
 #include "ui/instrument/layout.h"
 #include "sources/comport.h"
+#include "ui/controls/memo.h"
 #include "ui/controls/radio_group.h"
 
 #include <QBackingStore>
 #include <QCheckBox>
+#include <QLabel>
+#include <QProgressBar>
 #include <QElapsedTimer>
 
 namespace {
