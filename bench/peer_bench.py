@@ -4,7 +4,8 @@
 One gpsd reads a receiver on a pseudo-terminal that this script feeds with RMC and
 GGA sentences at 1 and then 10 fixes a second. Kurslyn's full-screen instrument and
 xgpsspeed (Debian package gpsd-clients) both take their fixes from that gpsd, each
-on an X server of its own (Xvfb), so neither draws for the other. Over each case the
+on an X server of its own (Xvfb), so neither draws for the other. Both first run a
+minute at 1 fix a second, so what is measured is a night's run, not its start. Over each case the
 script reads from /proc the share of one core each program took (utime + stime, and
 the scheduler's nanoseconds), its resident memory, and the machine's load. It also
 times Kurslyn's first paint under X, from exec to the painted window, beside that
@@ -13,7 +14,7 @@ of an empty Qt window (bench/bare_window.cpp), the floor of any Qt program there
 Prints figures; fails nothing but a missing tool.
 
   bench/peer_bench.py [--program build/kurslyn] [--bare build/bare_window] [--seconds 30]
-                      [--starts 7] [--size 1920x1080] [--large 3840x2160]
+                      [--starts 7] [--warm 60] [--size 1920x1080] [--large 3840x2160]
 """
 
 import argparse
@@ -246,7 +247,7 @@ def measure_case(name, receiver, per_second, seconds, programs):
     sys.stdout.flush()
 
 
-def side_by_side(folder, size, seconds, rates):
+def side_by_side(folder, size, seconds, rates, warm):
     receiver = Receiver()
     port = free_port()
     gpsd = Process(["gpsd", "-N", "-n", "-b", "-S", str(port), "-F",
@@ -260,6 +261,9 @@ def side_by_side(folder, size, seconds, rates):
         speed = Process(["xgpsspeed", "--speedunits", "knots", "127.0.0.1:%d" % port], env=dict(os.environ, DISPLAY=theirs.display))
         programs = [("kurslyn instrument " + size, kurslyn), ("  its X server", ours.process),
                     ("xgpsspeed (400x450 window)", speed), ("  its X server", theirs.process), ("gpsd", gpsd)]
+        # A night's run, not its first minute: each display draws every figure of its clock
+        # once before it is measured (Kurslyn keeps a picture of each glyph it has drawn).
+        receiver.feed(1, warm)
         print("\n%-36s %9s %9s %11s %11s" % ("", "CPU ticks", "CPU sched", "VmRSS", "VmHWM"))
         for rate in rates:
             measure_case("%d fix%s a second, %.0f s" % (rate, "" if rate == 1 else "es", seconds),
@@ -310,6 +314,8 @@ def main():
     parser.add_argument("--bare", help="the empty window to time beside it (default: bare_window beside the program)")
     parser.add_argument("--seconds", type=float, default=30)
     parser.add_argument("--starts", type=int, default=7)
+    parser.add_argument("--warm", type=float, default=60,
+                        help="seconds both displays run at 1 fix a second before the first case")
     parser.add_argument("--size", default="1920x1080")
     parser.add_argument("--large", default="3840x2160", help="a second screen size, at 1 fix a second ('' for none)")
     args = parser.parse_args()
@@ -323,9 +329,9 @@ def main():
               "at the end and at its peak. %d cores." % os.cpu_count())
         bare = args.bare or os.path.join(os.path.dirname(os.path.abspath(args.program)), "bare_window")
         first_paints(folder, bare if os.access(bare, os.X_OK) else None, args.size, args.starts)
-        side_by_side(folder, args.size, args.seconds, [1, 10])
+        side_by_side(folder, args.size, args.seconds, [1, 10], args.warm)
         if args.large:
-            side_by_side(folder, args.large, args.seconds, [1])
+            side_by_side(folder, args.large, args.seconds, [1], args.warm)
     finally:
         folder.remove()
 
