@@ -5,9 +5,9 @@ One gpsd reads a receiver on a pseudo-terminal that this script feeds with RMC a
 GGA sentences at 1 and then 10 fixes a second. Kurslyn's full-screen instrument and
 xgpsspeed (Debian package gpsd-clients) both take their fixes from that gpsd, each
 on an X server of its own (Xvfb), so neither draws for the other. Both first run a
-minute at 1 fix a second, so what is measured is a night's run, not its start. Over each case the
-script reads from /proc the share of one core each program took (utime + stime, and
-the scheduler's nanoseconds), its resident memory, and the machine's load. It also
+minute at 1 fix a second, so what is measured is a night's run, not its start. Over
+each case the script reads from /proc the share of one core each program took (utime +
+stime, and the scheduler's nanoseconds), its resident memory, and the machine's load. It also
 times Kurslyn's first paint under X, from exec to the painted window, beside that
 of an empty Qt window (bench/bare_window.cpp), the floor of any Qt program there.
 
