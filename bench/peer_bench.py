@@ -7,9 +7,9 @@ xgpsspeed (Debian package gpsd-clients) both take their fixes from that gpsd, ea
 on an X server of its own (Xvfb), so neither draws for the other. Both first run a
 minute at 1 fix a second, so what is measured is a night's run, not its start. Over
 each case the script reads from /proc the share of one core each program took (utime +
-stime, and the scheduler's nanoseconds), its resident memory, and the machine's load. It also
-times Kurslyn's first paint under X, from exec to the painted window, beside that
-of an empty Qt window (bench/bare_window.cpp), the floor of any Qt program there.
+stime, and the scheduler's nanoseconds), its resident memory, and the machine's load.
+It also times Kurslyn's first paint under X, from exec to the painted window, beside
+that of an empty Qt window (bench/bare_window.cpp), the floor of any Qt program there.
 
 Prints figures; fails nothing but a missing tool.
 
